@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdio>
+
+// What every text and binary parser reads characters through.
+class CReader {
+public:
+    virtual ~CReader() = default;
+
+    // Opens the file (through the platform's path layer): binary non-zero reads bytes
+    // as they are, else text mode drops the CR of every CR LF. 1 on success, else 0.
+    virtual int Open(const char *path, int binary) = 0;
+    virtual void Close() {}
+
+    // The next character 0..255, or -1 at the end of input (repeatable).
+    virtual int getc() = 0;
+
+    // Absolute seek; 1 on success. The reader alone cannot seek.
+    virtual int Seek(long offset);
+
+    // Little-endian numbers made of getc() results; past the end the -1 bytes are
+    // mixed in, so binary readers check EndReached() before trusting them.
+    virtual int ReadByte();
+    virtual int ReadWord();
+    virtual int ReadDword();
+
+    // Pushes back the character just read; up to eight wait at a chunk boundary.
+    virtual void ungetch(int ch) = 0;
+
+    // The current line, numbered from 1.
+    virtual int line() = 0;
+
+    // True once a read has met the end of input (a truncated binary file).
+    virtual bool EndReached() const = 0;
+};
+
+// The buffered file reader: 16 KB chunks, eight characters of push-back before a
+// chunk's first byte, a line counter.
+class CFileReader : public CReader {
+public:
+    static constexpr int kBufferSize = 16384;
+    static constexpr int kPushBackSize = 8;
+
+    CFileReader() = default;
+    ~CFileReader() override;
+
+    int Open(const char *path, int binary) override;
+    void Close() override;
+    int getc() override;
+    int Seek(long offset) override;
+    void ungetch(int ch) override;
+    int line() override;
+    bool EndReached() const override;
+
+private:
+    bool FillBuffer();
+
+    FILE *m_file = nullptr;
+    // The push-back area sits directly before the buffer, so positions -8..count-1
+    // index one array.
+    unsigned char m_storage[kPushBackSize + kBufferSize] = {};
+    int m_bufferValid = 0;
+    int m_binary = 0;
+    int m_position = 0;
+    int m_count = 0;
+    int m_lineCounter = 0;
+    bool m_endReached = false;
+};
