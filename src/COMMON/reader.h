@@ -15,7 +15,7 @@ public:
     // The next character 0..255, or -1 at the end of input (repeatable).
     virtual int getc() = 0;
 
-    // Absolute seek; 1 on success. The reader alone cannot seek.
+    // Absolute seek; 1 on success, 0 on failure or for a reader that cannot seek.
     virtual int Seek(long offset);
 
     // Little-endian numbers made of getc() results; past the end the -1 bytes are
@@ -24,18 +24,22 @@ public:
     virtual int ReadWord();
     virtual int ReadDword();
 
-    // Pushes back the character just read; up to eight wait at a chunk boundary.
+    // Pushes back the character just read (exactly that one: inside a chunk the reader
+    // steps back over it); up to eight wait at a chunk boundary, a ninth aborts.
     virtual void ungetch(int ch) = 0;
 
     // The current line, numbered from 1.
     virtual int line() = 0;
 
-    // True once a read has met the end of input (a truncated binary file).
+    // True once a read has met the end of input since the last Open or Seek (a
+    // truncated binary file).
     virtual bool EndReached() const = 0;
 };
 
 // The buffered file reader: 16 KB chunks, eight characters of push-back before a
-// chunk's first byte, a line counter.
+// chunk's first byte, a line counter. Open keeps the position and the line counter
+// (a reader is opened once after construction or Close); Seek drops pending
+// push-backs and keeps the line counter.
 class CFileReader : public CReader {
 public:
     static constexpr int kBufferSize = 16384;
@@ -53,7 +57,10 @@ public:
     bool EndReached() const override;
 
 private:
-    bool FillBuffer();
+    // Reads the next chunk; the bytes read (0 at the end or without a file).
+    int ReadChunk();
+    // Position p: the push-back area for p < 0, the buffer for 0 <= p < count.
+    unsigned char &At(int position) { return m_storage[kPushBackSize + position]; }
 
     FILE *m_file = nullptr;
     // The push-back area sits directly before the buffer, so positions -8..count-1
