@@ -238,8 +238,9 @@ protected:
         for (size_t i = 0; i < items.size(); ++i) {
             keys.push_back(items[i].key);
             // Each equal item goes left of those before it.
-            if (i > 0 && items[i].key == items[i - 1].key)
+            if (i > 0 && items[i].key == items[i - 1].key) {
                 ASSERT_LT(items[i].id, items[i - 1].id) << "key " << items[i].key;
+            }
         }
         ASSERT_EQ(keys, std::vector<int>(m_reference.begin(), m_reference.end()));
         ASSERT_EQ(m_tree.Count(), static_cast<int>(m_reference.size()));
