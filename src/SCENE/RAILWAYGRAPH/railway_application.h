@@ -1,0 +1,44 @@
+#pragma once
+
+// What the railway uses of the application and the running game module, behind one
+// program-wide pointer. Until the application installs itself the services are silent:
+// no progress display, no sound (handle 0), detail level 4 and no game module.
+
+struct t_graph_result;
+struct t_sound_emitter;
+
+// A sound emitter of the sound system; 0 when there is none.
+typedef t_sound_emitter *t_sound_handle;
+
+class IRailwayApplication {
+public:
+    virtual ~IRailwayApplication() = default;
+
+    // The loading screen: a text with a progress value from start towards total.
+    virtual void BeginProgress(const char *text, int total, int start) = 0;
+    virtual void SetProgress(int value) = 0;
+    virtual void EndProgress() = 0;
+
+    // A sound made from the wave file at path; 0 when sound is off or the file cannot
+    // be opened. Every other sound operation ignores handle 0.
+    virtual t_sound_handle CreateSound(const char *path, int flag) = 0;
+    virtual void ReleaseSound(t_sound_handle sound) = 0;
+    virtual void SetSoundDistances(t_sound_handle sound, float minimum, float maximum) = 0;
+    virtual void SetSoundGain(t_sound_handle sound, float gain) = 0;
+    // Plays the sound (looped when loop is non-zero) or, with play 0, stops it; 0
+    // when sound is off.
+    virtual int PlaySound(t_sound_handle sound, int play, int loop) = 0;
+
+    // The graphics detail level, 0 (lowest) to 4.
+    virtual int GetDetailLevel() = 0;
+
+    // Sends game event 200 carrying the result to the running game module, which
+    // reads the record during the call only; nothing when no module runs.
+    virtual void PostGraphEvent(const t_graph_result *result) = 0;
+};
+
+// The application services; never null.
+extern IRailwayApplication *g_RailwayApp;
+
+// Installs the application's services; null puts the silent ones back.
+void SetRailwayApplication(IRailwayApplication *application);

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "SCENE/RAILWAYGRAPH/railway_application.h"
+#include "SCENE/RAILWAYGRAPH/railway_scene.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Test doubles of the scene and the application that write every call the railway
+// makes into a log, one line a call, with its scalar arguments.
+
+class CRecordingModel : public IRailwayModel {
+public:
+    CRecordingModel(std::vector<std::string> *log, std::string name) : m_log(log), m_name(std::move(name)) {}
+    ~CRecordingModel() override { Record("deleted"); }
+
+    void SetMatrix(const float matrix[4][4], int notifyScene, int extra) override
+    {
+        std::memcpy(lastMatrix, matrix, sizeof(lastMatrix));
+        Record("SetMatrix(" + std::to_string(notifyScene) + ", " + std::to_string(extra) + ")");
+    }
+    int HitSegment(const float *, const float *, float *, int flag) override
+    {
+        Record("HitSegment(" + std::to_string(flag) + ")");
+        return 0;
+    }
+    uint32_t GetFlags() const override { return flags; }
+    void SetFlagBits(uint32_t bits) override { flags |= bits; }
+    t_mesh_ref *GetMesh() const override { return nullptr; }
+    float GetPhase() const override { return 0.0f; }
+    void GetHeights(float *first, float *second) const override { *first = *second = 0.0f; }
+
+    float lastMatrix[4][4] = {};
+    uint32_t flags = 0;
+
+private:
+    void Record(const std::string &call) { m_log->push_back(m_name + "." + call); }
+
+    std::vector<std::string> *m_log;
+    std::string m_name;
+};
+
+// Models it hands out are named "model1", "model2", ...; those of the scene's lists
+// are deleted with the scene.
+class CRecordingScene : public IRailwayScene {
+public:
+    ~CRecordingScene() override
+    {
+        for (IRailwayModel *model : m_listed)
+            delete model;
+    }
+
+    IRailwayModel *AddModel(const char *path, int addToTree, int addToList, int levelOfDetail) override
+    {
+        log.push_back("AddModel(" + std::string(path) + ", " + std::to_string(addToTree) + ", " +
+                      std::to_string(addToList) + ", " + std::to_string(levelOfDetail) + ")");
+        return NewModel(false);
+    }
+    IRailwayModel *AddModel2(const char *path, int addToTree) override
+    {
+        log.push_back("AddModel2(" + std::string(path) + ", " + std::to_string(addToTree) + ")");
+        return NewModel(true);
+    }
+    void RemoveModel2(IRailwayModel *model) override { Remove("RemoveModel2", model); }
+    IRailwayModel *AddGameModel(const char *path) override
+    {
+        log.push_back("AddGameModel(" + std::string(path) + ")");
+        return NewModel(true);
+    }
+    void RemoveGameModel(IRailwayModel *model) override { Remove("RemoveGameModel", model); }
+    t_teleport *CreateTeleport(const float *) override
+    {
+        log.push_back("CreateTeleport");
+        return nullptr;
+    }
+    void PlaceTeleport(t_teleport *, int active, uint32_t colour, const float *, float size) override
+    {
+        log.push_back("PlaceTeleport(" + std::to_string(active) + ", " + std::to_string(colour) + ", " +
+                      std::to_string(size) + ")");
+    }
+    void RemoveTeleport(t_teleport *) override { log.push_back("RemoveTeleport"); }
+    float GetTerrainHeight(float, float) override { return terrainHeight; }
+    t_bitmap *GetVehiclePartTexture() override { return nullptr; }
+
+    std::vector<std::string> log;
+    float terrainHeight = 0.0f;
+
+private:
+    IRailwayModel *NewModel(bool listed)
+    {
+        IRailwayModel *model = new CRecordingModel(&log, "model" + std::to_string(++m_modelCount));
+        if (listed)
+            m_listed.push_back(model);
+        return model;
+    }
+    void Remove(const char *operation, IRailwayModel *model)
+    {
+        log.push_back(operation);
+        for (auto it = m_listed.begin(); it != m_listed.end(); ++it) {
+            if (*it == model) {
+                m_listed.erase(it);
+                delete model;
+                return;
+            }
+        }
+    }
+
+    std::vector<IRailwayModel *> m_listed;
+    int m_modelCount = 0;
+};
+
+// Installs itself as the application for its lifetime. Sounds are numbered handles
+// 1, 2, ... (never dereferenced); with soundOn false CreateSound answers 0.
+class CRecordingApplication : public IRailwayApplication {
+public:
+    CRecordingApplication() { SetRailwayApplication(this); }
+    ~CRecordingApplication() override { SetRailwayApplication(nullptr); }
+
+    void BeginProgress(const char *text, int total, int start) override
+    {
+        log.push_back("BeginProgress(" + std::string(text) + ", " + std::to_string(total) + ", " +
+                      std::to_string(start) + ")");
+    }
+    void SetProgress(int value) override { log.push_back("SetProgress(" + std::to_string(value) + ")"); }
+    void EndProgress() override { log.push_back("EndProgress"); }
+    t_sound_handle CreateSound(const char *path, int flag) override
+    {
+        log.push_back("CreateSound(" + std::string(path) + ", " + std::to_string(flag) + ")");
+        return soundOn ? Handle(++m_soundCount) : nullptr;
+    }
+    void ReleaseSound(t_sound_handle sound) override { log.push_back("ReleaseSound(" + Name(sound) + ")"); }
+    void SetSoundDistances(t_sound_handle sound, float minimum, float maximum) override
+    {
+        log.push_back("SetSoundDistances(" + Name(sound) + ", " + std::to_string(minimum) + ", " +
+                      std::to_string(maximum) + ")");
+    }
+    void SetSoundGain(t_sound_handle sound, float gain) override
+    {
+        log.push_back("SetSoundGain(" + Name(sound) + ", " + std::to_string(gain) + ")");
+    }
+    int PlaySound(t_sound_handle sound, int play, int loop) override
+    {
+        log.push_back("PlaySound(" + Name(sound) + ", " + std::to_string(play) + ", " + std::to_string(loop) + ")");
+        return soundOn;
+    }
+    int GetDetailLevel() override { return detailLevel; }
+    void PostGraphEvent(const t_graph_result *) override { log.push_back("PostGraphEvent"); }
+
+    static t_sound_handle Handle(uintptr_t number) { return reinterpret_cast<t_sound_handle>(number); }
+    static std::string Name(t_sound_handle sound) { return std::to_string(reinterpret_cast<uintptr_t>(sound)); }
+
+    std::vector<std::string> log;
+    bool soundOn = true;
+    int detailLevel = 4;
+
+private:
+    uintptr_t m_soundCount = 0;
+};
