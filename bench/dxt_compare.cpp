@@ -1,0 +1,301 @@
+// Compares the DXT compressor with libsquish (range fit and cluster fit) and, when its
+// header is installed, stb_dxt: quality measured through DxtDecode on the same images,
+// speed in megapixels per second on one thread. Prints one table and two verdicts.
+
+#include "dxt_images.h"
+#include "texcompress/dxt.h"
+
+#include <squish.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#ifdef JUNCTIVA_HAVE_STB_DXT
+// After <cstring>: the header's implementation calls memcpy without including it.
+#define STB_DXT_IMPLEMENTATION
+#include <stb_dxt.h>
+#endif
+
+namespace {
+
+// The colour weights our fit minimises with (red, green, blue).
+const double kWeights[3] = {0.309, 0.609, 0.082};
+constexpr int kRuns = 5;
+constexpr double kQualityMargin = 1.03;
+const char *const kReference = "squish cluster";
+
+struct t_format {
+    const char *name;
+    int format;  // ours
+    int squishFlags;
+    int stbAlpha;  // -1: stb_dxt has no such format
+};
+
+const t_format kFormats[] = {
+    {"DXT1", kDxtFormatDxt1, squish::kDxt1, 0},
+    {"DXT3", kDxtFormatDxt3, squish::kDxt3, -1},
+    {"DXT5", kDxtFormatDxt5, squish::kDxt5, 1},
+};
+
+// One image in the byte orders the encoders take, made before any timing.
+struct t_input {
+    int width;
+    int height;
+    std::vector<uint8_t> bgra;  // DXT1: alpha forced to 255
+    std::vector<uint8_t> rgba;
+};
+
+struct t_encoder {
+    std::string name;
+    std::function<bool(const t_format &)> handles;
+    std::function<void(const t_input &, const t_format &, uint8_t *out)> encode;
+};
+
+uint8_t *g_levelOut = nullptr;
+
+void CopyLevel(const uint8_t *data, int, int32_t size)
+{
+    std::memcpy(g_levelOut, data, size_t(size));
+}
+
+// Runs the block encoder on every 4 x 4 block of the RGBA image, in row order, on this
+// thread (libsquish's own image loop may spread over several).
+void ForEachBlock(const t_input &in, size_t blockBytes, uint8_t *out,
+                  const std::function<void(const uint8_t *rgba, uint8_t *block)> &encodeBlock)
+{
+    uint8_t rgba[64];
+    for (int by = 0; by < in.height; by += 4) {
+        for (int bx = 0; bx < in.width; bx += 4, out += blockBytes) {
+            for (int row = 0; row < 4; ++row)
+                std::memcpy(rgba + row * 16, &in.rgba[(size_t(by + row) * in.width + bx) * 4], 16);
+            encodeBlock(rgba, out);
+        }
+    }
+}
+
+std::vector<t_encoder> Encoders()
+{
+    // libsquish scales each channel's squared error by its metric: the squared weights
+    // give it the error our fit minimises. Its kSourceBGRA flag is dropped by the
+    // library's flag check, so it gets the RGBA copy.
+    static float metric[3] = {float(kWeights[0] * kWeights[0]), float(kWeights[1] * kWeights[1]),
+                              float(kWeights[2] * kWeights[2])};
+    auto any = [](const t_format &) { return true; };
+    auto squishEncoder = [](int fit) {
+        return [fit](const t_input &in, const t_format &f, uint8_t *out) {
+            ForEachBlock(in, f.format == kDxtFormatDxt1 ? 8 : 16, out, [&](const uint8_t *rgba, uint8_t *block) {
+                squish::Compress(rgba, block, f.squishFlags | fit, metric);
+            });
+        };
+    };
+    std::vector<t_encoder> encoders = {
+        {"ours", any,
+         [](const t_input &in, const t_format &f, uint8_t *out) {
+             g_levelOut = out;
+             DxtCompress(in.bgra.data(), in.width, in.height, f.format, false, false, 4, CopyLevel);
+         }},
+        {"squish range", any, squishEncoder(squish::kColourRangeFit)},
+        {kReference, any, squishEncoder(squish::kColourClusterFit)},
+    };
+#ifdef JUNCTIVA_HAVE_STB_DXT
+    for (int mode : {STB_DXT_NORMAL, STB_DXT_HIGHQUAL}) {
+        encoders.push_back({mode == STB_DXT_NORMAL ? "stb normal" : "stb high",
+                            [](const t_format &f) { return f.stbAlpha >= 0; },
+                            [mode](const t_input &in, const t_format &f, uint8_t *out) {
+                                ForEachBlock(in, f.stbAlpha ? 16 : 8, out, [&](const uint8_t *rgba, uint8_t *block) {
+                                    stb_compress_dxt_block(block, rgba, f.stbAlpha, mode);
+                                });
+                            }});
+    }
+#endif
+    return encoders;
+}
+
+struct t_row {
+    std::string image;
+    const t_format *format;
+    std::string encoder;
+    double rmse[4];  // red, green, blue, alpha
+    double psnr;     // of red, green and blue together
+    double weighted;
+    double seconds;
+    double megapixels;
+};
+
+t_input Prepare(const t_bench_image &image, const t_format &format)
+{
+    t_input in{image.width, image.height, image.bgra, {}};
+    for (size_t i = 0; i < in.bgra.size(); i += 4) {
+        if (format.format == kDxtFormatDxt1)
+            in.bgra[i + 3] = 255;
+        in.rgba.insert(in.rgba.end(), {in.bgra[i + 2], in.bgra[i + 1], in.bgra[i], in.bgra[i + 3]});
+    }
+    return in;
+}
+
+double MedianSeconds(const std::function<void()> &run)
+{
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        run();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void Measure(const t_input &in, const t_format &format, const std::vector<uint8_t> &blocks, t_row &row)
+{
+    std::vector<uint8_t> decoded(in.bgra.size());
+    DxtDecode(format.format, blocks.data(), blocks.size(), in.width, in.height, decoded.data(), size_t(in.width) * 4);
+    double squared[4] = {0, 0, 0, 0};
+    double weighted = 0;
+    const int channel[4] = {2, 1, 0, 3};  // red, green, blue, alpha within BGRA
+    for (size_t p = 0; p < in.bgra.size(); p += 4) {
+        for (int c = 0; c < 4; ++c) {
+            double d = double(decoded[p + channel[c]]) - in.bgra[p + channel[c]];
+            squared[c] += d * d;
+            if (c < 3)
+                weighted += kWeights[c] * kWeights[c] * d * d;
+        }
+    }
+    double pixels = double(in.width) * in.height;
+    for (int c = 0; c < 4; ++c)
+        row.rmse[c] = std::sqrt(squared[c] / pixels);
+    double colourRmse = std::sqrt((squared[0] + squared[1] + squared[2]) / (3 * pixels));
+    row.psnr = colourRmse > 0 ? 20 * std::log10(255 / colourRmse) : 99.99;
+    double weightSum = kWeights[0] * kWeights[0] + kWeights[1] * kWeights[1] + kWeights[2] * kWeights[2];
+    row.weighted = std::sqrt(weighted / pixels / weightSum);
+}
+
+const t_row *Reference(const std::vector<t_row> &rows, const t_row &row)
+{
+    for (const t_row &r : rows) {
+        if (r.image == row.image && r.format == row.format && r.encoder == kReference)
+            return &r;
+    }
+    return nullptr;
+}
+
+double Ratio(double ours, double theirs)
+{
+    return theirs > 0 ? ours / theirs : (ours > 0 ? INFINITY : 1.0);
+}
+
+void PrintTable(const std::vector<t_row> &rows)
+{
+    std::printf("\n%-20s %-4s %-14s %6s %6s %6s %6s %6s %7s %6s %7s %6s\n", "image", "fmt", "encoder", "R", "G", "B",
+                "A", "PSNR", "wRMSE", "xref", "MP/s", "xref");
+    for (const t_row &row : rows) {
+        const t_row *ref = Reference(rows, row);
+        std::printf("%-20s %-4s %-14s %6.2f %6.2f %6.2f %6.2f %6.2f %7.3f %6.3f %7.2f %6.2f\n", row.image.c_str(),
+                    row.format->name, row.encoder.c_str(), row.rmse[0], row.rmse[1], row.rmse[2], row.rmse[3],
+                    row.psnr, row.weighted, Ratio(row.weighted, ref->weighted), row.megapixels,
+                    Ratio(row.megapixels, ref->megapixels));
+    }
+    std::printf("(R G B A: RMSE per channel; wRMSE: weighted colour RMSE; xref: ratio to %s)\n", kReference);
+}
+
+void PrintVerdicts(const std::vector<t_row> &rows)
+{
+    // Quality: every image and format, colour and (DXT5) alpha within the margin.
+    const t_row *worst = nullptr;
+    double worstRatio = 0;
+    const char *worstWhat = "";
+    for (const t_row &row : rows) {
+        if (row.encoder != "ours")
+            continue;
+        const t_row *ref = Reference(rows, row);
+        double ratios[2] = {Ratio(row.weighted, ref->weighted),
+                            row.format->format == kDxtFormatDxt5 ? Ratio(row.rmse[3], ref->rmse[3]) : 0};
+        for (int k = 0; k < 2; ++k) {
+            if (ratios[k] > worstRatio) {
+                worstRatio = ratios[k];
+                worst = &row;
+                worstWhat = k == 0 ? "weighted colour RMSE" : "alpha RMSE";
+            }
+        }
+    }
+    if (worst && worstRatio <= kQualityMargin)
+        std::printf("quality MET: worst is %s %s, %s %.3f x %s\n", worst->image.c_str(), worst->format->name,
+                    worstWhat, worstRatio, kReference);
+    else if (worst)
+        std::printf("quality MISS: %s %s, %s %.3f x %s (limit %.2f)\n", worst->image.c_str(), worst->format->name,
+                    worstWhat, worstRatio, kReference, kQualityMargin);
+
+    // Speed: megapixels per second over all images, DXT1 and DXT5.
+    bool met = true;
+    std::string slowest;
+    double slowestRatio = INFINITY;
+    for (const t_format &format : kFormats) {
+        if (format.format == kDxtFormatDxt3)
+            continue;
+        double pixels = 0, ourTime = 0, refTime = 0;
+        for (const t_row &row : rows) {
+            if (row.format != &format || row.encoder != "ours")
+                continue;
+            const t_row *ref = Reference(rows, row);
+            pixels += row.megapixels * row.seconds;
+            ourTime += row.seconds;
+            refTime += ref->seconds;
+            double ratio = ref->seconds / row.seconds;
+            if (ratio < slowestRatio) {
+                slowestRatio = ratio;
+                slowest = row.image + " " + format.name;
+            }
+        }
+        double ours = pixels / ourTime, theirs = pixels / refTime;
+        std::printf("%s speed: ours %.2f MP/s, %s %.2f MP/s (%.2f x)\n", format.name, ours, kReference, theirs,
+                    ours / theirs);
+        met = met && ours >= theirs;
+    }
+    std::printf("speed %s: slowest row %s at %.2f x %s\n", met ? "MET" : "MISS", slowest.c_str(), slowestRatio,
+                kReference);
+}
+
+}  // namespace
+
+int main()
+{
+    std::vector<t_bench_image> images = MakeBenchImages();
+    for (const char *path : {"/usr/share/icons/Adwaita/512x512/mimetypes/image-x-generic.png",
+                             "/usr/share/icons/Adwaita/512x512/devices/input-gaming.png"}) {
+        t_bench_image icon;
+        icon.name = std::strrchr(path, '/') + 1;
+        if (LoadBenchPng(path, icon))
+            images.push_back(icon);
+    }
+#ifndef JUNCTIVA_HAVE_STB_DXT
+    std::printf("stb_dxt.h not found at build time: no stb_dxt rows\n");
+#endif
+
+    std::vector<t_encoder> encoders = Encoders();
+    std::vector<t_row> rows;
+    for (const t_bench_image &image : images) {
+        for (const t_format &format : kFormats) {
+            t_input in = Prepare(image, format);
+            size_t bytes = size_t(in.width / 4) * (in.height / 4) * (format.format == kDxtFormatDxt1 ? 8 : 16);
+            for (const t_encoder &encoder : encoders) {
+                if (!encoder.handles(format))
+                    continue;
+                std::vector<uint8_t> blocks(bytes);
+                t_row row{image.name, &format, encoder.name, {}, 0, 0, 0, 0};
+                row.seconds = MedianSeconds([&] { encoder.encode(in, format, blocks.data()); });
+                row.megapixels = double(in.width) * in.height / 1e6 / row.seconds;
+                Measure(in, format, blocks, row);
+                rows.push_back(row);
+                std::fflush(stdout);
+            }
+        }
+    }
+    PrintTable(rows);
+    PrintVerdicts(rows);
+    return 0;
+}
