@@ -1,6 +1,6 @@
 #include "COMMON/reporters.h"
 #include "COMMON/root_object.h"
-#include "platform/win/debug_output.h"
+#include "support/captured_log.h"
 
 #include <gtest/gtest.h>
 
@@ -8,27 +8,7 @@
 
 namespace {
 
-std::string g_captured;
-
-void Capture(const char *text)
-{
-    g_captured += text;
-}
-
-class CapturedDebugOutput : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        g_captured.clear();
-        m_previous = platform::SetDebugSink(Capture);
-    }
-    void TearDown() override { platform::SetDebugSink(m_previous); }
-
-private:
-    platform::DebugSink m_previous = nullptr;
-};
-
-TEST_F(CapturedDebugOutput, RootObjectHandlesNoMessage)
+TEST(RootObject, HandlesNoMessage)
 {
     CRootObject root;
     for (int code : {0, 1, -1, 200}) {
@@ -37,23 +17,25 @@ TEST_F(CapturedDebugOutput, RootObjectHandlesNoMessage)
     }
 }
 
-TEST_F(CapturedDebugOutput, DebugLogAppendsOneNewline)
+TEST(RootObject, DebugLogAppendsOneNewline)
 {
+    CapturedLog log;
     CRootObject root;
     root.DebugLog("%s", "");
-    EXPECT_EQ(g_captured, "\n");
-    g_captured.clear();
+    EXPECT_EQ(log.str(), "\n");
+    log.Clear();
     root.DebugLog("track %d of %s", 3, "6101");
-    EXPECT_EQ(g_captured, "track 3 of 6101\n");
+    EXPECT_EQ(log.str(), "track 3 of 6101\n");
 }
 
-TEST_F(CapturedDebugOutput, LongDebugLineIsCutBeforeItsNewline)
+TEST(Reporters, LongDebugLineIsCutBeforeItsNewline)
 {
+    CapturedLog log;
     std::string longText(5000, 'x');
     DebugLog("%s", longText.c_str());
-    ASSERT_EQ(g_captured.size(), 1024u);
-    EXPECT_EQ(g_captured.back(), '\n');
-    EXPECT_EQ(g_captured.substr(0, 1023), longText.substr(0, 1023));
+    ASSERT_EQ(log.str().size(), 1024u);
+    EXPECT_EQ(log.str().back(), '\n');
+    EXPECT_EQ(log.str().substr(0, 1023), longText.substr(0, 1023));
 }
 
 TEST(Reporters, CheckHeapReportsAnIntactHeap)
