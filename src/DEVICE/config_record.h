@@ -1,0 +1,39 @@
+#pragma once
+
+#include "DEVICE/dev_caps.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// The configuration record shared by the game and the configuration program, stored
+// whole as the registry value "configuration": 19 option words, then a copy of the
+// capability record of a windowed 320 x 200 device made by the configuration program.
+// Little-endian, no padding.
+struct t_config {
+    uint32_t resolution;          // 0 "640x480", 1 "800x600", 2 "1024x768", 3 "1200x1024", 4 "1600x1200"
+    uint32_t bytes_per_pixel;     // 2 or 4
+    uint32_t fullscreen;
+    uint32_t detail;              // 0 to 4
+    uint32_t music;
+    uint32_t sounds;
+    uint32_t sound_device;        // the configuration program stores `sounds` here too
+    uint32_t antialias;
+    uint32_t fsaa_samples;        // 2, 3 or 4
+    uint32_t no_tex_compress;
+    uint32_t max_tex_size;        // 64, 128, 256 or 512
+    uint32_t reserved;
+    float gamma;                  // 0 to 2.5
+    uint32_t swap_mouse_buttons;
+    uint32_t reverse_wheel;
+    uint32_t invert_mouse;
+    uint32_t soft_cursor;
+    uint32_t fix_tex_gen;
+    uint32_t no_shadows;
+    t_dev_caps caps;
+};
+
+static_assert(sizeof(float) == 4, "gamma is a 32-bit float");
+static_assert(sizeof(t_config) == 660, "the configuration record is 660 bytes");
+static_assert(offsetof(t_config, gamma) == 48, "configuration record layout");
+static_assert(offsetof(t_config, no_shadows) == 72, "configuration record layout");
+static_assert(offsetof(t_config, caps) == 76, "configuration record layout");

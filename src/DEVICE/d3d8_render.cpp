@@ -1,0 +1,171 @@
+#include "DEVICE/d3d8_render.h"
+
+#include "WINDOW/window.h"
+#include "platform/d3dapp/d3d_application.h"
+#include "platform/win/window_sdl.h"
+
+#include <algorithm>
+#include <iterator>
+
+using namespace platform;
+
+CRendDeviceDX8::CRendDeviceDX8() = default;
+
+CRendDeviceDX8::~CRendDeviceDX8()
+{
+    Done();
+}
+
+int CRendDeviceDX8::Init(int width, int height, int colorDepth, unsigned flags, HWND parent)
+{
+    static const char *const kPrefix = "CRendDeviceDX8::Init():";
+    // A new framework replaces the old one and its device.
+    device = nullptr;
+    d3d_context = std::make_unique<CD3DApplication>();
+    std::fill(std::begin(m_userPointers), std::end(m_userPointers), nullptr);
+
+    if (flags & DEVICEINIT_FULLSCREEN) {
+        DebugLog("%s: fullscreen modes currently not supported", kPrefix);
+        return 0;
+    }
+    if (!(flags & DEVICEINIT_WINDOWED))
+        return 0;
+
+    aux_win = std::make_unique<CWindow>();
+    t_window_parent parentRecord = {parent};
+    unsigned windowFlags = (flags & DEVICEINIT_FRAMEWINDOW) ? WINDOWFLAG_OVERLAPPED : 0;
+    int created = parent ? aux_win->CreateChild(&parentRecord, width, height, windowFlags, WindowEvent)
+                         : aux_win->Create(&parentRecord, width, height, windowFlags, WindowEvent);
+    if (!created) {
+        DebugLog("%s: error creating aux window", kPrefix);
+        return 0;
+    }
+    aux_win->SetUserPointer(0, this);
+    aux_win->Show(0);
+    d3d_context->SetWindow(aux_win->GetHandle());
+    d3d_context->SetDepthBuffer((flags & DEVICEINIT_DEPTH) ? 1 : 0, (flags & DEVICEINIT_STENCIL) ? 8 : 0);
+    if (d3d_context->Create() != D3D_OK) {
+        DebugLog("%s: error initializing DX8 framework", kPrefix);
+        return 0;
+    }
+
+    device = d3d_context->GetDevice();
+    ASSERT(device);
+    GetClientSize(aux_win->GetHandle(), &m_width, &m_height);
+    m_initFlags = flags;
+    m_colorDepth = colorDepth;
+    SetScreenRect(width, height);
+    if (!PostCreateDevice()) {
+        DebugLog("%s: cannot init device", kPrefix);
+        return 0;
+    }
+    ASSERT(PostInitDevice());
+    m_stencilBits = GetBufferBits(BUFFERBITS_STENCIL);
+    aux_win->Show(0);
+    return 1;
+}
+
+int CRendDeviceDX8::Done()
+{
+    ASSERT(PreReleaseDevice());
+    ReleaseFontEngine();
+    device = nullptr;
+    // The context goes before its window.
+    d3d_context.reset();
+    aux_win.reset();
+    return 1;
+}
+
+int CRendDeviceDX8::ShowWindow(int flag)
+{
+    ASSERT(aux_win);
+    return aux_win->Show(flag);
+}
+
+CD3DDevice *CRendDeviceDX8::GetD3DDevice()
+{
+    return device;
+}
+
+CWindow *CRendDeviceDX8::GetWindow()
+{
+    return aux_win.get();
+}
+
+void CRendDeviceDX8::SetEventCallback(t_device_event_proc callback, void *data)
+{
+    event_proc = callback;
+    event_data = data;
+}
+
+void CRendDeviceDX8::SetUserPointer(int index, void *pointer)
+{
+    ASSERT((index >= 0) && (index < 8));
+    m_userPointers[index] = pointer;
+}
+
+void *CRendDeviceDX8::GetUserPointer(int index)
+{
+    ASSERT((index >= 0) && (index < 8));
+    return m_userPointers[index];
+}
+
+int CRendDeviceDX8::SetParentWindow(HWND)
+{
+    DebugLog("%s: unsupported", "CRendDeviceDX8::SetParentWindow():");
+    return 0;
+}
+
+void CRendDeviceDX8::GetScreenSize(int *width, int *height)
+{
+    *width = m_width;
+    *height = m_height;
+}
+
+t_dev_caps *CRendDeviceDX8::GetDevCaps()
+{
+    return &dev_caps;
+}
+
+t_render_stats *CRendDeviceDX8::GetRenderStats()
+{
+    return &m_renderStats;
+}
+
+int CRendDeviceDX8::PostCreateDevice()
+{
+    m_colorDepth = GetDeviceColordepth();
+    GetDeviceCaps(&dev_caps);
+    SetDeviceDefaultState();
+    InitFontEngine();
+    return 1;
+}
+
+int CRendDeviceDX8::InitFontEngine()
+{
+    ReleaseFontEngine();
+    return 1;
+}
+
+int CRendDeviceDX8::ReleaseFontEngine()
+{
+    return 1;
+}
+
+int CRendDeviceDX8::PostInitDevice()
+{
+    return 1;
+}
+
+int CRendDeviceDX8::PreReleaseDevice()
+{
+    return 1;
+}
+
+void CRendDeviceDX8::SetScreenRect(int width, int height)
+{
+    m_screenRect[0] = 0.0f;
+    m_screenRect[1] = static_cast<float>(width - 1);
+    m_screenRect[2] = 0.0f;
+    m_screenRect[3] = static_cast<float>(height - 1);
+}

@@ -1,0 +1,3 @@
+#include "DEVICE/rend_device.h"
+
+CRendDevice *g_RendDevice = nullptr;
