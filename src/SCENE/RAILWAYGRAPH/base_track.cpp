@@ -3,6 +3,7 @@
 #include "COMMON/reporters.h"
 #include "COMMON/vector3.h"
 #include "SCENE/RAILWAYGRAPH/railway_scene.h"
+#include "SCENE/RAILWAYGRAPH/track_section.h"
 #include "SCENE/RAILWAYGRAPH/train.h"
 
 #include <new>
@@ -348,17 +349,17 @@ int CBaseTrack::IsJunctionOrSignal()
 int CBaseTrack::GetOccupyingTrain(CTrain **train)
 {
     *train = nullptr;
-    return 0;
+    return m_section ? m_section->GetOccupyingTrain(this, train) : 0;
 }
 
-int CBaseTrack::IsOccupiedBy(CTrain *)
+int CBaseTrack::IsOccupiedBy(CTrain *train)
 {
-    return 0;
+    return m_section ? m_section->IsOccupiedBy(this, train) : 0;
 }
 
 int CBaseTrack::IsSectionOccupied()
 {
-    return 0;
+    return m_section ? m_section->IsOccupied() : 0;
 }
 
 int CBaseTrack::HasModel()
@@ -432,35 +433,9 @@ void CBaseTrack::ClearReservation()
     m_reservingTrain = nullptr;
 }
 
-void CBaseTrack::Connect(int, CBaseTrack *, int, CRailwayGraph *)
-{
-}
-
-int CBaseTrack::SwitchRoute(CTrain *, t_graph_result *)
-{
-    return 0;
-}
-
-int CBaseTrack::CanSwitch(t_graph_result *)
-{
-    return 0;
-}
-
 void CBaseTrack::ToggleSignal(int)
 {
     m_signal = m_signal == 0 ? 1 : 0;
-}
-
-void CBaseTrack::AlignEndTo(int, const t_track_end *)
-{
-}
-
-void CBaseTrack::Rotate(const float *, const float *, float)
-{
-}
-
-void CBaseTrack::Move(const float *)
-{
 }
 
 int CBaseTrack::GetGeometrySize()
@@ -504,6 +479,14 @@ const t_route_geometry &CBaseTrack::GetRouteGeometry(int route) const
 {
     CheckRoute(route);
     return m_routeGeometry[route];
+}
+
+void CBaseTrack::GetBounds(float boxMin[3], float boxMax[3]) const
+{
+    for (int k = 0; k < 3; ++k) {
+        boxMin[k] = m_boxMin[k];
+        boxMax[k] = m_boxMax[k];
+    }
 }
 
 void CBaseTrack::FreeGeometry()

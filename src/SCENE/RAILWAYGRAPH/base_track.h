@@ -117,8 +117,8 @@ public:
     virtual int IsExpandable();
     virtual int IsJunctionOrSignal();  // anything but plain track and curves
 
-    // Occupancy, as the piece's section knows it. Until sections exist nothing
-    // occupies a piece: the train out is cleared and every answer is 0.
+    // Occupancy, as the piece's section knows it (CTrackSection); a piece in no
+    // section is free: the train out is cleared and every answer is 0.
     virtual int GetOccupyingTrain(CTrain **train);
     virtual int IsOccupiedBy(CTrain *train);
     virtual int IsSectionOccupied();
@@ -141,16 +141,30 @@ public:
     // Ends the reservation; taking the piece off the train's list is the caller's.
     virtual void ClearReservation();
 
-    // Joining, switching, turning and moving (all but ToggleSignal): until sections and
-    // alignment exist these leave the piece as it is and answer 0.
+    // Links the end with the other piece's end, both ways. A piece whose ends are now
+    // all linked leaves the graph's list of pieces with free ends. Never unlinks.
     virtual void Connect(int end, CBaseTrack *other, int otherEnd, CRailwayGraph *graph);
+    // Switch by a train (or none, by the simulation): a point or crossing asks its
+    // section (CTrackSection::SwitchByTrain); any other piece answers 1 unchanged.
     virtual int SwitchRoute(CTrain *train, t_graph_result *result);
+    // Switch by the player: a point or crossing asks its section
+    // (CTrackSection::SwitchByPlayer); any other piece answers 1 unchanged.
     virtual int CanSwitch(t_graph_result *result);
     // Signal on becomes off and off becomes on.
     virtual void ToggleSignal(int unused);
+    // Moves and turns the piece so that the end lies on the target end, level and
+    // facing it, whatever the target's slope. A target whose direction or side is
+    // vertical gives no frame to turn into: the piece is only moved. Links nothing.
     virtual void AlignEndTo(int end, const t_track_end *target);
+    // Turns every end by the angle about the axis through the centre (a positive
+    // angle about up turns x towards z); a zero axis turns nothing.
     virtual void Rotate(const float centre[3], const float axis[3], float angle);
     virtual void Move(const float offset[3]);
+
+    // Moves and turns the piece rigidly so that end 0 lies at the position with the
+    // direction and side (each normalised when it is not too short); the railway graph
+    // places a new piece so.
+    void PlaceEndZero(const float position[3], const float direction[3], const float side[3]);
 
     // Geometry. Until it is built a piece has none: these leave the piece as it is
     // and answer 0, and FreeGeometry frees the vertex buffers.
@@ -175,8 +189,19 @@ public:
 
     // The drawn geometry of a route (active marks the current route).
     const t_route_geometry &GetRouteGeometry(int route) const;
+    // The axis-aligned box of all routes (zero without geometry).
+    void GetBounds(float boxMin[3], float boxMax[3]) const;
 
 private:
+    // Every end: position <- rotation (position - pivot) + target; direction and
+    // side <- rotation x them, renormalised when `normalise` is set.
+    void TransformEnds(const float rotation[3][3], const float pivot[3], const float target[3], bool normalise);
+    // Moves and turns the piece rigidly so that the end's frame (direction,
+    // direction x side, side) becomes the given one, the end lying at the position.
+    void TurnEndOnto(const t_track_end &end, const float direction[3], const float up[3], const float side[3],
+                     const float position[3]);
+    // Leaves the graph's list of pieces with free ends once every end is linked.
+    void LeaveOpenTracksWhenLinked(CRailwayGraph *graph);
     void CheckEnd(int end) const;
     void CheckRoute(int route) const;
     const t_catalog_route &CatalogRoute(int route) const;

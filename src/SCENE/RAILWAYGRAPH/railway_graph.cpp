@@ -1,8 +1,17 @@
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 
+#include "COMMON/reporters.h"
+#include "SCENE/RAILWAYGRAPH/base_track.h"
+#include "SCENE/RAILWAYGRAPH/track_section.h"
+
 #include <cstring>
+#include <initializer_list>
+#include <new>
 
 namespace {
+
+// New pieces are built where their catalogue entry puts them, then placed.
+const float kOrigin[3] = {0.0f, 0.0f, 0.0f};
 
 // The entry of the list named exactly so, or none.
 template <typename TEntry>
@@ -34,12 +43,13 @@ void DeleteEntries(TGList<TEntry *> &list)
 
 }  // namespace
 
-CRailwayGraph::CRailwayGraph(IRailwayScene *scene) : m_scene(scene)
+CRailwayGraph::CRailwayGraph(IRailwayScene *scene) : m_scene(scene), m_highestId(0)
 {
 }
 
 CRailwayGraph::~CRailwayGraph()
 {
+    Clear();
     for (TGList<CCatalogTrack *> &list : m_trackCatalog)
         DeleteEntries(list);
     DeleteEntries(m_locomotives);
@@ -67,4 +77,109 @@ CCatalogTrain *CRailwayGraph::FindCatalogTrain(const char *name)
     if (CCatalogTrain *entry = FindByName(m_locomotives, name))
         return entry;
     return FindByName(m_wagons, name);
+}
+
+t_graph_result *CRailwayGraph::SetResult(t_graph_result *result, int32_t code, void *a, void *b)
+{
+    std::memset(result, 0, sizeof(*result));
+    t_graph_operand *operand = result->operand;
+    switch (code) {
+    case GRAPH_NO_TRACK_AHEAD:
+    case GRAPH_TRACK_OCCUPIED:
+    case GRAPH_JUNCTION_RESERVED:
+    case GRAPH_TRACK_OVERLAP:
+    case GRAPH_JUNCTION_RESERVED_FOR_TRAIN:
+    case GRAPH_JUNCTION_SWITCHED:
+    case GRAPH_MARKER_AHEAD:
+        operand[0].pointer = a;
+        operand[1].pointer = b;
+        break;
+    case GRAPH_JUNCTION_AGAINST:
+    case GRAPH_GROUND_CLEARANCE:
+    case GRAPH_NO_TRAIN:
+        operand[0].pointer = a;
+        break;
+    case GRAPH_TRAIN_AHEAD:
+    case GRAPH_TRAIN_AHEAD_EXTENDING:
+        operand[0].pointer = b;
+        operand[1].pointer = a;
+        break;
+    case GRAPH_UNUSED_6:
+    case GRAPH_UNUSED_10:
+        break;
+    case GRAPH_ACCELERATION_CHANGED:
+        operand[1].value = a ? *static_cast<const float *>(a) : 0.0f;
+        operand[2].value = b ? *static_cast<const float *>(b) : 0.0f;
+        break;
+    default:
+        ASSERT(!"a result code of the table");
+    }
+    result->code = code;
+    return result;
+}
+
+// No train can stand on the track before trains exist, so pieces and sections are
+// deleted directly.
+void CRailwayGraph::Clear()
+{
+    m_highestId = 0;
+    DeleteEntries(m_sections);
+    DeleteEntries(m_tracks);
+    DeleteEntries(m_removed);
+    for (TGList<CBaseTrack *> *list : {&m_points, &m_semaphores, &m_bridges, &m_tunnels, &m_openTracks, &m_markers})
+        list->delete_all();
+}
+
+CBaseTrack *CRailwayGraph::FindTrack(int32_t id)
+{
+    CBaseTrack *found = nullptr;
+    m_tracks.push_state();
+    m_tracks.to_head();
+    for (int i = m_tracks.num(); i > 0 && !found; --i) {
+        CBaseTrack *piece = m_tracks.copy_item();
+        m_tracks.succ();
+        if (piece->GetId() == id)
+            found = piece;
+    }
+    m_tracks.pop_state();
+    return found;
+}
+
+// The counter is compared unsigned, so an id below -1 would push it towards 2^32
+// and make later automatic ids negative.
+int32_t CRailwayGraph::TakeTrackId(int32_t id)
+{
+    ASSERT(id >= -1);
+    if (id == -1)
+        return static_cast<int32_t>(++m_highestId);
+    uint32_t next = static_cast<uint32_t>(id) + 1u;
+    if (next > m_highestId)
+        m_highestId = next;
+    return id;
+}
+
+CBaseTrack *CRailwayGraph::CreateTrack(CCatalogTrack *entry, int32_t id, const float position[3],
+                                       const float direction[3], const float side[3], int32_t /*markerType*/,
+                                       int /*connect*/, double /*length*/)
+{
+    if (!entry)
+        return nullptr;
+    CBaseTrack *piece = new (std::nothrow) CBaseTrack(entry, TakeTrackId(id), kOrigin);
+    ASSERT(piece);
+    piece->SetMark1(m_tracks.add_tail(piece));
+    piece->SetMark2(m_openTracks.add_tail(piece));
+    piece->PlaceEndZero(position, direction, side);
+    CTrackSection *section = new (std::nothrow) CTrackSection;
+    ASSERT(section);
+    m_sections.add_tail(section);
+    section->AddTrack(piece);
+    return piece;
+}
+
+CBaseTrack *CRailwayGraph::CreateTrackAt(const char *name, const float matrix[4][4], int32_t markerType, int connect)
+{
+    const float position[3] = {matrix[0][3], matrix[1][3], matrix[2][3]};
+    const float direction[3] = {matrix[0][0], matrix[1][0], matrix[2][0]};
+    const float side[3] = {-matrix[0][2], -matrix[1][2], -matrix[2][2]};
+    return CreateTrack(FindCatalogTrack(name), -1, position, direction, side, markerType, connect, 0.0);
 }

@@ -30,6 +30,11 @@ CTrain::CTrain(IRailwayScene *scene, const CCatalogTrain *entry, int32_t id)
 
 CTrain::~CTrain()
 {
+    ReleaseReservations();
+}
+
+void CTrain::ReleaseReservations()
+{
     m_reservedTracks.to_head();
     for (int i = m_reservedTracks.num(); i > 0; --i) {
         m_reservedTracks.copy_item()->ClearReservation();

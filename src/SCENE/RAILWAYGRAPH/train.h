@@ -12,6 +12,11 @@ struct t_section_interval;
 
 constexpr int kMaxTrainVehicles = 64;
 
+// Behaviour flags of a train (0 for a new train; level play and the simulation
+// editor set them).
+constexpr int32_t kTrainObeysStops = 2;  // stops at an end of track, a junction set against it, a train ahead
+constexpr int32_t kTrainSetsPoints = 4;  // sets the points ahead for its way
+
 // Where one vehicle stands, written for every vehicle when the train is placed.
 struct t_vehicle_placement {
     double frontAxle[3];
@@ -28,15 +33,24 @@ public:
     // A train of the entry's vehicle type with id `id`: its length and top speed are
     // the entry's, it is running and at rest, and it occupies and reserves nothing.
     CTrain(IRailwayScene *scene, const CCatalogTrain *entry, int32_t id);
-    // Clears the reservation of every junction piece the train holds.
+    // Clears the reservation of every junction piece the train holds. The train must
+    // occupy no interval by then: the sections' intervals point at it.
     ~CTrain();
     CTrain(const CTrain &) = delete;
     CTrain &operator=(const CTrain &) = delete;
 
     int32_t GetId() const { return m_id; }
 
+    int32_t GetBehaviour() const { return m_behaviour; }
+    void SetBehaviour(int32_t flags) { m_behaviour = flags; }
+
+    // The chain of section intervals the train occupies, leading interval first.
+    TGList<t_section_interval *> *GetIntervals() { return &m_occupied; }
+
     // The junction pieces the train holds reserved, in the order it reserved them.
     TGList<CBaseTrack *> *GetReservedTracks() { return &m_reservedTracks; }
+    // Ends every reservation the train holds and empties its list.
+    void ReleaseReservations();
 
 private:
     TGList<CRailwayVehicle *> m_vehicles;            // owned

@@ -1,6 +1,7 @@
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/catalog_train.h"
 #include "SCENE/RAILWAYGRAPH/recording_doubles.h"
+#include "SCENE/RAILWAYGRAPH/track_test_support.h"
 #include "SCENE/RAILWAYGRAPH/train.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kDegree = 3.141592653589793 / 180.0;
-
-CCatalogTrack *NewEntry(int32_t kind, double p1 = 0, double p2 = 0, double p3 = 0, double p4 = 0, double p5 = 0)
-{
-    t_track_params params = {kind, {p1, p2, p3, p4, p5}};
-    return new CCatalogTrack("entry", params);
-}
 
 // One catalogue entry of every kind, with plausible parameters.
 std::vector<std::unique_ptr<CCatalogTrack>> EveryKind()
@@ -49,8 +42,6 @@ std::vector<std::unique_ptr<CCatalogTrack>> EveryKind()
         entries.emplace_back(new CCatalogTrack("entry", p));
     return entries;
 }
-
-const float kOrigin[3] = {0, 0, 0};
 
 TEST(BaseTrack, NewStraightPieceLiesAtItsPositionInCatalogueOrientation)
 {
@@ -265,8 +256,7 @@ class BaseTrackWithTrain : public ::testing::Test {
 protected:
     BaseTrackWithTrain()
     {
-        t_train_params params = {VEHICLE_LOCOMOTIVE, 150.0f, 20.0f, 130.0f, 20.0f, 0, {}};
-        m_locomotive.reset(new CCatalogTrain("loco", params));
+        m_locomotive.reset(NewLocomotiveEntry());
         m_entry.reset(NewEntry(TRACK_SINGLE_POINT_LEFT, 87, 30 * kDegree, 261));
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SCENE/RAILWAYGRAPH/graph_result.h"
 #include "SCENE/RAILWAYGRAPH/railway_application.h"
 #include "SCENE/RAILWAYGRAPH/railway_scene.h"
 
@@ -147,12 +148,17 @@ public:
         return soundOn;
     }
     int GetDetailLevel() override { return detailLevel; }
-    void PostGraphEvent(const t_graph_result *) override { log.push_back("PostGraphEvent"); }
+    void PostGraphEvent(const t_graph_result *result) override
+    {
+        log.push_back("PostGraphEvent(" + std::to_string(result->code) + ")");
+        events.push_back(*result);
+    }
 
     static t_sound_handle Handle(uintptr_t number) { return reinterpret_cast<t_sound_handle>(number); }
     static std::string Name(t_sound_handle sound) { return std::to_string(reinterpret_cast<uintptr_t>(sound)); }
 
     std::vector<std::string> log;
+    std::vector<t_graph_result> events;  // copies of the records posted, in order
     bool soundOn = true;
     int detailLevel = 4;
 
