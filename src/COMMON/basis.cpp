@@ -7,17 +7,6 @@
 namespace {
 
 constexpr float kNearlyVertical = 0.001f;
-constexpr float kShortestNormalised = 0.00001f;
-
-void NormaliseIfLongEnough(float v[3])
-{
-    float length = std::sqrt(Dot3(v, v));
-    if (length >= kShortestNormalised) {
-        v[0] /= length;
-        v[1] /= length;
-        v[2] /= length;
-    }
-}
 
 }  // namespace
 
