@@ -11,11 +11,16 @@ function(junctiva_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# junctiva_test(<name> DEPENDS <libs...>)
+# junctiva_test(<name> DEPENDS <libs...> [FIXTURES <fixtures...>])
 # One GoogleTest program per test folder, made of every .cpp in it; each test case
-# becomes a CTest test. Tests run headless: no display, no sound card.
+# becomes a CTest test, run after the CTest fixtures named. Tests run headless: no
+# display, no sound card.
 function(junctiva_test name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;FIXTURES" ${ARGN})
+  set(fixtures "")
+  if(ARG_FIXTURES)
+    set(fixtures FIXTURES_REQUIRED "${ARG_FIXTURES}")
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
@@ -23,7 +28,7 @@ function(junctiva_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${JUNCTIVA_TEST_ENVIRONMENT}")
+    PROPERTIES ENVIRONMENT "${JUNCTIVA_TEST_ENVIRONMENT}" ${fixtures})
 endfunction()
 
 set(JUNCTIVA_TEST_ENVIRONMENT

@@ -9,6 +9,9 @@ packages=(
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libpng-dev libjpeg-dev zlib1g-dev
   libsquish-dev
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  libopenal-dev
 )
 
 missing=()

@@ -1,0 +1,128 @@
+// The tree the data step made in the build folder, against inventory.txt. The game's
+// texture and mesh loaders have not landed yet: files are checked with small readers
+// of our own (formats.h) until they have.
+
+#include "mkdata/formats.h"
+#include "mkdata/inventory.h"
+
+#include "SCENE/RAILWAYGRAPH/railway_graph.h"
+#include "platform/win/files.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Check = std::function<void(const t_inventory_entry &, const std::string &hostPath)>;
+
+void ExpectCatalogReads(const t_inventory_entry &entry, int (CRailwayGraph::*load)(const char *))
+{
+    CRailwayGraph graph(nullptr);
+    EXPECT_EQ((graph.*load)(entry.path.c_str()), 1) << entry.path;
+}
+
+int Parameter(const t_inventory_entry &entry, size_t index)
+{
+    EXPECT_LT(index, entry.parameters.size()) << "missing parameter";
+    return index < entry.parameters.size() ? std::stoi(entry.parameters[index]) : -1;
+}
+
+void ExpectTga(const t_inventory_entry &entry, const std::string &host)
+{
+    t_tga tga = ReadTga(host);
+    EXPECT_EQ(tga.error, "");
+    EXPECT_EQ(tga.width, Parameter(entry, 0));
+    EXPECT_EQ(tga.height, Parameter(entry, 1));
+    EXPECT_EQ(tga.bits, Parameter(entry, 2));
+}
+
+void ExpectDxt5(const t_inventory_entry &entry, const std::string &host)
+{
+    t_dds dds = ReadDds(host);
+    EXPECT_EQ(dds.width, Parameter(entry, 0));
+    EXPECT_EQ(dds.height, Parameter(entry, 1));
+    EXPECT_EQ(dds.fourCC, "DXT5");
+    EXPECT_EQ(dds.fileSize, 128u + static_cast<size_t>(dds.width) * dds.height);  // one level, a byte a texel
+}
+
+// Six face names, each a sky texture that resolves; the rest of the file is ignored.
+void ExpectSkyList(const t_inventory_entry &, const std::string &host)
+{
+    std::istringstream words(FileBytes(host));
+    for (int face = 0; face < 6; ++face) {
+        std::string name, texture;
+        ASSERT_TRUE(words >> name) << "face " << face;
+        EXPECT_TRUE(platform::ResolvePath(("DATA\\TEXTURES\\SKYBOX\\" + name).c_str(), texture)) << name;
+    }
+}
+
+const std::map<std::string, Check> &Checks()
+{
+    static const std::map<std::string, Check> checks = {
+        {"text", [](const t_inventory_entry &, const std::string &host) { EXPECT_GT(fs::file_size(host), 0u); }},
+        {"tga", ExpectTga},
+        {"dds", ExpectDxt5},
+        {"skylist", ExpectSkyList},
+        {"track_catalog",
+         [](const t_inventory_entry &entry, const std::string &) {
+             ExpectCatalogReads(entry, &CRailwayGraph::LoadTrackCatalog);
+         }},
+        {"train_catalog",
+         [](const t_inventory_entry &entry, const std::string &) {
+             ExpectCatalogReads(entry, &CRailwayGraph::LoadTrainCatalog);
+         }},
+    };
+    return checks;
+}
+
+class Inventory : public ::testing::Test {
+protected:
+    std::vector<t_inventory_entry> entries = ReadInventory(MKDATA_INVENTORY);
+    CurrentDirectory inProgramFolder{MKDATA_PROGRAM_FOLDER};
+};
+
+TEST_F(Inventory, EveryFileResolvesAsTheGameSpellsItAndReadsAsItsKind)
+{
+    ASSERT_FALSE(entries.empty());
+    for (const t_inventory_entry &entry : entries) {
+        SCOPED_TRACE("inventory line " + std::to_string(entry.line) + ": \"" + entry.path + "\"");
+        std::string host;
+        ASSERT_TRUE(platform::ResolvePath(entry.path.c_str(), host));
+        auto check = Checks().find(entry.kind);
+        ASSERT_NE(check, Checks().end()) << "unknown kind " << entry.kind;
+        check->second(entry, host);
+    }
+}
+
+TEST_F(Inventory, TheTreeHoldsExactlyTheListedFiles)
+{
+    std::set<std::string> listed;
+    for (const t_inventory_entry &entry : entries) {
+        std::string host;
+        if (platform::ResolvePath(entry.path.c_str(), host)) {
+            EXPECT_TRUE(listed.insert(fs::canonical(host).string()).second) << "listed twice: " << entry.path;
+        }
+    }
+    std::set<std::string> made = {fs::canonical("users.ini").string()};
+    for (const fs::directory_entry &file : fs::recursive_directory_iterator("DATA"))
+        if (file.is_regular_file())
+            made.insert(fs::canonical(file.path()).string());
+    EXPECT_EQ(made, listed);
+}
+
+TEST_F(Inventory, ANameEndingInABlankOpensTheFileWrittenWithoutIt)
+{
+    FILE *file = platform::OpenFile("DATA\\TRACKINFO\\track_catalog.txt ", "rb");
+    EXPECT_NE(file, nullptr);
+    if (file)
+        std::fclose(file);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// Whole runs of mkdata into folders of the test's own.
+
+#include "mkdata/run_mkdata.h"
+
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every file under the folder by its relative path, with its bytes.
+std::map<std::string, std::string> TreeBytes(const fs::path &folder)
+{
+    std::map<std::string, std::string> tree;
+    for (const fs::directory_entry &file : fs::recursive_directory_iterator(folder)) {
+        if (!file.is_regular_file())
+            continue;
+        std::ifstream in(file.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        tree[file.path().lexically_relative(folder).string()] = bytes.str();
+    }
+    return tree;
+}
+
+// A copy of the hand-written sources that a test may spoil.
+std::string CopyOfSources(const TempFolder &folder)
+{
+    fs::copy(MKDATA_SOURCE, folder.PathOf("source"), fs::copy_options::recursive);
+    return folder.PathOf("source");
+}
+
+TEST(MkdataRun, TwoRunsWriteTheSameBytes)
+{
+    TempFolder first, second;
+    ASSERT_EQ(RunMkdata(MKDATA_SOURCE, first.Path()).status, 0);
+    ASSERT_EQ(RunMkdata(MKDATA_SOURCE, second.Path()).status, 0);
+    std::map<std::string, std::string> a = TreeBytes(first.Path()), b = TreeBytes(second.Path());
+    EXPECT_GT(a.size(), 2u);
+    EXPECT_EQ(a.size(), b.size());
+    for (const auto &[path, bytes] : a) {
+        auto other = b.find(path);
+        ASSERT_NE(other, b.end()) << path;
+        EXPECT_TRUE(other->second == bytes) << path << " differs";
+    }
+}
+
+TEST(MkdataRun, ARunReplacesTheOldTreeAndLeavesNoStagingFolder)
+{
+    TempFolder program;
+    program.Write("DATA/stale.txt", "from an older run");
+    ASSERT_EQ(RunMkdata(MKDATA_SOURCE, program.Path()).status, 0);
+    EXPECT_FALSE(fs::exists(program.PathOf("DATA/stale.txt")));
+    EXPECT_TRUE(fs::exists(program.PathOf("users.ini")));
+    EXPECT_TRUE(fs::exists(program.PathOf("mkdata.stamp")));
+    EXPECT_FALSE(fs::exists(program.PathOf("mkdata.staging")));
+}
+
+// Each spoilt input stops the run with its message and no stamp, so the build runs
+// mkdata again; a tree from an earlier run is not replaced.
+struct t_bad_input {
+    const char *name;
+    std::function<std::string(const TempFolder &)> spoil;  // returns the source folder
+    const char *message;
+    std::function<std::string(const TempFolder &)> environment;  // "NAME=value ..." for the run
+};
+
+std::string NoEnvironment(const TempFolder &)
+{
+    return "";
+}
+
+TEST(MkdataRun, BadInputStopsWithItsMessageAndNoStamp)
+{
+    const t_bad_input cases[] = {
+        {"broken track catalogue",
+         [](const TempFolder &folder) {
+             std::string source = CopyOfSources(folder);
+             folder.Write("source/DATA/TRACKINFO/track_catalog.txt", "TRACK \"6101\" { STRAIGHT LENGTH = }");
+             return source;
+         },
+         "the track catalogue", NoEnvironment},
+        {"missing train catalogue",
+         [](const TempFolder &folder) {
+             std::string source = CopyOfSources(folder);
+             fs::remove(folder.PathOf("source/DATA/TRACKINFO/trains_catalog.txt"));
+             return source;
+         },
+         "the train catalogue", NoEnvironment},
+        {"no typeface",
+         [](const TempFolder &folder) {
+             folder.Write("fonts.conf", "<?xml version=\"1.0\"?><fontconfig><cachedir>" + folder.PathOf("cache") +
+                                            "</cachedir></fontconfig>");
+             return std::string(MKDATA_SOURCE);
+         },
+         "the typeface DejaVu Sans Bold is missing: install the package fonts-dejavu-core",
+         [](const TempFolder &folder) { return "FONTCONFIG_FILE='" + folder.PathOf("fonts.conf") + "'"; }},
+    };
+    for (const t_bad_input &bad : cases) {
+        SCOPED_TRACE(bad.name);
+        TempFolder folder;
+        std::string program = folder.MakeFolder("program");
+        ASSERT_EQ(RunMkdata(MKDATA_SOURCE, program).status, 0);
+        std::string source = bad.spoil(folder);
+        t_mkdata_run run = RunMkdata(source, program, bad.environment(folder));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find(std::string("mkdata: ") + bad.message), std::string::npos) << run.errors;
+        EXPECT_FALSE(fs::exists(folder.PathOf("program/mkdata.stamp")));
+        EXPECT_TRUE(fs::exists(folder.PathOf("program/DATA/TRACKINFO/track_catalog.txt")));
+    }
+}
+
+TEST(MkdataRun, AnUnwritableProgramFolderStopsTheRun)
+{
+    TempFolder folder;
+    folder.Write("program", "a file where the program folder should be");
+    t_mkdata_run run = RunMkdata(MKDATA_SOURCE, folder.PathOf("program"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("mkdata: cannot"), std::string::npos) << run.errors;
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// mkdata <data source folder> <program folder>
+//
+// Makes the sample data the game reads from its program folder: the hand-written
+// files of the source folder and everything generated from our own procedures. The
+// same inputs always give the same bytes.
+
+#include "default_skins.h"
+#include "font_texture.h"
+#include "hand_written.h"
+#include "output_tree.h"
+#include "sky.h"
+#include "typeface.h"
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: mkdata <data source folder> <program folder>\n");
+        return 2;
+    }
+    COutputTree tree(argv[2]);
+    CopyHandWritten(argv[1], tree);
+    CTypeface typeface;
+    MakeSkies(tree);
+    MakeDefaultSkins(tree);
+    MakeFontTexture(tree, typeface);
+    tree.Commit();
+    return 0;
+}
