@@ -27,4 +27,5 @@ IRailwayApplication *g_RailwayApp = &s_silentApplication;
 void SetRailwayApplication(IRailwayApplication *application)
 {
     g_RailwayApp = application ? application : &s_silentApplication;
+    SetAppServices(application);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "OS/app_services.h"
+
 // What the railway uses of the application and the running game module, behind one
-// program-wide pointer. Until the application installs itself the services are silent:
-// no progress display, no sound (handle 0), detail level 4 and no game module.
+// program-wide pointer, on top of the services the engine platform uses. Until the
+// application installs itself the services are silent: no progress display, no sound
+// (handle 0), detail level 4 and no game module.
 
 struct t_graph_result;
 struct t_sound_emitter;
@@ -10,10 +13,8 @@ struct t_sound_emitter;
 // A sound emitter of the sound system; 0 when there is none.
 typedef t_sound_emitter *t_sound_handle;
 
-class IRailwayApplication {
+class IRailwayApplication : public IAppServices {
 public:
-    virtual ~IRailwayApplication() = default;
-
     // The loading screen: a text with a progress value from start towards total.
     virtual void BeginProgress(const char *text, int total, int start) = 0;
     virtual void SetProgress(int value) = 0;
@@ -40,5 +41,6 @@ public:
 // The application services; never null.
 extern IRailwayApplication *g_RailwayApp;
 
-// Installs the application's services; null puts the silent ones back.
+// Installs the application's services, also as the platform's (g_AppServices); null
+// puts the silent ones back.
 void SetRailwayApplication(IRailwayApplication *application);

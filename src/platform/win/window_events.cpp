@@ -103,6 +103,22 @@ int PassOn(const SDL_Event &event, t_window_message *out)
     return 1;
 }
 
+// SDL counts whole notches, away from the user positive unless the device reports its
+// direction flipped. Horizontal scrolling has no message of its own and is passed on.
+int WheelMessage(const SDL_Event &event, t_window_message *out)
+{
+    int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+    if (notches == 0)
+        return PassOn(event, out);
+    // The delta is a signed 16-bit word.
+    constexpr int kMostNotches = INT16_MAX / WHEEL_DELTA;
+    notches = notches > kMostNotches ? kMostNotches : notches < -kMostNotches ? -kMostNotches : notches;
+    WPARAM wparam = KeyState(SDL_GetMouseState(nullptr, nullptr)) |
+                    (static_cast<WPARAM>(static_cast<uint16_t>(notches * WHEEL_DELTA)) << 16);
+    out[0] = {WM_MOUSEWHEEL, wparam, MakeLParam(event.wheel.mouseX, event.wheel.mouseY)};
+    return 1;
+}
+
 }  // namespace
 
 int TranslateEvent(const SDL_Event &event, int clientWidth, int clientHeight, t_size_report *lastSize,
@@ -131,8 +147,9 @@ int TranslateEvent(const SDL_Event &event, int clientWidth, int clientHeight, t_
     case SDL_KEYUP:
     case SDL_TEXTEDITING:
     case SDL_TEXTINPUT:
-    case SDL_MOUSEWHEEL:
         return PassOn(event, out);
+    case SDL_MOUSEWHEEL:
+        return WheelMessage(event, out);
     default:
         return 0;
     }

@@ -33,7 +33,9 @@ constexpr int kMaxMessagesPerEvent = 2;
 //  - focus gained: WM_ACTIVATEAPP 1, WM_SETFOCUS; focus lost: WM_KILLFOCUS, WM_ACTIVATEAPP 0
 //  - mouse motion and the left, right and middle buttons: WM_MOUSEMOVE and the button
 //    messages, with MK_* key state and client coordinates
-//  - keys, wheel, text and the other mouse buttons: WM_SDLEVENT pointing at the event
+//  - the vertical wheel: WM_MOUSEWHEEL, its delta 120 a notch
+//  - keys, text, the horizontal wheel and the other mouse buttons: WM_SDLEVENT pointing
+//    at the event
 int TranslateEvent(const SDL_Event &event, int clientWidth, int clientHeight, t_size_report *lastSize,
                    t_window_message out[kMaxMessagesPerEvent]);
 

@@ -33,7 +33,9 @@ enum : uint32_t {
     WM_RBUTTONUP = 0x0205,
     WM_MBUTTONDOWN = 0x0207,
     WM_MBUTTONUP = 0x0208,
+    WM_MOUSEWHEEL = 0x020A,   // wparam: MK_*, high word the signed delta; lparam: client x, y
     WM_USER = 0x0400,         // first message private to a window class
+    WM_APP = 0x8000,          // first message private to the application
 };
 
 // Private message of our windows: an SDL event that this layer does not translate
@@ -56,6 +58,9 @@ enum : uint32_t {
     MK_CONTROL = 0x08,
     MK_MBUTTON = 0x10,
 };
+
+// One notch of the wheel in WM_MOUSEWHEEL's delta.
+constexpr int WHEEL_DELTA = 120;
 
 // Two 16-bit words in one parameter, low word first, as the messages carry them.
 inline LPARAM MakeLParam(int low, int high)

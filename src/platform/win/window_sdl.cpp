@@ -1,5 +1,6 @@
 #include "platform/win/window_sdl.h"
 
+#include "platform/win/keyboard_grab.h"
 #include "platform/win/window_events.h"
 
 #include <SDL.h>
@@ -48,6 +49,22 @@ bool StartVideo()
     return true;
 }
 
+// The SDL event that carries a posted message: the window id, then the message in
+// code, data1 and data2. Registered once, from whichever thread needs it first.
+uint32_t PostedEventType()
+{
+    static const uint32_t type = SDL_RegisterEvents(1);
+    return type;
+}
+
+void DeliverPosted(const SDL_UserEvent &posted)
+{
+    HWND window = FromSDL(SDL_GetWindowFromID(posted.windowID));
+    if (window)
+        SendMessage(window, static_cast<uint32_t>(posted.code), reinterpret_cast<WPARAM>(posted.data1),
+                    reinterpret_cast<LPARAM>(posted.data2));
+}
+
 bool ExtraWordFits(HWND window, int offset)
 {
     return offset >= 0 && offset + static_cast<int>(sizeof(intptr_t)) <= window->extra_bytes;
@@ -69,6 +86,9 @@ HWND CreateWindow(const t_window_desc &desc)
         flags |= SDL_WINDOW_BORDERLESS;
     if (desc.style & WINDOW_RESIZABLE)
         flags |= SDL_WINDOW_RESIZABLE;
+    // The game switches the task-switch keys off before it makes its window.
+    if (TaskKeysOff())
+        flags |= SDL_WINDOW_KEYBOARD_GRABBED;
     SDL_Window *sdl = SDL_CreateWindow("", desc.x, desc.y, desc.width, desc.height, flags);
     if (!sdl)
         return nullptr;
@@ -216,6 +236,10 @@ void PumpWindowMessages()
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event.type == PostedEventType()) {
+            DeliverPosted(event.user);
+            continue;
+        }
         uint32_t id = EventWindowId(event);
         HWND window = FromSDL(id ? SDL_GetWindowFromID(id) : nullptr);
         if (!window)
@@ -232,6 +256,22 @@ void PumpWindowMessages()
             SendMessage(window, messages[i].message, messages[i].wparam, messages[i].lparam);
         }
     }
+}
+
+uint32_t GetWindowId(HWND window)
+{
+    return SDL_GetWindowID(window->sdl);
+}
+
+int PostMessage(uint32_t windowId, uint32_t message, WPARAM wparam, LPARAM lparam)
+{
+    SDL_Event event = {};
+    event.type = PostedEventType();
+    event.user.windowID = windowId;
+    event.user.code = static_cast<Sint32>(message);
+    event.user.data1 = reinterpret_cast<void *>(wparam);
+    event.user.data2 = reinterpret_cast<void *>(lparam);
+    return SDL_PushEvent(&event) == 1 ? 1 : 0;
 }
 
 SDL_Window *GetSDLWindow(HWND window)

@@ -79,6 +79,13 @@ HWND GetCapture();
 // they belong to. Never blocks.
 void PumpWindowMessages();
 
+// Messages from other threads. A window's id is taken on the main thread and may be
+// handed to any thread; ids are never reused. PostMessage queues the message, and the
+// pump delivers it to the procedure of the window with that id, or drops it when that
+// window is gone. Any thread; 0 when the queue refuses it (no window layer running).
+uint32_t GetWindowId(HWND window);
+int PostMessage(uint32_t windowId, uint32_t message, WPARAM wparam, LPARAM lparam);
+
 // For the layers that draw into the window or change its display mode.
 SDL_Window *GetSDLWindow(HWND window);
 

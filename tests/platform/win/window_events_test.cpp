@@ -149,7 +149,7 @@ TEST(WindowEvents, InputTheLayerDoesNotReadIsPassedOnWhole)
     key.key.keysym.scancode = SDL_SCANCODE_A;
     SDL_Event wheel = {};
     wheel.type = SDL_MOUSEWHEEL;
-    wheel.wheel.y = -1;
+    wheel.wheel.x = -1;  // horizontal only
     SDL_Event text = {};
     text.type = SDL_TEXTINPUT;
     SDL_Event sideButton = ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 0, 0);
@@ -162,6 +162,36 @@ TEST(WindowEvents, InputTheLayerDoesNotReadIsPassedOnWhole)
     SDL_Event quit = {};
     quit.type = SDL_QUIT;
     EXPECT_TRUE(Translate(quit, &last).empty());
+}
+
+TEST(WindowEvents, TheVerticalWheelGivesItsDeltaInNotchesOf120)
+{
+    t_size_report last = {};
+    struct {
+        int y;
+        uint32_t direction;
+        int delta;
+    } const cases[] = {
+        {1, SDL_MOUSEWHEEL_NORMAL, 120},
+        {-2, SDL_MOUSEWHEEL_NORMAL, -240},
+        {1, SDL_MOUSEWHEEL_FLIPPED, -120},
+        {1000, SDL_MOUSEWHEEL_NORMAL, 273 * 120},  // the most a 16-bit delta holds
+        {-1000, SDL_MOUSEWHEEL_NORMAL, -273 * 120},
+    };
+    for (const auto &row : cases) {
+        SDL_Event wheel = {};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = row.y;
+        wheel.wheel.direction = row.direction;
+        wheel.wheel.mouseX = 12;
+        wheel.wheel.mouseY = -5;
+        std::vector<t_window_message> got = Translate(wheel, &last);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].message, WM_MOUSEWHEEL);
+        EXPECT_EQ(static_cast<int16_t>(HighWord(got[0].wparam)), row.delta) << "y " << row.y;
+        EXPECT_EQ(XFromLParam(got[0].lparam), 12);
+        EXPECT_EQ(YFromLParam(got[0].lparam), -5);
+    }
 }
 
 TEST(WindowEvents, EventsNameTheirWindow)

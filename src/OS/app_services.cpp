@@ -1,0 +1,50 @@
+#include "OS/app_services.h"
+
+#include "OS/clocks.h"
+
+namespace {
+
+IAppServices s_defaultServices;
+
+}  // namespace
+
+IAppServices *g_AppServices = &s_defaultServices;
+
+void SetAppServices(IAppServices *services)
+{
+    g_AppServices = services ? services : &s_defaultServices;
+}
+
+float IAppServices::GameTime()
+{
+    return static_cast<float>(GetTimeMs() * 0.001);
+}
+
+CTimerSystem *IAppServices::GetTimerSystem()
+{
+    return nullptr;
+}
+
+platform::HWND IAppServices::GetMainWindow()
+{
+    return nullptr;
+}
+
+CInput *IAppServices::GetInput()
+{
+    return nullptr;
+}
+
+t_timer *IAppServices::AddTimer(CRootObject *receiver, float frequency, int user)
+{
+    CTimerSystem *timers = GetTimerSystem();
+    ASSERT(timers);
+    return timers->AddTimer(receiver, frequency, user);
+}
+
+int IAppServices::RemoveTimer(t_timer *timer)
+{
+    CTimerSystem *timers = GetTimerSystem();
+    ASSERT(timers);
+    return timers->RemoveTimer(timer);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "OS/timer_system.h"
+#include "platform/win/window_messages.h"
+
+// What the engine platform uses of the application, behind one program-wide pointer.
+// Until the application installs itself the defaults answer: the game clock is the raw
+// clock, and there is no timer system, main window or input object. Holders of later
+// subsystems extend this interface (the railway's, for one).
+
+class CInput;
+
+class IAppServices {
+public:
+    virtual ~IAppServices() = default;
+
+    // The game clock in seconds, paused time excluded. Called on the timer thread as
+    // well as the main thread. Default: GetTimeMs() x 0.001.
+    virtual float GameTime();
+
+    // The application's timer system; default none.
+    virtual CTimerSystem *GetTimerSystem();
+
+    // The application's main window (the render device's), which the input, the sound and
+    // the music work with; default none.
+    virtual platform::HWND GetMainWindow();
+
+    // The application's input object (g_AppInput); default none.
+    virtual CInput *GetInput();
+
+    // A receiver timer on the application's timer system, which must exist (assertion).
+    t_timer *AddTimer(CRootObject *receiver, float frequency, int user);
+    // Removes it; returns the number of timers left. The timer system must exist.
+    int RemoveTimer(t_timer *timer);
+};
+
+// The application services; never null.
+extern IAppServices *g_AppServices;
+
+// Installs the application's services; null puts the defaults back.
+void SetAppServices(IAppServices *services);

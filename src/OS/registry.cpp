@@ -1,0 +1,79 @@
+#include "OS/registry.h"
+
+#include "COMMON/md4.h"
+#include "COMMON/reporters.h"
+#include "platform/win/registry_store.h"
+
+namespace {
+
+constexpr size_t kLongestEncodedName = 200;
+constexpr size_t kKeptOfLongName = 160;
+const char *const kValueSuffix = ".bin";
+const char kHexDigits[] = "0123456789ABCDEF";
+const char kDigestDigits[] = "0123456789abcdef";
+
+char FoldCase(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool KeptAsIs(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+}  // namespace
+
+std::string RegistryFileName(const char *name)
+{
+    if (!name || !*name)
+        return std::string();
+    std::string folded;
+    std::string encoded;
+    size_t wholeGroups = 0;  // how much of encoded ends on a whole byte within the kept part
+    for (const char *c = name; *c; ++c) {
+        char byte = FoldCase(*c);
+        folded += byte;
+        if (KeptAsIs(byte)) {
+            encoded += byte;
+        } else {
+            unsigned char value = static_cast<unsigned char>(byte);
+            encoded += '%';
+            encoded += kHexDigits[value >> 4];
+            encoded += kHexDigits[value & 15];
+        }
+        if (encoded.size() <= kKeptOfLongName)
+            wholeGroups = encoded.size();
+    }
+    if (encoded.size() > kLongestEncodedName) {
+        uint8_t digest[16];
+        MD4_CTX context;
+        MD4Init(&context);
+        MD4Update(&context, folded.data(), folded.size());
+        MD4Final(digest, &context);
+        encoded.resize(wholeGroups);
+        encoded += '~';
+        for (uint8_t byte : digest) {
+            encoded += kDigestDigits[byte >> 4];
+            encoded += kDigestDigits[byte & 15];
+        }
+    }
+    return encoded + kValueSuffix;
+}
+
+int SaveRegistryInfo(const char *name, const void *data, int size)
+{
+    std::string fileName = RegistryFileName(name);
+    if (fileName.empty())
+        return 0;
+    return platform::WriteRegistryFile(fileName.c_str(), data, size);
+}
+
+int LoadRegistryInfo(const char *name, void *buffer, int *size)
+{
+    ASSERT(size);
+    std::string fileName = RegistryFileName(name);
+    if (fileName.empty())
+        return 0;
+    return platform::ReadRegistryFile(fileName.c_str(), buffer, size);
+}

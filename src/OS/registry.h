@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// Binary values by name, kept for the user between runs (the configuration record, the
+// level progress of each profile). The configuration program writes the same values.
+// Value names ignore ASCII case.
+
+// Stores the value whole or not at all: 1, or 0 with the old value intact (no name, no
+// folder, a failed write).
+int SaveRegistryInfo(const char *name, const void *data, int size);
+
+// size is in/out: the buffer's capacity on entry, the bytes read on success. 1 on
+// success; 0 when the value is missing, larger than the capacity or unreadable, with
+// nothing written to the buffer. size must not be null.
+int LoadRegistryInfo(const char *name, void *buffer, int *size);
+
+// The file a value is kept in: the name with ASCII letters in lower case and every byte
+// outside [a-z0-9_-] as %XX, then ".bin". A name that encodes to more than 200 bytes
+// keeps its first 160 (whole %XX groups), then "~" and the hex MD4 digest of the folded
+// name. Empty for an empty name.
+std::string RegistryFileName(const char *name);

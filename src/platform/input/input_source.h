@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/input/scan_codes.h"
+
+#include <cstdint>
+
+// What the window input's polls read of the keyboard and the mouse, in place of the
+// desktop's asynchronous key state, its keyboard layout and the DirectInput mouse. The
+// polls run on the timer thread. Tests put in states of their own.
+
+namespace platform {
+
+// Mouse buttons as the input reports them.
+enum : int {
+    MOUSE_LEFT = 1,
+    MOUSE_RIGHT = 2,
+    MOUSE_MIDDLE = 4,
+};
+
+class IInputSource {
+public:
+    virtual ~IInputSource() = default;
+
+    // For each scan code, 0x80 when the key is down or was pressed since the last call,
+    // else 0; then forgets the presses. A tap between two calls thus reads down once.
+    virtual void ReadKeys(unsigned char keys[kScanCodeCount]) = 0;
+
+    // The key's character (key_characters.h), in the layout the source was made with.
+    virtual uint16_t Character(int code) = 0;
+
+    // The motion since the last call and the buttons down or pressed since then (MOUSE_*),
+    // then forgets the presses. False, with nothing read, while the game's window does
+    // not have the focus.
+    virtual bool ReadMouse(int *dx, int *dy, int *buttons) = 0;
+
+    // Whether Caps Lock is on now. Main thread.
+    virtual bool CapsLockOn() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+#include "platform/win/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+// Made files get the permissions fopen would give them under the usual umask; mkstemp
+// alone would leave them readable by their owner only.
+constexpr mode_t kFileMode = 0644;
+
+std::string FolderOf(const std::string &path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The rename is only durable once the folder's entry is on the disk as well.
+bool SyncFolder(const std::string &folder)
+{
+    int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    bool synced = fsync(descriptor) == 0;
+    return close(descriptor) == 0 && synced;
+}
+
+}  // namespace
+
+CAtomicFile::CAtomicFile(const std::string &hostPath) : m_target(hostPath)
+{
+    // Beside the target, so the rename never crosses file systems. The suffix keeps it
+    // apart from the names of real files.
+    std::string pattern = hostPath + ".tmp.XXXXXX";
+    int descriptor = mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    m_temporary = pattern;
+    if (fchmod(descriptor, kFileMode) != 0 || !(m_file = fdopen(descriptor, "wb"))) {
+        close(descriptor);
+        Discard();
+    }
+}
+
+CAtomicFile::~CAtomicFile()
+{
+    Discard();
+}
+
+bool CAtomicFile::Commit()
+{
+    if (!m_file)
+        return false;
+    bool written = !std::ferror(m_file) && std::fflush(m_file) == 0 && fsync(fileno(m_file)) == 0;
+    // fclose reports the errors of a write the flush above did not yet see.
+    bool closed = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    if (!written || !closed || std::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
+        Discard();
+        return false;
+    }
+    m_temporary.clear();
+    // The new file is in place, but a rename the folder sync did not confirm may not
+    // survive a power cut: that is still reported as a failure.
+    return SyncFolder(FolderOf(m_target));
+}
+
+void CAtomicFile::Discard()
+{
+    if (m_file) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    if (!m_temporary.empty()) {
+        unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
+}
+
+bool WriteFileAtomically(const std::string &hostPath, const void *data, size_t size)
+{
+    CAtomicFile file(hostPath);
+    if (!file.File())
+        return false;
+    if (size > 0 && std::fwrite(data, 1, size, file.File()) != size)
+        return false;
+    return file.Commit();
+}
+
+}  // namespace platform

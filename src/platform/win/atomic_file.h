@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// Writing a file so that a crash, a full disk or a failed write never leaves it
+// half-written: the bytes go to a temporary file beside it, which is flushed to the disk
+// and then renamed over the old file. A reader sees the old file or the new one, whole.
+// Every writer of the program's files goes through this.
+
+namespace platform {
+
+class CAtomicFile {
+public:
+    // Opens a temporary file in the folder of hostPath (a host path, as ResolveNewPath
+    // gives). File() is null when it cannot be made.
+    explicit CAtomicFile(const std::string &hostPath);
+    // Without a successful Commit, the temporary file is closed and removed and the old
+    // file stays as it was.
+    ~CAtomicFile();
+    CAtomicFile(const CAtomicFile &) = delete;
+    CAtomicFile &operator=(const CAtomicFile &) = delete;
+
+    // Where to write; null when the temporary file could not be made.
+    FILE *File() const { return m_file; }
+
+    // Flushes, syncs and closes the temporary file, renames it over the target and syncs
+    // the folder. False when any step fails (a write error on the stream counts): the
+    // temporary file is then removed and the old file kept; only a failed sync of the
+    // folder, after the rename, leaves the new file in place.
+    bool Commit();
+
+private:
+    void Discard();
+
+    std::string m_target;
+    std::string m_temporary;
+    FILE *m_file = nullptr;
+};
+
+// The whole file in one call, as above.
+bool WriteFileAtomically(const std::string &hostPath, const void *data, size_t size);
+
+}  // namespace platform

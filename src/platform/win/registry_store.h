@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// Our store in place of the desktop registry: each binary value is one file in a
+// folder of the user's own configuration. The names of the files are the caller's to
+// choose; this layer only keeps them inside the folder.
+
+namespace platform {
+
+// $XDG_CONFIG_HOME/junctiva when that variable holds an absolute path, else
+// $HOME/.config/junctiva (HOME absolute), else the same under the home folder of the
+// user's account. Empty when no home is known.
+std::string RegistryFolder();
+
+// Writes the file (a plain name: no folder, see IsSafeFileName) whole or not at all,
+// making the folder (mode 0700) when it is missing. 1, or 0 with the old file intact.
+int WriteRegistryFile(const char *fileName, const void *data, int size);
+
+// When the file holds at most *size bytes: copies them to buffer, sets *size to their
+// number and returns 1. Otherwise (missing, larger, unreadable) returns 0 and writes
+// nothing to the buffer.
+int ReadRegistryFile(const char *fileName, void *buffer, int *size);
+
+}  // namespace platform

@@ -1,0 +1,157 @@
+#include "OS/registry.h"
+
+#include "registry_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace {
+
+TEST_F(RegistryTest, ValuesComeBackAsTheyWereSaved)
+{
+    for (size_t size : {0u, 256u, 660u}) {
+        std::vector<unsigned char> value(size);
+        for (size_t i = 0; i < size; ++i)
+            value[i] = static_cast<unsigned char>(i * 7 + size);
+        ASSERT_EQ(SaveRegistryInfo("configuration", value.data(), static_cast<int>(size)), 1) << size;
+        std::vector<unsigned char> buffer(660, 0x5A);
+        int got = 660;
+        ASSERT_EQ(LoadRegistryInfo("configuration", buffer.data(), &got), 1) << size;
+        EXPECT_EQ(got, static_cast<int>(size));
+        EXPECT_EQ(std::vector<unsigned char>(buffer.begin(), buffer.begin() + got), value);
+        EXPECT_EQ(std::vector<unsigned char>(buffer.begin() + got, buffer.end()), Bytes(660 - size, 0x5A));
+    }
+}
+
+TEST_F(RegistryTest, AMissingOrTooLargeValueLeavesTheBufferUntouched)
+{
+    std::vector<unsigned char> buffer = Bytes(256, 0x5A);
+    int size = 256;
+    EXPECT_EQ(LoadRegistryInfo("configuration", buffer.data(), &size), 0);
+    EXPECT_EQ(buffer, Bytes(256, 0x5A));
+
+    ASSERT_EQ(SaveRegistryInfo("configuration", Bytes(660, 0xAA).data(), 660), 1);
+    EXPECT_EQ(LoadRegistryInfo("configuration", buffer.data(), &size), 0);
+    EXPECT_EQ(buffer, Bytes(256, 0x5A));
+    EXPECT_EQ(size, 256);
+
+    std::vector<unsigned char> exact(660);
+    size = 660;
+    EXPECT_EQ(LoadRegistryInfo("configuration", exact.data(), &size), 1);
+    EXPECT_EQ(exact, Bytes(660, 0xAA));
+}
+
+TEST_F(RegistryTest, NamesIgnoreCaseAndStayInsideTheFolder)
+{
+    const std::string longName(1023, 'n');
+    std::string longOther = longName;
+    longOther.back() = 'm';
+    const std::string names[] = {".",   "..",    "../x", "a/b",    "/etc/passwd", "a\\b",  "%41",     "A",
+                                 "~",   "x.bin", " ",    "\x01\x7f\xff", "Bob_demolevels", longName, longOther};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        unsigned char value = static_cast<unsigned char>(i);
+        ASSERT_EQ(SaveRegistryInfo(names[i].c_str(), &value, 1), 1) << names[i];
+    }
+    EXPECT_EQ(SaveRegistryInfo("", "x", 1), 0);
+    int size = 1;
+    unsigned char value = 0xEE;
+    EXPECT_EQ(LoadRegistryInfo("", &value, &size), 0);
+
+    // Each name has its own value, and only the store's folder holds them.
+    for (size_t i = 0; i < std::size(names); ++i) {
+        size = 1;
+        ASSERT_EQ(LoadRegistryInfo(names[i].c_str(), &value, &size), 1) << names[i];
+        EXPECT_EQ(value, i) << names[i];
+    }
+    std::set<std::string> everything;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(m_folder.Path()))
+        everything.insert(entry.path().string());
+    EXPECT_EQ(everything.size(), std::size(names) + 2);  // the values, config/ and config/junctiva/
+    for (const std::string &path : everything) {
+        if (path == m_folder.PathOf("config") || path == StorePath())
+            continue;
+        EXPECT_EQ(std::filesystem::path(path).parent_path(), StorePath()) << path;
+        EXPECT_LE(std::filesystem::path(path).filename().string().size(), 255u) << path;
+    }
+
+    // Letter case does not make another value, also for long names.
+    EXPECT_EQ(SaveRegistryInfo("bob_DEMOLEVELS", "\x42", 1), 1);
+    size = 1;
+    ASSERT_EQ(LoadRegistryInfo("Bob_demolevels", &value, &size), 1);
+    EXPECT_EQ(value, 0x42);
+    std::string upperLong(1023, 'N');
+    ASSERT_EQ(LoadRegistryInfo(upperLong.c_str(), &value, &size), 1);
+    EXPECT_EQ(value, 13);
+}
+
+TEST(RegistryFileName, EncodesEveryByteOutsideTheSafeSet)
+{
+    struct {
+        std::string name;
+        std::string file;
+    } const cases[] = {
+        {"configuration", "configuration.bin"},
+        {"Bob_demolevels", "bob_demolevels.bin"},
+        {"My-Profile 2", "my-profile%202.bin"},
+        {"..", "%2E%2E.bin"},
+        {"../x", "%2E%2E%2Fx.bin"},
+        {"a\\b", "a%5Cb.bin"},
+        {"%41", "%2541.bin"},
+        {"\xc3\xa9t\xff", "%C3%A9t%FF.bin"},
+        {"", ""},
+    };
+    for (const auto &row : cases)
+        EXPECT_EQ(RegistryFileName(row.name.c_str()), row.file) << row.name;
+    EXPECT_EQ(RegistryFileName(nullptr), "");
+}
+
+TEST(RegistryFileName, ALongNameKeepsWholeGroupsAndItsDigest)
+{
+    // 200 encoded bytes stay whole.
+    std::string fits(200, 'a');
+    EXPECT_EQ(RegistryFileName(fits.c_str()), fits + ".bin");
+
+    // 159 letters, then groups of three: the cut at 160 would split the first group.
+    std::string name = std::string(159, 'a') + std::string(30, '.');
+    std::string file = RegistryFileName(name.c_str());
+    ASSERT_EQ(file.size(), 159 + 1 + 32 + 4);
+    EXPECT_EQ(file.substr(0, 160), std::string(159, 'a') + "~");
+    EXPECT_EQ(file.substr(file.size() - 4), ".bin");
+    EXPECT_EQ(file.find_first_not_of("0123456789abcdef", 160), file.size() - 4);
+    EXPECT_EQ(RegistryFileName((std::string(159, 'A') + std::string(30, '.')).c_str()), file);
+    EXPECT_NE(RegistryFileName((std::string(159, 'a') + std::string(31, '.')).c_str()), file);
+}
+
+TEST_F(RegistryTest, WithoutAFolderNothingIsSavedOrLoaded)
+{
+    m_folder.Write("config/junctiva", "a file where the folder should be");
+    EXPECT_EQ(SaveRegistryInfo("configuration", "x", 1), 0);
+    unsigned char value = 0x5A;
+    int size = 1;
+    EXPECT_EQ(LoadRegistryInfo("configuration", &value, &size), 0);
+    EXPECT_EQ(value, 0x5A);
+}
+
+TEST_F(RegistryTest, LeftOverTemporaryFilesAreNeverRead)
+{
+    ASSERT_EQ(SaveRegistryInfo("configuration", "old", 3), 1);
+    m_folder.Write("config/junctiva/configuration.bin.tmp.AbC123", "half");
+    char buffer[8] = {};
+    int size = sizeof buffer;
+    ASSERT_EQ(LoadRegistryInfo("configuration", buffer, &size), 1);
+    EXPECT_EQ(std::string(buffer, size), "old");
+    ASSERT_EQ(SaveRegistryInfo("configuration", "new", 3), 1);
+    size = sizeof buffer;
+    ASSERT_EQ(LoadRegistryInfo("configuration", buffer, &size), 1);
+    EXPECT_EQ(std::string(buffer, size), "new");
+}
+
+TEST_F(RegistryTest, ASizeIsRequired)
+{
+    EXPECT_EXIT(LoadRegistryInfo("configuration", nullptr, nullptr), ::testing::ExitedWithCode(255),
+                "ASSERTION failed");
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include "platform/win/registry_store.h"
+
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace platform;
+
+namespace {
+
+TEST(RegistryStore, TheFolderIsTheUsersConfigurationFolder)
+{
+    {
+        ScopedEnv config("XDG_CONFIG_HOME", "/somewhere/config");
+        ScopedEnv home("HOME", "/home/player");
+        EXPECT_EQ(RegistryFolder(), "/somewhere/config/junctiva");
+    }
+    {
+        // A relative XDG_CONFIG_HOME is not to be used.
+        ScopedEnv config("XDG_CONFIG_HOME", "relative/config");
+        ScopedEnv home("HOME", "/home/player");
+        EXPECT_EQ(RegistryFolder(), "/home/player/.config/junctiva");
+    }
+    {
+        ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+        ScopedEnv home("HOME", nullptr);
+        struct passwd *account = getpwuid(getuid());
+        ASSERT_NE(account, nullptr);
+        EXPECT_EQ(RegistryFolder(), std::string(account->pw_dir) + "/.config/junctiva");
+    }
+}
+
+TEST(RegistryStore, MakesThePrivateFolderAtTheFirstWriteAndRefusesPathNames)
+{
+    TempFolder folder;
+    ScopedEnv config("XDG_CONFIG_HOME", folder.PathOf("config").c_str());
+    std::string store = folder.PathOf("config/junctiva");
+    struct stat info;
+    EXPECT_NE(stat(store.c_str(), &info), 0);
+
+    ASSERT_EQ(WriteRegistryFile("value.bin", "abc", 3), 1);
+    ASSERT_EQ(stat(store.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    char buffer[8] = {};
+    int size = sizeof buffer;
+    ASSERT_EQ(ReadRegistryFile("value.bin", buffer, &size), 1);
+    EXPECT_EQ(size, 3);
+    EXPECT_EQ(std::memcmp(buffer, "abc", 3), 0);
+
+    for (const char *name : {"", ".", "..", "../value.bin", "a/b", "/etc/passwd"}) {
+        EXPECT_EQ(WriteRegistryFile(name, "x", 1), 0) << name;
+        size = sizeof buffer;
+        EXPECT_EQ(ReadRegistryFile(name, buffer, &size), 0) << name;
+    }
+    EXPECT_EQ(WriteRegistryFile(nullptr, "x", 1), 0);
+}
+
+}  // namespace
