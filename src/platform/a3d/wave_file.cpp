@@ -1,0 +1,74 @@
+#include "platform/a3d/wave_file.h"
+
+#include "platform/win/files.h"
+
+#include "COMMON/reporters.h"
+
+#include <SDL.h>
+
+#include <climits>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+A3dResult Refuse(const char *file, const char *reason)
+{
+    DebugLog("LoadWave(): cannot read \"%s\": %s", file, reason);
+    return A3DERROR_FAILED_FILE_OPEN;
+}
+
+// SDL's samples, whole frames only, into 16-bit mono at the same rate.
+A3dResult ConvertToMono16(const char *file, const SDL_AudioSpec &spec, const Uint8 *data, Uint32 length,
+                          t_wave *wave)
+{
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, spec.freq) < 0)
+        return Refuse(file, SDL_GetError());
+    Uint32 frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    length -= length % frameBytes;
+    if (length == 0)
+        return Refuse(file, "no samples");
+    if (length > static_cast<Uint32>(INT_MAX / cvt.len_mult))
+        return Refuse(file, "too long");
+    try {
+        std::vector<Uint8> work(static_cast<size_t>(length) * cvt.len_mult);
+        std::memcpy(work.data(), data, length);
+        cvt.buf = work.data();
+        cvt.len = static_cast<int>(length);
+        if (SDL_ConvertAudio(&cvt) < 0)
+            return Refuse(file, SDL_GetError());
+        wave->samples.resize(static_cast<size_t>(cvt.len_cvt) / sizeof(int16_t));
+        std::memcpy(wave->samples.data(), work.data(), wave->samples.size() * sizeof(int16_t));
+    } catch (const std::bad_alloc &) {
+        DebugLog("LoadWave(): no memory for \"%s\"", file);
+        return A3DERROR_MEMORY_ALLOCATION;
+    }
+    wave->rate = spec.freq;
+    return A3D_OK;
+}
+
+}  // namespace
+
+A3dResult LoadWave(const char *file, t_wave *wave)
+{
+    std::string hostPath;
+    if (!ResolvePath(file, hostPath))
+        return Refuse(file, "no such file");
+    SDL_RWops *stream = SDL_RWFromFile(hostPath.c_str(), "rb");
+    if (!stream)
+        return Refuse(file, SDL_GetError());
+    SDL_AudioSpec spec;
+    Uint8 *data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(stream, 1, &spec, &data, &length))
+        return Refuse(file, SDL_GetError());
+    A3dResult result = ConvertToMono16(file, spec, data, length, wave);
+    SDL_FreeWAV(data);
+    return result;
+}
+
+}  // namespace platform
