@@ -33,6 +33,7 @@ CBaseTrack::CBaseTrack(const CCatalogTrack *entry, int32_t id, const float posit
       m_reservingTrain(nullptr),
       m_coreVertices(nullptr),
       m_visibleVertices(nullptr),
+      m_stripVertices(0),
       m_routeGeometry{},
       m_geometryCount(0),
       m_collisionBox{},
@@ -438,43 +439,6 @@ void CBaseTrack::ToggleSignal(int)
     m_signal = m_signal == 0 ? 1 : 0;
 }
 
-int CBaseTrack::GetGeometrySize()
-{
-    return 0;
-}
-
-void CBaseTrack::Rebuild()
-{
-}
-
-int CBaseTrack::CopyGeometry(void *, int, TGList<t_track_run *> *, int *vertexCount, int, int *, int, int)
-{
-    *vertexCount = 0;
-    return 0;
-}
-
-void CBaseTrack::BuildRouteGeometry(int, float *, float *)
-{
-}
-
-int CBaseTrack::GetSegmentCount()
-{
-    return 0;
-}
-
-void CBaseTrack::AddModelGeometry(const float *, const float *, const float *, float, float, float, float, int,
-                                  float *, float *)
-{
-}
-
-void CBaseTrack::GetPointAt(double, double *)
-{
-}
-
-void CBaseTrack::BuildGeometry()
-{
-}
-
 const t_route_geometry &CBaseTrack::GetRouteGeometry(int route) const
 {
     CheckRoute(route);
@@ -487,13 +451,4 @@ void CBaseTrack::GetBounds(float boxMin[3], float boxMax[3]) const
         boxMin[k] = m_boxMin[k];
         boxMax[k] = m_boxMax[k];
     }
-}
-
-void CBaseTrack::FreeGeometry()
-{
-    delete[] m_coreVertices;
-    delete[] m_visibleVertices;
-    m_coreVertices = nullptr;
-    m_visibleVertices = nullptr;
-    m_geometryCount = 0;
 }

@@ -4,6 +4,7 @@
 #include "COMMON/tglist.h"
 #include "SCENE/RAILWAYGRAPH/catalog_track.h"
 #include "SCENE/RAILWAYGRAPH/railway_application.h"
+#include "SCENE/RAILWAYGRAPH/track_run.h"
 
 #include <cstdint>
 
@@ -13,7 +14,6 @@ class CTrackSection;
 class CTrain;
 class IRailwayModel;
 struct t_teleport;
-struct t_track_run;
 
 // One end of a placed piece, in world coordinates.
 struct t_track_end {
@@ -71,7 +71,8 @@ public:
     virtual int GetSectionDir();  // +1 with the section, -1 against it
     virtual int GetRoute();
     virtual int GetNumRoutes();
-    // The route's length from the catalogue.
+    // The route's length from the catalogue; bridges, tunnels and expandable pieces
+    // answer their own length for every route.
     virtual double GetRouteLength(int route);
     // The route's two end records, its type (ROUTE_STRAIGHT or ROUTE_ARC) and its turn
     // angle and signed radius.
@@ -166,31 +167,84 @@ public:
     // places a new piece so.
     void PlaceEndZero(const float position[3], const float direction[3], const float side[3]);
 
-    // Geometry. Until it is built a piece has none: these leave the piece as it is
-    // and answer 0, and FreeGeometry frees the vertex buffers.
+    // Geometry: two strips of vertex pairs across the track, built along every route
+    // in the current vertex layout (vertex_layout.h): the narrow core strip at the
+    // height of the ends, from which the collision box is made, and the visible
+    // strip, 30 wider on each side and 1 lower, which the scene draws and from which
+    // the pick box is made. A straight route has 2 pairs, a curve one pair for every
+    // segment step. The strips run from the route's first end, or from its second
+    // when the piece runs against its section.
+
+    // Vertices of the last route's end; 0 without geometry.
     virtual int GetGeometrySize();
+    // BuildGeometry; a bridge then builds its body too.
     virtual void Rebuild();
-    virtual int CopyGeometry(void *vertices, int base, TGList<t_track_run *> *runs, int *vertexCount, int joinFlag,
+    // Hands the visible vertices to the caller's array from index `base` and one run
+    // per route to `runs`; answers 0, writing nothing, without geometry. With
+    // `joinFlag` set, a plain straight piece writes no vertex: its far pair replaces
+    // the pair just before `base`, extending the run there. `straight` says whether
+    // the piece is plain straight; the runs carry `joinValue` and `markerValue`.
+    virtual int CopyGeometry(void *vertices, int base, t_track_run_list *runs, int *vertexCount, int joinFlag,
                              int *straight, int joinValue, int markerValue);
+    // Fills the route's vertices in both strips and its geometry record.
     virtual void BuildRouteGeometry(int route, float boxMin[3], float boxMax[3]);
+    // Vertices in each strip, as the current layout cuts the routes.
     virtual int GetSegmentCount();
+    // One vertex pair into each strip at `vertex` and the next: the core pair at
+    // centre +- halfWidth x side, the visible pair 30 further out and 1 lower. The +
+    // side vertex gets texture pairs (u, 1) and (v, w), the - side (u, 0) and (v, w);
+    // the normal is direction x side. The box takes in all four points.
     virtual void AddModelGeometry(const float centre[3], const float direction[3], const float side[3],
                                   float halfWidth, float u, float v, float w, int vertex, float boxMin[3],
                                   float boxMax[3]);
+    // The point `distance` along the current route in the section's direction.
     virtual void GetPointAt(double distance, double point[3]);
+    // Frees and builds both strips, the route records and the boxes; leaves the piece
+    // without geometry while the layout has no vertex size or no position.
     virtual void BuildGeometry();
     virtual void FreeGeometry();
 
-    // What the railway graph hangs on the piece: its model, its marker model and the
-    // positional sound released with the piece.
+    // The point `distance` along the route from its first end: straight ahead, or
+    // around the arc's centre.
+    void GetRoutePoint(int route, double distance, double point[3]);
+
+    // What the railway graph hangs on the piece: its model, its marker model or
+    // teleport, and the positional sound released with the piece.
     void SetModel(IRailwayModel *model) { m_model = model; }
+    IRailwayModel *GetModel() const { return m_model; }
     void SetMarkerModel(IRailwayModel *model) { m_markerModel = model; }
+    IRailwayModel *GetMarkerModel() const { return m_markerModel; }
+    void SetMarkerItem(t_teleport *teleport) { m_markerItem = teleport; }
+    t_teleport *GetMarkerItem() const { return m_markerItem; }
     void SetSound(t_sound_handle sound) { m_sound = sound; }
 
     // The drawn geometry of a route (active marks the current route).
     const t_route_geometry &GetRouteGeometry(int route) const;
-    // The axis-aligned box of all routes (zero without geometry).
+    // The number of valid route records; 0 without geometry.
+    int GetGeometryCount() const { return m_geometryCount; }
+    // The strips (none without geometry), GetSegmentCount vertices each.
+    const unsigned char *GetCoreVertices() const { return m_coreVertices; }
+    const unsigned char *GetVisibleVertices() const { return m_visibleVertices; }
+    // The axis-aligned box of all routes (zero until geometry is built).
     void GetBounds(float boxMin[3], float boxMax[3]) const;
+    // The core strip's box (three quarters of it for curves and junctions), which
+    // the overlap test uses; the visible strip's box, which picking uses.
+    const t_obb &GetCollisionBox() const { return m_collisionBox; }
+    const t_obb &GetPickBox() const { return m_pickBox; }
+
+protected:
+    // Lays a bridge, tunnel or expandable piece between two points: end 0 at a, end 1
+    // at b, both looking along the line into the piece, with level sides. Answers its
+    // new length: the horizontal distance between the points, raised to `minimum`
+    // (end 1 then moves to that distance along the line).
+    double LayBetween(const float a[3], const float b[3], double minimum);
+    // The section takes a laid piece's change of length: the piece must be the first
+    // or the last of it. A piece in no section has nothing to tell.
+    void StretchInSection(double oldLength, double newLength);
+    // Puts end 1 at end 0 + length x end 0's direction.
+    void PlaceEndOne(double length);
+    // The positions of end 0 and end 1.
+    void CopyEndPoints(float first[3], float second[3]);
 
 private:
     // Every end: position <- rotation (position - pivot) + target; direction and
@@ -207,6 +261,8 @@ private:
     const t_catalog_route &CatalogRoute(int route) const;
     // The centre offset (forward, across) of GetCenterMatrix.
     void CenterOffset(float *forward, float *across);
+    // The first vertex of the route's strip: right after the previous route's.
+    int RouteBase(int route) const;
 
     const CCatalogTrack *m_catalogTrack;
     int32_t m_id;
@@ -219,6 +275,7 @@ private:
     CTrain *m_reservingTrain;
     unsigned char *m_coreVertices;
     unsigned char *m_visibleVertices;
+    int m_stripVertices;  // in each strip
     t_route_geometry m_routeGeometry[kMaxTrackRoutes];
     int m_geometryCount;
     t_obb m_collisionBox;

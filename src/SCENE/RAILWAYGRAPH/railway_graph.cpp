@@ -2,7 +2,11 @@
 
 #include "COMMON/reporters.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
+#include "SCENE/RAILWAYGRAPH/bridge_track.h"
+#include "SCENE/RAILWAYGRAPH/expandable_track.h"
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/track_section.h"
+#include "SCENE/RAILWAYGRAPH/tunnel_track.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -118,13 +122,14 @@ t_graph_result *CRailwayGraph::SetResult(t_graph_result *result, int32_t code, v
     return result;
 }
 
-// No train can stand on the track before trains exist, so pieces and sections are
-// deleted directly.
 void CRailwayGraph::Clear()
 {
     m_highestId = 0;
+    while (t_list_node<CBaseTrack *> *node = FirstNode(&m_tracks)) {
+        t_graph_result result;
+        ASSERT(RemoveTrack(node->item, &result));
+    }
     DeleteEntries(m_sections);
-    DeleteEntries(m_tracks);
     DeleteEntries(m_removed);
     for (TGList<CBaseTrack *> *list : {&m_points, &m_semaphores, &m_bridges, &m_tunnels, &m_openTracks, &m_markers})
         list->delete_all();
@@ -158,21 +163,68 @@ int32_t CRailwayGraph::TakeTrackId(int32_t id)
     return id;
 }
 
-CBaseTrack *CRailwayGraph::CreateTrack(CCatalogTrack *entry, int32_t id, const float position[3],
-                                       const float direction[3], const float side[3], int32_t /*markerType*/,
-                                       int /*connect*/, double /*length*/)
+CBaseTrack *CRailwayGraph::NewTrack(CCatalogTrack *entry, int32_t id)
 {
-    if (!entry)
-        return nullptr;
-    CBaseTrack *piece = new (std::nothrow) CBaseTrack(entry, TakeTrackId(id), kOrigin);
+    CBaseTrack *piece;
+    switch (entry->GetKind()) {
+    case TRACK_BRIDGE_STRAIGHT:
+        piece = new (std::nothrow) CBridgeTrack(entry, id, kOrigin);
+        break;
+    case TRACK_TUNNEL_STRAIGHT:
+        piece = new (std::nothrow) CTunnelTrack(entry, id, kOrigin);
+        break;
+    case TRACK_EXPANDABLE:
+        piece = new (std::nothrow) CExpandableTrack(entry, id, kOrigin);
+        break;
+    default:
+        piece = new (std::nothrow) CBaseTrack(entry, id, kOrigin);
+    }
     ASSERT(piece);
-    piece->SetMark1(m_tracks.add_tail(piece));
-    piece->SetMark2(m_openTracks.add_tail(piece));
-    piece->PlaceEndZero(position, direction, side);
+    return piece;
+}
+
+CTrackSection *CRailwayGraph::NewSection()
+{
     CTrackSection *section = new (std::nothrow) CTrackSection;
     ASSERT(section);
     m_sections.add_tail(section);
+    return section;
+}
+
+// Sections do not keep their node in the list: the list is searched.
+void CRailwayGraph::DeleteSection(CTrackSection *section)
+{
+    for (t_list_node<CTrackSection *> *node = FirstNode(&m_sections); node; node = node->next) {
+        if (node->item == section) {
+            m_sections.delete_node(node);
+            break;
+        }
+    }
+    delete section;
+}
+
+// Laying a piece onto its neighbour moves it after it was built, so it is rebuilt
+// where it ended up.
+CBaseTrack *CRailwayGraph::CreateTrack(CCatalogTrack *entry, int32_t id, const float position[3],
+                                       const float direction[3], const float side[3], int32_t markerType,
+                                       int connect, double length)
+{
+    if (!entry)
+        return nullptr;
+    CBaseTrack *piece = NewTrack(entry, TakeTrackId(id));
+    piece->SetMark1(m_tracks.add_tail(piece));
+    piece->SetMark2(m_openTracks.add_tail(piece));
+    piece->PlaceEndZero(position, direction, side);
+    CTrackSection *section = NewSection();
+    AttachKind(piece, length);
+    UpdateTrackMarker(piece, markerType);
     section->AddTrack(piece);
+    if (connect) {
+        ConnectNearestEnd(piece, 0);
+        RebuildSections(piece);
+        Refresh(piece);
+    }
+    AutoConnect(piece);
     return piece;
 }
 

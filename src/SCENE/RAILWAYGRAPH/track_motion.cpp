@@ -6,26 +6,13 @@
 #include "COMMON/vector3.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
+#include "SCENE/RAILWAYGRAPH/track_math.h"
 #include "SCENE/RAILWAYGRAPH/track_section.h"
 
 #include <cmath>
 #include <initializer_list>
 
 namespace {
-
-// Vectors shorter than this have no direction to keep.
-constexpr float kShortestVector = 0.00001f;
-
-// Normalises v when it is long enough; false, leaving it as it is, when not.
-bool NormaliseIfLong(float v[3])
-{
-    float length = std::sqrt(Dot3(v, v));
-    if (length < kShortestVector)
-        return false;
-    for (int k = 0; k < 3; ++k)
-        v[k] /= length;
-    return true;
-}
 
 void Apply(const float matrix[3][3], const float v[3], float out[3])
 {

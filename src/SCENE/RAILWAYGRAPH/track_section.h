@@ -2,6 +2,7 @@
 
 #include "COMMON/tglist.h"
 #include "SCENE/RAILWAYGRAPH/track_interval.h"
+#include "SCENE/RAILWAYGRAPH/track_run.h"
 
 #include <cstdint>
 
@@ -63,6 +64,15 @@ public:
     void Rebuild();
     // The pieces' vertex counts added up.
     int GetVertexCount();
+    // Hands the pieces' visible vertices to the caller's array from index `base`, in
+    // order, with their runs: consecutive plain straights share one run, and any
+    // other piece's run joins the one before it, unless either piece carries a valid
+    // marker or is a boundary piece, or the piece is the first. Runs lying below the upper track level go to
+    // the front of `runs`, the others to the back. `vertexCount`: vertices written.
+    void CopyGeometry(void *vertices, int base, t_track_run_list *runs, int *vertexCount);
+    // Whether the piece, first or last, meets across the section's end a junction of
+    // another section: a four-end piece, or a three-end piece not at its end 0.
+    int IsBoundaryPiece(CBaseTrack *piece);
 
     // The piece's stretch of the section in thousandths.
     void GetPieceRange(CBaseTrack *piece, int32_t *start, int32_t *end);

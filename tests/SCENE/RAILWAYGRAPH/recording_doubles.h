@@ -4,9 +4,11 @@
 #include "SCENE/RAILWAYGRAPH/railway_application.h"
 #include "SCENE/RAILWAYGRAPH/railway_scene.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,10 +25,12 @@ public:
         std::memcpy(lastMatrix, matrix, sizeof(lastMatrix));
         Record("SetMatrix(" + std::to_string(notifyScene) + ", " + std::to_string(extra) + ")");
     }
-    int HitSegment(const float *, const float *, float *, int flag) override
+    int HitSegment(const float *, const float *, float *hit, int flag) override
     {
         Record("HitSegment(" + std::to_string(flag) + ")");
-        return 0;
+        if (hits)
+            std::memcpy(hit, hitPoint, sizeof(hitPoint));
+        return hits;
     }
     uint32_t GetFlags() const override { return flags; }
     void SetFlagBits(uint32_t bits) override { flags |= bits; }
@@ -36,6 +40,8 @@ public:
 
     float lastMatrix[4][4] = {};
     uint32_t flags = 0;
+    int hits = 0;  // HitSegment answers this, with hitPoint when non-zero
+    float hitPoint[3] = {};
 
 private:
     void Record(const std::string &call) { m_log->push_back(m_name + "." + call); }
@@ -45,7 +51,8 @@ private:
 };
 
 // Models it hands out are named "model1", "model2", ...; those of the scene's lists
-// are deleted with the scene.
+// are deleted with the scene. Teleports are numbered handles (never dereferenced).
+// A path listed in `missing` gives no model. The terrain rises by `slope` along x.
 class CRecordingScene : public IRailwayScene {
 public:
     ~CRecordingScene() override
@@ -63,31 +70,45 @@ public:
     IRailwayModel *AddModel2(const char *path, int addToTree) override
     {
         log.push_back("AddModel2(" + std::string(path) + ", " + std::to_string(addToTree) + ")");
-        return NewModel(true);
+        return missing.count(path) ? nullptr : NewModel(true);
     }
     void RemoveModel2(IRailwayModel *model) override { Remove("RemoveModel2", model); }
     IRailwayModel *AddGameModel(const char *path) override
     {
         log.push_back("AddGameModel(" + std::string(path) + ")");
-        return NewModel(true);
+        return missing.count(path) ? nullptr : NewModel(true);
     }
     void RemoveGameModel(IRailwayModel *model) override { Remove("RemoveGameModel", model); }
     t_teleport *CreateTeleport(const float *) override
     {
         log.push_back("CreateTeleport");
-        return nullptr;
+        t_teleport *teleport = reinterpret_cast<t_teleport *>(++m_teleportCount);
+        m_teleports.push_back(teleport);
+        return teleport;
     }
     void PlaceTeleport(t_teleport *, int active, uint32_t colour, const float *, float size) override
     {
         log.push_back("PlaceTeleport(" + std::to_string(active) + ", " + std::to_string(colour) + ", " +
                       std::to_string(size) + ")");
     }
-    void RemoveTeleport(t_teleport *) override { log.push_back("RemoveTeleport"); }
-    float GetTerrainHeight(float, float) override { return terrainHeight; }
+    void RemoveTeleport(t_teleport *teleport) override
+    {
+        auto it = std::find(m_teleports.begin(), m_teleports.end(), teleport);
+        log.push_back(it == m_teleports.end() ? "RemoveTeleport(unknown)" : "RemoveTeleport");
+        if (it != m_teleports.end())
+            m_teleports.erase(it);
+    }
+    float GetTerrainHeight(float x, float) override { return terrainHeight + slope * x; }
     t_bitmap *GetVehiclePartTexture() override { return nullptr; }
 
+    // The models of the scene's lists and the teleports still handed out.
+    const std::vector<IRailwayModel *> &ListedModels() const { return m_listed; }
+    const std::vector<t_teleport *> &Teleports() const { return m_teleports; }
+
     std::vector<std::string> log;
+    std::set<std::string> missing;
     float terrainHeight = 0.0f;
+    float slope = 0.0f;
 
 private:
     IRailwayModel *NewModel(bool listed)
@@ -110,7 +131,9 @@ private:
     }
 
     std::vector<IRailwayModel *> m_listed;
+    std::vector<t_teleport *> m_teleports;
     int m_modelCount = 0;
+    uintptr_t m_teleportCount = 0;
 };
 
 // Installs itself as the application for its lifetime. Sounds are numbered handles

@@ -5,6 +5,7 @@
 #include "SCENE/RAILWAYGRAPH/catalog_train.h"
 #include "SCENE/RAILWAYGRAPH/track_section.h"
 #include "SCENE/RAILWAYGRAPH/train.h"
+#include "SCENE/RAILWAYGRAPH/vertex_layout.h"
 
 #include <vector>
 
@@ -47,3 +48,18 @@ inline void ReplaceIntervals(CTrackSection *section, const std::vector<t_interva
     for (const t_interval_spec &spec : specs)
         new t_section_interval(spec.train ? 0 : 1, spec.start, spec.end, section, 0, spec.train, spec.direction);
 }
+
+// Sets the current vertex layout for its lifetime.
+class ScopedVertexLayout {
+public:
+    explicit ScopedVertexLayout(uint32_t flags, float segmentLength = kStartSegmentLength) : m_saved(VertexLayout)
+    {
+        VertexLayout = MakeVertexLayout(flags, segmentLength);
+    }
+    ~ScopedVertexLayout() { VertexLayout = m_saved; }
+    ScopedVertexLayout(const ScopedVertexLayout &) = delete;
+    ScopedVertexLayout &operator=(const ScopedVertexLayout &) = delete;
+
+private:
+    t_vertex_layout m_saved;
+};
