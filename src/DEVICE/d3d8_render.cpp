@@ -9,7 +9,19 @@
 
 using namespace platform;
 
-CRendDeviceDX8::CRendDeviceDX8() = default;
+CRendDeviceDX8::CRendDeviceDX8()
+{
+    ASSERT(rs_stk.Init(kStates, RSTATE_STACK_DEPTH));
+    ASSERT(rs_stk_depth.Init(kStates));
+    for (int state = 0; state < kStates; ++state)
+        rs_stk_depth[state] = 0;
+    for (int stage = 0; stage < kStages; ++stage) {
+        ASSERT(ts_stk[stage].Init(kStageStates, RSTATE_STACK_DEPTH));
+        ASSERT(ts_stk_depth[stage].Init(kStageStates));
+        for (int state = 0; state < kStageStates; ++state)
+            ts_stk_depth[stage][state] = 0;
+    }
+}
 
 CRendDeviceDX8::~CRendDeviceDX8()
 {
@@ -19,8 +31,9 @@ CRendDeviceDX8::~CRendDeviceDX8()
 int CRendDeviceDX8::Init(int width, int height, int colorDepth, unsigned flags, HWND parent)
 {
     static const char *const kPrefix = "CRendDeviceDX8::Init():";
-    // A new framework replaces the old one and its device.
+    // A new framework replaces the old one and its device, with the device's block.
     device = nullptr;
+    m_defaultStblk = 0;
     d3d_context = std::make_unique<CD3DApplication>();
     std::fill(std::begin(m_userPointers), std::end(m_userPointers), nullptr);
 
@@ -69,6 +82,7 @@ int CRendDeviceDX8::Done()
 {
     ASSERT(PreReleaseDevice());
     ReleaseFontEngine();
+    ASSERT(DoneDevice());
     device = nullptr;
     // The context goes before its window.
     d3d_context.reset();
@@ -134,9 +148,15 @@ t_render_stats *CRendDeviceDX8::GetRenderStats()
 
 int CRendDeviceDX8::PostCreateDevice()
 {
+    InvalidateMatrixCache();
+    m_lines2DCount = 0;
+    m_lines3DCount = 0;
+    std::fill(std::begin(m_savedStageCount), std::end(m_savedStageCount), 0);
+    vshader_stk_top = -1;
     m_colorDepth = GetDeviceColordepth();
     GetDeviceCaps(&dev_caps);
     SetDeviceDefaultState();
+    ASSERT(InitDefaultStblk());
     InitFontEngine();
     return 1;
 }

@@ -13,6 +13,14 @@ int CRendDeviceDX8::Succeeded(HRESULT result)
     return 0;
 }
 
+int CRendDeviceDX8::Succeeded(const char *prefix, HRESULT result)
+{
+    if (result == D3D_OK)
+        return 1;
+    DebugLog("%s: D3D_error: %s", prefix, D3DErrorText(result));
+    return 0;
+}
+
 int CRendDeviceDX8::Clear(unsigned flags, int r, int g, int b)
 {
     if (!device)

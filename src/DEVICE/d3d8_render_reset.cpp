@@ -30,11 +30,13 @@ int CRendDeviceDX8::SendEvent(int code, int *size)
 
 void CRendDeviceDX8::ReleaseResettables()
 {
+    ASSERT(ReleaseDefaultStblk());
     ASSERT(ReleaseFontEngine());
 }
 
 void CRendDeviceDX8::RestoreResettables()
 {
+    ASSERT(InitDefaultStblk());
     ASSERT(SetDeviceDefaultState());
     ASSERT(InitFontEngine());
 }
@@ -63,6 +65,7 @@ void CRendDeviceDX8::ResizeToWindow(int *size)
         params->back_buffer_height = size[1];
         ASSERT(d3d_context->Resize3DEnvironment() == D3D_OK);
         ASSERT(d3d_context->GetDevice() == device);
+        ResetStateCache();
         RestoreResettables();
         m_width = size[0];
         m_height = size[1];
@@ -141,6 +144,7 @@ int CRendDeviceDX8::SwitchFullscreen(int width, int height, int colorDepth)
     ASSERT(d3d_context);
     ReleaseResettables();
     HRESULT result = d3d_context->ToggleFullscreen(&width, &height, &colorDepth, 0);
+    ResetStateCache();
     RestoreResettables();
     device = d3d_context->GetDevice();
     m_width = width;

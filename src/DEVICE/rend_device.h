@@ -2,14 +2,17 @@
 
 #include "COMMON/root_object.h"
 #include "DEVICE/dev_caps.h"
+#include "DEVICE/rend_types.h"
 #include "platform/win/window_messages.h"
 
 #include <cstdint>
 
 class CWindow;
 namespace platform {
+class CD3DBaseTexture;
 class CD3DDevice;
-}
+class CD3DResource;
+}  // namespace platform
 
 // Device events, given to the event callback with a size record {new width, new
 // height, previous width, previous height} or none. The device window's own codes
@@ -50,7 +53,9 @@ struct t_render_stats {
 };
 
 // The one object through which everything draws. Operations return non-zero on success
-// unless said otherwise; failures are logged through the root object's debug output.
+// unless said otherwise; failures are logged through the root object's debug output,
+// Direct3D's as "D3D_error: %s", and leave the device usable. Engine matrices are 16
+// floats, the transpose of Direct3D's layout (a point p maps to M p).
 class CRendDevice : public CRootObject {
 public:
     // Display.
@@ -100,6 +105,147 @@ public:
     // Capability limits: the number of texture stages and of lights.
     virtual int GetCapsEntry() = 0;
     virtual int GetCapsLimit() = 0;
+
+    // Vertex buffers (VERTEXFLAG_*, BUFFERFLAG_*).
+    // A buffer of count vertices in the format of the flags; null after a logged failure.
+    virtual t_dx8_vbuffer *InitVertexBuffer(int count, uint32_t vertexFlags, unsigned creationFlags) = 0;
+    virtual int ReleaseVertexBuffer(t_dx8_vbuffer *buffer) = 0;
+    // The whole buffer; discard non-zero gives fresh memory whose old contents are lost.
+    virtual void *LockVertexBuffer(t_dx8_vbuffer *buffer, int discard) = 0;
+    virtual int UnlockVertexBuffer(t_dx8_vbuffer *buffer) = 0;
+    // The Direct3D vertex format of the flags.
+    virtual uint32_t ConvertVertexFlags(uint32_t vertexFlags) = 0;
+    // The format bits giving texture-coordinate set 0..7 1 to 4 floats (assertion otherwise).
+    virtual uint32_t TexCoordSizeFlag(int set, int components) = 0;
+
+    // Line batches, drawn in one call each when full or flushed. Adds return the
+    // batch's vertex count; a flush that fails loses its lines and logs.
+    virtual int FlushLines2D() = 0;
+    virtual int FlushLines3D() = 0;
+    // Pixels from the top-left; colours 0xAARRGGBB.
+    virtual int AddLine2D(float x1, float y1, float x2, float y2, uint32_t color) = 0;
+    // Points of three floats.
+    virtual int AddLine3D(const float *point1, const float *point2, uint32_t color) = 0;
+
+    // Transforms (TRANSFORM_*). Every change counts and makes GetViewProjMatrix
+    // compute its product again.
+    // Fields of view in degrees; depth 0 at zNear, 1 at zFar.
+    virtual int SetPerspective(float horizontalFov, float verticalFov, float zNear, float zFar) = 0;
+    virtual int SetPerspectiveFov(float zNear, float zFar, float fov) = 0;
+    virtual int SetOrtho(float left, float right, float bottom, float top, float zNear, float zFar) = 0;
+    // Pushes the matrix's first three rows (rotation and translation), composed with
+    // the top when multiply is non-zero (the given matrix acts first), as the world
+    // transform. 63 pushes at most; a 64th, or a pop of the base, is an assertion failure.
+    virtual int PushMatrix(const float *matrix, int multiply) = 0;
+    virtual int PopMatrix() = 0;
+    virtual int GetTransform(int type, float *matrix) = 0;
+    virtual int SetTransform(int type, const float *matrix) = 0;
+    // World x view x projection.
+    virtual int GetViewProjMatrix(float *matrix) = 0;
+    // Each point's three floats become four: pixel x, pixel y (from the top-left),
+    // depth and w (at least 0.001).
+    virtual int ProjectPoints(const void *points, int pointStride, void *out, int outStride, int count) = 0;
+    // The camera position and the (not normalised) direction through a pixel.
+    virtual int ScreenToRay(float x, float y, float *origin, float *direction) = 0;
+
+    // Render states (RENDERSTATE_*). An unknown id is an assertion failure; a value
+    // outside the state's list is logged and gives 0. Each set counts.
+    virtual int SetRenderState(int state, intptr_t value) = 0;
+    // -1 when the value has no engine form.
+    virtual intptr_t GetRenderState(int state) = 0;
+    virtual int SetLighting(int flag) = 0;
+    // Texture-stage states (TEXSTAGESTATE_*) of stages 0..7; a value outside the list
+    // gives 0 without a log.
+    virtual int SetTextureStageState(int stage, int state, int value) = 0;
+    virtual int GetTextureStageState(int stage, int state) = 0;
+    // Each set counts as a texture bind.
+    virtual int SetStageTexture(int stage, platform::CD3DBaseTexture *texture) = 0;
+    // Adds a reference to the texture it returns (ReleaseBuffer gives it back).
+    virtual platform::CD3DBaseTexture *GetStageTexture(int stage) = 0;
+    // The texture with its coordinate set, or TEXCOORD_* for generated coordinates.
+    virtual int SetTextureStage(int stage, platform::CD3DBaseTexture *texture, int texCoordIndex) = 0;
+    // The stage's colour operation (TEXOP_*), falling back from MODULATE2X and 4X to
+    // MODULATE; 0 for an operation the device lacks.
+    virtual int SetTextureStageOperation(int stage, int op) = 0;
+    virtual int IsStageOperationSupported(int op) = 0;
+    // As SetTextureStageOperation without fallbacks.
+    virtual int SetStageColorOp(int stage, int op) = 0;
+    virtual int GetStageColorOp(int stage) = 0;
+    virtual int SetStageAlphaOp(int stage, int op) = 0;
+    virtual int GetStageAlphaOp(int stage) = 0;
+    // Up to 8 saved set-ups per stage: operations, arguments, coordinate index.
+    virtual int SaveTextureStageState(int stage) = 0;
+    virtual int RestoreTextureStageState(int stage) = 0;
+    // Stacks of 4 values per state; overflow and underflow are assertion failures.
+    virtual int PushRenderState(int state) = 0;
+    virtual int PopRenderState(int state) = 0;
+    virtual int PushTextureStageState(int stage, int state) = 0;
+    virtual int PopTextureStageState(int stage, int state) = 0;
+
+    // Material, clip planes and lights, in world space.
+    virtual int SetMaterial(const t_rend_color *diffuse, const t_rend_color *ambient, const t_rend_color *specular,
+                            const t_rend_color *emissive) = 0;
+    virtual int GetMaterial(t_rend_color *diffuse, t_rend_color *ambient, t_rend_color *specular,
+                            t_rend_color *emissive) = 0;
+    // Bit n enables plane n; 0 after a logged failure.
+    virtual uint32_t GetClipPlaneEnable() = 0;
+    virtual int SetClipPlaneEnable(uint32_t mask) = 0;
+    // Plane a x + b y + c z + d, clipping where it is negative.
+    virtual int GetClipPlane(int index, float *plane) = 0;
+    virtual int SetClipPlane(int index, const float *plane) = 0;
+    // The enabled planes counted from plane 0 up to the first disabled one.
+    virtual int GetClipPlaneCount() = 0;
+    virtual int GetLight(int index, t_rend_light *light) = 0;
+    virtual int SetLight(int index, const t_rend_light *light) = 0;
+    virtual int LightEnable(int index, int on) = 0;
+
+    // State blocks: between Begin and End, render and stage states are recorded, not set.
+    virtual int BeginStateBlock() = 0;
+    // The block's handle, 0 after a logged failure.
+    virtual uint32_t EndStateBlock() = 0;
+    virtual int ApplyStateBlock(uint32_t block) = 0;
+    virtual int DeleteStateBlock(uint32_t block) = 0;
+    virtual int CaptureStateBlock(uint32_t block) = 0;
+
+    // Drawing from the caller's memory (PRIMITIVE_*, Direct3D vertex formats; the
+    // format gives the stride, the current vertex shader the layout). Another type
+    // gives 0. Draws add their primitives (not for points and lines) and vertices to
+    // the statistics.
+    // A fan of n vertices of five floats {x, y, z, u, v} in one colour; the format must
+    // be XYZ | TEX1 and n + 1 at most 64.
+    virtual int DrawPolygon(int n, const float *vertices, uint32_t fvf, uint32_t color) = 0;
+    virtual int DrawTriangleFan(int count, const void *vertices, uint32_t fvf) = 0;
+    // 16-bit indices; every type takes its primitive count from the index count.
+    virtual int DrawIndexedPrimitive(int type, uint32_t fvf, const void *vertices, int vertexCount,
+                                     const uint16_t *indices, int indexCount) = 0;
+    virtual int DrawPrimitive(int type, uint32_t fvf, const void *vertices, int count) = 0;
+
+    // Vertex shaders are vertex formats here; a stack of 32.
+    virtual int SetVertexShader(uint32_t shader) = 0;
+    // Programmable shaders do not exist here: logs and returns null.
+    virtual void *AssembleShaderFromFile(const char *fileName) = 0;
+    virtual int PushVertexShader(uint32_t shader) = 0;
+    virtual int PopVertexShader() = 0;
+    // Logs and returns 1, the failure value of this operation.
+    virtual int SetVertexShaderConstant(uint32_t shader, int first, const void *data, int count) = 0;
+
+    // Index buffers and drawing from bound buffers.
+    virtual t_dx8_ibuffer *CreateIndexBuffer(int count, unsigned creationFlags) = 0;
+    virtual int ReleaseIndexBuffer(t_dx8_ibuffer *buffer) = 0;
+    virtual void *LockIndexBuffer(t_dx8_ibuffer *buffer, int discard) = 0;
+    virtual int UnlockIndexBuffer(t_dx8_ibuffer *buffer) = 0;
+    // Binds both, draws, unbinds both.
+    virtual int DrawIndexedBuffers(int type, t_dx8_vbuffer *vertices, t_dx8_ibuffer *indices, int primitiveCount) = 0;
+    virtual int DrawStream(int type, int primitiveCount, int startVertex, int vertexCount) = 0;
+    // Null unbinds stream 0.
+    virtual int SetVertexBuffer(int stream, t_dx8_vbuffer *buffer) = 0;
+    virtual int SetIndexBuffer(t_dx8_ibuffer *buffer, int baseVertex) = 0;
+    virtual int DrawIndexedStream(int type, int minIndex, int vertexCount, int startIndex, int primitiveCount) = 0;
+    // One reference of a Direct3D object given back; the references left.
+    virtual uint32_t ReleaseBuffer(platform::CD3DResource *object) = 0;
+
+    // The display gamma (0.1 at least); 0 when the device has no gamma ramp.
+    virtual int SetGamma(float gamma) = 0;
 };
 
 // The program's render device, created by the application.

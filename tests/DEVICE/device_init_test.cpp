@@ -91,11 +91,11 @@ TEST_F(DeviceInit, DefaultStateLightsWithALocalViewerAndLinearFilters)
             EXPECT_EQ(value, D3DTEXF_LINEAR) << "stage " << stage;
         }
     }
-    GLfloat specular[4] = {}, emission[4] = {1, 1, 1, 1};
-    glGetMaterialfv(GL_FRONT, GL_SPECULAR, specular);
-    glGetMaterialfv(GL_FRONT, GL_EMISSION, emission);
-    EXPECT_FLOAT_EQ(specular[0], 1.0f);
-    EXPECT_FLOAT_EQ(emission[0], 0.0f);
+    t_d3d_material material;
+    D3D()->GetMaterial(&material);
+    EXPECT_FLOAT_EQ(material.specular.r, 1.0f);
+    EXPECT_FLOAT_EQ(material.diffuse.g, 1.0f);
+    EXPECT_FLOAT_EQ(material.emissive.b, 0.0f);
 
     ASSERT_EQ(Init(64, 64, kGameFlags | DEVICEINIT_WIREFRAME), 1);
     D3D()->GetRenderState(D3DRS_FILLMODE, &value);

@@ -50,6 +50,18 @@ void CD3DDevice::Release()
     if (!m_context)
         return;
     MakeCurrent();
+    ReleaseBindings();
+    m_recording.reset();
+    m_stateBlocks.clear();
+    // What callers still hold keeps its memory copy; its GL objects go with the context.
+    while (m_resources) {
+        CD3DResource *resource = m_resources;
+        Untrack(resource);
+        resource->ForgetGLObjects();
+        resource->m_device = nullptr;
+    }
+    glDeleteTextures(1, &m_whiteTexture);
+    m_whiteTexture = 0;
     m_backBuffer.Release();
     SDL_GL_MakeCurrent(m_window, nullptr);
     SDL_GL_DeleteContext(m_context);
@@ -75,6 +87,13 @@ HRESULT CD3DDevice::Create(const t_present_params &params)
     } else if (!LoadGLFunctions(&missing)) {
         DebugLog("%s the driver has no %s", kCreatePrefix, missing);
     } else {
+        m_combine3 = SDL_GL_ExtensionSupported("GL_ATI_texture_env_combine3");
+        m_anisotropic = SDL_GL_ExtensionSupported("GL_EXT_texture_filter_anisotropic");
+        GLint units = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+        m_textureUnits = std::min(static_cast<uint32_t>(units), kTextureStages);
+        MakeWhiteTexture();
+        ReadGammaRamp();
         HRESULT result = MakeBackBuffer(params);
         if (result == D3D_OK)
             return D3D_OK;
@@ -229,6 +248,50 @@ HRESULT CD3DDevice::ReadDepthStencil(uint32_t *words)
     m_backBuffer.BindForDrawing();
     FlipRows(words, width, height);
     return D3D_OK;
+}
+
+void CD3DDevice::MakeWhiteTexture()
+{
+    const uint32_t white = 0xFFFFFFFFu;
+    glGenTextures(1, &m_whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, m_whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_BYTE, &white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void CD3DDevice::ReleaseBindings()
+{
+    for (CD3DBaseTexture *&texture : m_textures) {
+        if (texture)
+            texture->Release();
+        texture = nullptr;
+    }
+    SetStreamSource(0, nullptr, 0);
+    SetIndices(nullptr, 0);
+    m_fvf = 0;
+    m_layout = t_fvf_layout();
+}
+
+void CD3DDevice::Track(CD3DResource *resource)
+{
+    resource->m_prev = nullptr;
+    resource->m_next = m_resources;
+    if (m_resources)
+        m_resources->m_prev = resource;
+    m_resources = resource;
+}
+
+void CD3DDevice::Untrack(CD3DResource *resource)
+{
+    if (resource->m_prev)
+        resource->m_prev->m_next = resource->m_next;
+    else
+        m_resources = resource->m_next;
+    if (resource->m_next)
+        resource->m_next->m_prev = resource->m_prev;
+    resource->m_prev = resource->m_next = nullptr;
 }
 
 void CD3DDevice::SimulateFailures(int presentFailures, HRESULT presentResult, int resetFailures)

@@ -51,8 +51,8 @@ HRESULT CD3DDevice::GetDeviceCaps(t_d3d_caps *caps)
     caps->tex_nonlocal_vidmem = 1;
     caps->tex_video_memory = 1;
 
-    caps->max_active_lights = static_cast<uint32_t>(GetInteger(GL_MAX_LIGHTS));
-    caps->max_user_clip_planes = static_cast<uint32_t>(GetInteger(GL_MAX_CLIP_PLANES));
+    caps->max_active_lights = std::min(static_cast<uint32_t>(GetInteger(GL_MAX_LIGHTS)), kMaxLights);
+    caps->max_user_clip_planes = std::min(static_cast<uint32_t>(GetInteger(GL_MAX_CLIP_PLANES)), kMaxClipPlanes);
     uint32_t units = std::min(static_cast<uint32_t>(GetInteger(GL_MAX_TEXTURE_UNITS)), kTextureStages);
     caps->max_tex_coords = units;
     caps->max_blend_stages = units;
@@ -65,9 +65,10 @@ HRESULT CD3DDevice::GetDeviceCaps(t_d3d_caps *caps)
     caps->z_cmp = AllOf(CMPCAP_COUNT);
     caps->alpha_cmp = AllOf(CMPCAP_COUNT);
     caps->stencil_ops = AllOf(STENCILCAP_COUNT);
-    caps->texture_ops = AllOf(TEXOPCAP_COUNT) & ~(CapBit(TEXOPCAP_BUMPENVMAP) |
-                                                  CapBit(TEXOPCAP_BUMPENVMAPLUMINANCE) |
-                                                  CapBit(TEXOPCAP_PREMODULATE));
+    for (int entry = 0; entry < TEXOPCAP_COUNT; ++entry) {
+        if (IsTextureOpDrawable(kTexOpCapOps[entry], m_combine3))
+            caps->texture_ops |= CapBit(entry);
+    }
     caps->cull = AllOf(CULLCAP_COUNT);
     caps->src_blend = AllOf(BLENDCAP_COUNT);
     // GL 2.1 takes the saturated source alpha only as a source factor, and the "both"

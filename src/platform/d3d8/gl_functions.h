@@ -17,7 +17,16 @@
     X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)                           \
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                                 \
     X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample)     \
-    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                   \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                       \
+    X(PFNGLCLIENTACTIVETEXTUREARBPROC, ClientActiveTexture)                        \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                                             \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                       \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                                             \
+    X(PFNGLBUFFERDATAPROC, BufferData)                                             \
+    X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                                       \
+    X(PFNGLDRAWRANGEELEMENTSPROC, DrawRangeElements)                               \
+    X(PFNGLSECONDARYCOLORPOINTERPROC, SecondaryColorPointer)
 
 namespace platform {
 
