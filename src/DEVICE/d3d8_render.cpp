@@ -1,11 +1,14 @@
 #include "DEVICE/d3d8_render.h"
 
+#include "DEVICE/texture_server.h"
 #include "WINDOW/window.h"
 #include "platform/d3dapp/d3d_application.h"
+#include "platform/d3dapp/d3d_font.h"
 #include "platform/win/window_sdl.h"
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 
 using namespace platform;
 
@@ -161,24 +164,17 @@ int CRendDeviceDX8::PostCreateDevice()
     return 1;
 }
 
-int CRendDeviceDX8::InitFontEngine()
-{
-    ReleaseFontEngine();
-    return 1;
-}
-
-int CRendDeviceDX8::ReleaseFontEngine()
-{
-    return 1;
-}
-
 int CRendDeviceDX8::PostInitDevice()
 {
+    TexCache = new (std::nothrow) CTextureServer(this);
+    ASSERT(TexCache);
     return 1;
 }
 
 int CRendDeviceDX8::PreReleaseDevice()
 {
+    delete TexCache;
+    TexCache = nullptr;
     return 1;
 }
 

@@ -5,9 +5,11 @@
 #include "platform/d3d8/d3d8_types.h"
 
 #include <memory>
+#include <vector>
 
 namespace platform {
 class CD3DApplication;
+class CD3DFont;
 }
 class CTextureServer;
 class CGFX2D;
@@ -144,6 +146,23 @@ public:
 
     int SetGamma(float gamma) override;
 
+    int LockBuffer(int which, void **bits, int *pitch) override;
+    int UnlockBuffer(int which) override;
+    int DrawText(int x, int y, int r, int g, int b, const char *text) override;
+    int LockRenderTexture() override;
+    int UnlockRenderTexture() override;
+    int BltRenderTexture() override;
+    platform::CD3DBaseTexture *GetRenderTexture() override;
+    void *LockTexture(platform::CD3DBaseTexture *texture, int *pitch) override;
+    int UnlockTexture(platform::CD3DBaseTexture *texture) override;
+    int SetCursorTexture(platform::CD3DBaseTexture *texture) override;
+    t_bitmap *GetBitmap(const char *name, uint32_t flags) override;
+    platform::CD3DBaseTexture *GetCachedBitmap(t_bitmap *handle) override;
+    void ReleaseBitmap(t_bitmap *handle) override;
+    void GetBitmapInfo(t_bitmap *handle, int *width, int *height, int *bytesPerPixel) override;
+    CTextureServer *GetTextureServer() override;
+    platform::CD3DSurface *LoadImageSurface(const char *fileName, int width, int height) override;
+
     // Binds a raw vertex buffer (stream 0 only) or index buffer; each counted as a bind.
     virtual int SetStreamSource(int stream, platform::CD3DVertexBuffer *buffer, int stride);
     virtual int SetIndices(platform::CD3DIndexBuffer *buffer, int baseVertex);
@@ -159,12 +178,12 @@ public:
     virtual int PostCreateDevice();
     // 1 when the device can make textures of the format.
     virtual int IsTextureFormatSupported(platform::D3DFORMAT format);
-    // The debug-text font, made again after every reset. Does nothing until the font
-    // engine exists; 1.
+    // The debug-text font ("Arial" 10 bold, drawn in DejaVu Sans Bold), made again after
+    // every reset; without the typeface the device has no text. 1.
     virtual int InitFontEngine();
     virtual int ReleaseFontEngine();
-    // Make and delete the servers (texture, 2D drawing, mesh, particles) as their
-    // subsystems land; until then the members stay null. 1.
+    // Make and delete the servers: the texture server now; 2D drawing, mesh and
+    // particles as their subsystems land, their members null until then. 1.
     virtual int PostInitDevice();
     virtual int PreReleaseDevice();
     // What goes with the device: the default state block. 1.
@@ -259,6 +278,8 @@ private:
     t_render_stats m_renderStats = {};
     CParticleRenderer *p_render = nullptr;
     CTextureServer *TexCache = nullptr;
+    std::unique_ptr<platform::CD3DFont> font_drv;  // the debug text
+    std::vector<uint32_t> m_lockedBuffer;          // what LockBuffer read
     CGFX2D *GFX2D = nullptr;
     CMeshServer *MeshServer = nullptr;
 

@@ -2,16 +2,20 @@
 
 #include "COMMON/root_object.h"
 #include "DEVICE/dev_caps.h"
+#include "DEVICE/draw_sink.h"
 #include "DEVICE/rend_types.h"
 #include "platform/win/window_messages.h"
 
 #include <cstdint>
 
 class CWindow;
+class CTextureServer;
+struct t_bitmap;
 namespace platform {
 class CD3DBaseTexture;
 class CD3DDevice;
 class CD3DResource;
+class CD3DSurface;
 }  // namespace platform
 
 // Device events, given to the event callback with a size record {new width, new
@@ -56,7 +60,7 @@ struct t_render_stats {
 // unless said otherwise; failures are logged through the root object's debug output,
 // Direct3D's as "D3D_error: %s", and leave the device usable. Engine matrices are 16
 // floats, the transpose of Direct3D's layout (a point p maps to M p).
-class CRendDevice : public CRootObject {
+class CRendDevice : public CRootObject, public IDrawSink {
 public:
     // Display.
     // Opens the device window (hidden) and the device on it; 1, or 0 with a logged reason.
@@ -246,6 +250,45 @@ public:
 
     // The display gamma (0.1 at least); 0 when the device has no gamma ramp.
     virtual int SetGamma(float gamma) = 0;
+
+    // Back buffer and text.
+    // The last drawn frame (BUFFERBITS_COLOR: X8R8G8B8 words, bytes B, G, R, X) or the
+    // depth buffer (BUFFERBITS_DEPTH: D24S8 words) read into memory, rows top-down: 1
+    // with the words and the pitch in bytes. BUFFERBITS_STENCIL is unsupported: logged,
+    // null and pitch -1, 0. Another value does nothing and gives 1.
+    virtual int LockBuffer(int which, void **bits, int *pitch) = 0;
+    // Frees what LockBuffer read; BUFFERBITS_STENCIL is logged and gives 0.
+    virtual int UnlockBuffer(int which) = 0;
+    // Debug text in a 10-point bold sans, its top-left at (x, y) in pixels, opaque
+    // (r, g, b); "\n" starts a new line, other bytes outside 32..126 are skipped. 0 when
+    // the device has no font.
+    virtual int DrawText(int x, int y, int r, int g, int b, const char *text) = 0;
+    // No render texture can be attached: 0, 0, 1 and null.
+    virtual int LockRenderTexture() = 0;
+    virtual int UnlockRenderTexture() = 0;
+    virtual int BltRenderTexture() = 0;
+    virtual platform::CD3DBaseTexture *GetRenderTexture() = 0;
+    // Level 0 of a texture, whole: its memory and the pitch; null after a logged failure.
+    virtual void *LockTexture(platform::CD3DBaseTexture *texture, int *pitch) = 0;
+    // The unlock sends the level to GL; a failure is an assertion failure.
+    virtual int UnlockTexture(platform::CD3DBaseTexture *texture) = 0;
+    // Level 0 of the texture becomes the cursor, hot spot (0, 0), and the cursor shows;
+    // 0 after a logged failure. Null keeps the cursor and gives 1.
+    virtual int SetCursorTexture(platform::CD3DBaseTexture *texture) = 0;
+
+    // Textures by file name (BITMAP_* flags, DEVICE/texture_flags.h), shared and counted
+    // by the texture server. A null name gives null.
+    virtual t_bitmap *GetBitmap(const char *name, uint32_t flags) = 0;
+    // The device texture of a handle; null for null.
+    virtual platform::CD3DBaseTexture *GetCachedBitmap(t_bitmap *handle) = 0;
+    virtual void ReleaseBitmap(t_bitmap *handle) = 0;
+    // The size of level 0 and the bytes per pixel asked for; -1 each for null.
+    virtual void GetBitmapInfo(t_bitmap *handle, int *width, int *height, int *bytesPerPixel) = 0;
+    virtual CTextureServer *GetTextureServer() = 0;
+    // An image surface of width x height holding the file's picture scaled to it, in
+    // the first format the device takes of A8R8G8B8, A4R4G4B4, A1R5G5B5, R5G6B5; null
+    // after a logged failure. ReleaseBuffer frees it.
+    virtual platform::CD3DSurface *LoadImageSurface(const char *fileName, int width, int height) = 0;
 };
 
 // The program's render device, created by the application.

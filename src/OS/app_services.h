@@ -28,6 +28,11 @@ public:
     // The application's input object (g_AppInput); default none.
     virtual CInput *GetInput();
 
+    // Texture loading option `kind` from the application's configuration record
+    // (TextureOption, OS/texture_options.h). Default: the game's default configuration,
+    // which holds no capability record, so textures are not compressed.
+    virtual int GetTextureOption(int kind);
+
     // A receiver timer on the application's timer system, which must exist (assertion).
     t_timer *AddTimer(CRootObject *receiver, float frequency, int user);
     // Removes it; returns the number of timers left. The timer system must exist.
@@ -39,3 +44,7 @@ extern IAppServices *g_AppServices;
 
 // Installs the application's services; null puts the defaults back.
 void SetAppServices(IAppServices *services);
+
+// The machine's physical memory in megabytes, which the texture bitmaps read. Measured
+// when the program starts; the application may measure again before it makes the device.
+extern int g_PhysicalMemoryMB;

@@ -19,6 +19,8 @@
     X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample)     \
     X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                   \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                       \
+    X(PFNGLCOMPRESSEDTEXIMAGE2DPROC, CompressedTexImage2D)                         \
+    X(PFNGLCOMPRESSEDTEXSUBIMAGE2DPROC, CompressedTexSubImage2D)                   \
     X(PFNGLCLIENTACTIVETEXTUREARBPROC, ClientActiveTexture)                        \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                                             \
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                       \
