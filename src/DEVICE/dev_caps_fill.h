@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DEVICE/dev_caps.h"
+#include "COMMON/dev_caps.h"
 #include "platform/d3d8/d3d8_caps.h"
 
 // Zeroes the record and sets every word from what the device reports, except the

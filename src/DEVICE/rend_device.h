@@ -1,7 +1,7 @@
 #pragma once
 
 #include "COMMON/root_object.h"
-#include "DEVICE/dev_caps.h"
+#include "COMMON/dev_caps.h"
 #include "DEVICE/draw_sink.h"
 #include "DEVICE/rend_types.h"
 #include "platform/win/window_messages.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DEVICE/dev_caps.h"
+#include "COMMON/dev_caps.h"
 #include "platform/d3d8/d3d8_types.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DEVICE/config_record.h"
+#include "COMMON/config_record.h"
 
 // What a configuration record says about texture loading, by option kind: 0 the
 // default bytes per pixel (2); 1 the size limit, `max_tex_size` except that 512 gives

@@ -1,4 +1,4 @@
-#include "DEVICE/config_record.h"
+#include "COMMON/config_record.h"
 #include "DEVICE/dev_caps_fill.h"
 
 #include "device_fixture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DEVICE/dev_caps.h"
+#include "COMMON/dev_caps.h"
 
 #include <cstddef>
 #include <cstdint>
