@@ -39,6 +39,9 @@ public:
     t_node *add_tail(const T &item);
     // Prepend: a new node with a copy of the item at the head. The cursor stays.
     t_node *add_head(const T &item);
+    // A new node with a copy of the item right after the given node of this list,
+    // for lists that keep an order of their own. The cursor stays.
+    t_node *add_after(t_node *node, const T &item);
 
     // The cursor to the first node (none for an empty list).
     void to_head() { m_act = m_head; }
@@ -114,6 +117,18 @@ t_list_node<T> *TGList<T>::add_head(const T &item)
     m_head = node;
     ++m_count;
     return node;
+}
+
+template <typename T>
+t_list_node<T> *TGList<T>::add_after(t_node *node, const T &item)
+{
+    if (node == m_tail)
+        return add_tail(item);
+    t_node *added = NewNode(item, node->next, node);
+    node->next->prev = added;
+    node->next = added;
+    ++m_count;
+    return added;
 }
 
 template <typename T>

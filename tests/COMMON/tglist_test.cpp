@@ -60,6 +60,21 @@ TEST(TGList, AppendAndPrependLeaveTheCursorAlone)
     EXPECT_EQ(Items(prepended), (Names{"y", "z"}));
 }
 
+TEST(TGList, InsertAfterANodeKeepsTheOrderAndTheCursor)
+{
+    CNameList list;
+    CNameList::t_node *a = list.add_tail("a");
+    CNameList::t_node *c = list.add_tail("c");
+    list.to_head();
+    list.add_after(a, "b");
+    CNameList::t_node *d = list.add_after(c, "d");
+    EXPECT_EQ(Items(list), (Names{"a", "b", "c", "d"}));
+    EXPECT_EQ(list.Act(), a);
+    EXPECT_EQ(d->next, nullptr) << "after the tail: the new tail";
+    list.add_tail("e");
+    EXPECT_EQ(Items(list), (Names{"a", "b", "c", "d", "e"}));
+}
+
 TEST(TGList, ActDeleteUnlinksTheCurrentNodeWhereverItStands)
 {
     const struct {

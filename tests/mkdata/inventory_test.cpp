@@ -4,6 +4,9 @@
 
 #include "mkdata/formats.h"
 #include "mkdata/inventory.h"
+#include "mkdata/music_reader.h"
+#include "mkdata/wav_reader.h"
+#include "mkdata/xfile_reader.h"
 
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "platform/win/files.h"
@@ -63,6 +66,50 @@ void ExpectSkyList(const t_inventory_entry &, const std::string &host)
     }
 }
 
+// An X text model that reads whole, every material's texture found in its folder.
+void ExpectXFile(const t_inventory_entry &entry, const std::string &host)
+{
+    t_xread_model model = ReadXFile(host);
+    EXPECT_EQ(model.error, "");
+    EXPECT_GT(model.TriangleCount(), 0u);
+    std::string folder = entry.path.substr(0, entry.path.rfind('\\') + 1);
+    for (const t_xread_mesh &mesh : model.meshes)
+        for (const t_xread_material &material : mesh.materials) {
+            std::string texture;
+            if (!material.texture.empty()) {
+                EXPECT_TRUE(platform::ResolvePath((folder + material.texture).c_str(), texture)) << material.texture;
+            }
+        }
+}
+
+// A wave file as the sound system loads it: PCM, 16-bit mono at 22,050 Hz.
+void ExpectWav(const t_inventory_entry &, const std::string &host)
+{
+    t_wav wav = ReadWav(host);
+    EXPECT_EQ(wav.error, "");
+    EXPECT_EQ(wav.format, 1);
+    EXPECT_EQ(wav.channels, 1);
+    EXPECT_EQ(wav.bits, 16);
+    EXPECT_EQ(wav.rate, 22050);
+    EXPECT_FALSE(wav.samples.empty());
+}
+
+// A music track as FFmpeg's demuxer finds it: wmav2 in ASF, 44.1 kHz stereo at
+// 128 kbit/s, 75 to 90 seconds long.
+void ExpectWma(const t_inventory_entry &, const std::string &host)
+{
+    t_music_file music = ReadMusic(host);
+    EXPECT_EQ(music.error, "");
+    EXPECT_EQ(music.container, "asf");
+    EXPECT_EQ(music.codec, "wmav2");
+    EXPECT_EQ(music.rate, 44100);
+    EXPECT_EQ(music.channels, 2);
+    EXPECT_EQ(music.bitRate, 128000);
+    EXPECT_GE(music.seconds, 75.0);
+    EXPECT_LE(music.seconds, 90.0);
+    EXPECT_NEAR(static_cast<double>(music.mono.size()) / 44100, music.seconds, 0.5);
+}
+
 const std::map<std::string, Check> &Checks()
 {
     static const std::map<std::string, Check> checks = {
@@ -70,6 +117,9 @@ const std::map<std::string, Check> &Checks()
         {"tga", ExpectTga},
         {"dds", ExpectDxt5},
         {"skylist", ExpectSkyList},
+        {"wav", ExpectWav},
+        {"wma", ExpectWma},
+        {"x", ExpectXFile},
         {"track_catalog",
          [](const t_inventory_entry &entry, const std::string &) {
              ExpectCatalogReads(entry, &CRailwayGraph::LoadTrackCatalog);
@@ -119,7 +169,7 @@ TEST_F(Inventory, TheTreeHoldsExactlyTheListedFiles)
 
 TEST_F(Inventory, ANameEndingInABlankOpensTheFileWrittenWithoutIt)
 {
-    FILE *file = platform::OpenFile("DATA\\TRACKINFO\\track_catalog.txt ", "rb");
+    FILE *file = platform::OpenFile("DATA\\TEXTURES\\UI\\TRACK_ED\\TRACKEXT\\et_rup.tga ", "rb");
     EXPECT_NE(file, nullptr);
     if (file)
         std::fclose(file);

@@ -78,6 +78,14 @@ std::string NoEnvironment(const TempFolder &)
     return "";
 }
 
+// FFmpeg without its encoders or its muxers (hide_ffmpeg.c). The sanitizers' runtime
+// accepts a library preloaded before it.
+std::string HidingFFmpeg(const std::string &part)
+{
+    return "MKDATA_HIDE_FFMPEG=" + part + " LD_PRELOAD='" + MKDATA_HIDE_FFMPEG +
+           "' ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\"";
+}
+
 TEST(MkdataRun, BadInputStopsWithItsMessageAndNoStamp)
 {
     const t_bad_input cases[] = {
@@ -95,6 +103,22 @@ TEST(MkdataRun, BadInputStopsWithItsMessageAndNoStamp)
              return source;
          },
          "the train catalogue", NoEnvironment},
+        {"vehicle without a model design",
+         [](const TempFolder &folder) {
+             std::string source = CopyOfSources(folder);
+             folder.Write("source/DATA/TRACKINFO/trains_catalog.txt",
+                          "TRAIN \"999\" { 1 \"DATA\\MODELS\\TRAINS\\999.x\" WAGON LENGTH = 10 AXLE_FRONT = 2 AXLE_BACK = 8 }");
+             return source;
+         },
+         "the train catalogue names the vehicle \"999\"", NoEnvironment},
+        {"vehicle model outside the trains' folder",
+         [](const TempFolder &folder) {
+             std::string source = CopyOfSources(folder);
+             folder.Write("source/DATA/TRACKINFO/trains_catalog.txt",
+                          "TRAIN \"12\" { 1 \"DATA\\MODELS\\TRAINS\\..\\..\\..\\12.x\" WAGON LENGTH = 8 }");
+             return source;
+         },
+         "the train catalogue names the model", NoEnvironment},
         {"no typeface",
          [](const TempFolder &folder) {
              folder.Write("fonts.conf", "<?xml version=\"1.0\"?><fontconfig><cachedir>" + folder.PathOf("cache") +
@@ -103,6 +127,10 @@ TEST(MkdataRun, BadInputStopsWithItsMessageAndNoStamp)
          },
          "the typeface DejaVu Sans Bold is missing: install the package fonts-dejavu-core",
          [](const TempFolder &folder) { return "FONTCONFIG_FILE='" + folder.PathOf("fonts.conf") + "'"; }},
+        {"no wmav2 encoder", [](const TempFolder &) { return std::string(MKDATA_SOURCE); },
+         "the FFmpeg encoder wmav2 is missing", [](const TempFolder &) { return HidingFFmpeg("encoder"); }},
+        {"no asf muxer", [](const TempFolder &) { return std::string(MKDATA_SOURCE); }, "the FFmpeg muxer asf is missing",
+         [](const TempFolder &) { return HidingFFmpeg("muxer"); }},
     };
     for (const t_bad_input &bad : cases) {
         SCOPED_TRACE(bad.name);

@@ -7,8 +7,12 @@
 #include "default_skins.h"
 #include "font_texture.h"
 #include "hand_written.h"
+#include "interface_textures.h"
+#include "models.h"
+#include "music.h"
 #include "output_tree.h"
 #include "sky.h"
+#include "sounds.h"
 #include "typeface.h"
 
 #include <cstdio>
@@ -25,6 +29,10 @@ int main(int argc, char **argv)
     MakeSkies(tree);
     MakeDefaultSkins(tree);
     MakeFontTexture(tree, typeface);
+    MakeInterfaceTextures(tree, typeface, argv[1]);
+    MakeModels(tree, argv[1]);
+    MakeSounds(tree);
+    MakeMusic(tree);
     tree.Commit();
     return 0;
 }

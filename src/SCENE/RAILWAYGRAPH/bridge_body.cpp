@@ -7,7 +7,6 @@
 #include "SCENE/RAILWAYGRAPH/vertex_layout.h"
 
 #include <cmath>
-#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
@@ -30,8 +29,6 @@ constexpr double kTextureLength = 39.7875;
 constexpr float kNoBox = 1e9f;
 constexpr float kParallel = 0.001f;
 constexpr float kFarAway = 1e20f;
-constexpr float kFlatTriangle = 0.0005f;
-constexpr float kEdgeTolerance = 0.001f;
 
 // A corner of a body face: how far along the bridge (0 at end 0, 1 at end 1), across
 // it along end 0's side, up from the ends' height, and its texture coordinate across.
@@ -183,18 +180,6 @@ void WorldNormal(const t_body_frame &frame, const float normal[3], float out[3])
     NormaliseIfLong(out);
 }
 
-void Subtract(const float a[3], const float b[3], float out[3])
-{
-    for (int k = 0; k < 3; ++k)
-        out[k] = a[k] - b[k];
-}
-
-// The position of a vertex of the current layout.
-void PositionOf(const unsigned char *vertex, float out[3])
-{
-    std::memcpy(out, vertex + VertexLayout.positionOffset, 3 * sizeof(float));
-}
-
 }  // namespace
 
 int CBridgeTrack::BuildBridgeGeometry()
@@ -235,8 +220,8 @@ int CBridgeTrack::BuildBridgeGeometry()
             float e1[3];
             float e2[3];
             float turn[3];
-            Subtract(points[1], points[0], e1);
-            Subtract(points[2], points[0], e2);
+            Subtract3(points[1], points[0], e1);
+            Subtract3(points[2], points[0], e2);
             Cross3(turn, e1, e2);
             bool reversed = Dot3(turn, normal) < 0.0f;
             for (int i = 0; i < face.corners; ++i) {
@@ -272,7 +257,7 @@ int CBridgeTrack::BuildBodyBounds()
     size_t stride = static_cast<size_t>(VertexLayout.stride);
     for (int part = 0; part < kPartCount; ++part) {
         for (int i = 0; i < m_partVertexCount[part]; ++i, point += 3) {
-            PositionOf(m_partVertices[part] + i * stride, point);
+            ReadPosition(m_partVertices[part] + i * stride, point);
             UniteBoxes(m_bodyMin, m_bodyMax, point, point);
         }
     }
@@ -301,7 +286,7 @@ int CBridgeTrack::HitBodyBox(const float centre[3], const float end[3], float hi
 int CBridgeTrack::RayHit(const float origin[3], const float end[3], float *t)
 {
     float v[3];
-    Subtract(end, origin, v);
+    Subtract3(end, origin, v);
 
     float entry = -kFarAway;
     float exit = kFarAway;
@@ -339,31 +324,11 @@ int CBridgeTrack::RayHit(const float origin[3], const float end[3], float *t)
             float p0[3];
             float p1[3];
             float p2[3];
-            PositionOf(m_partVertices[part] + triangle[0] * stride, p0);
-            PositionOf(m_partVertices[part] + triangle[1] * stride, p1);
-            PositionOf(m_partVertices[part] + triangle[2] * stride, p2);
-            float e1[3];
-            float e2[3];
-            Subtract(p1, p0, e1);
-            Subtract(p2, p0, e2);
-            float across[3];
-            Cross3(across, v, e2);
-            float determinant = Dot3(e1, across);
-            if (std::fabs(determinant) < kFlatTriangle)
-                continue;
-            float inverse = 1.0f / determinant;
-            float fromCorner[3];
-            Subtract(origin, p0, fromCorner);
-            float u = Dot3(fromCorner, across) * inverse;
-            if (u < -kEdgeTolerance || u > 1.0f + kEdgeTolerance)
-                continue;
-            float turned[3];
-            Cross3(turned, fromCorner, e1);
-            float w = Dot3(v, turned) * inverse;
-            if (w < -kEdgeTolerance || u + w > 1.0f + kEdgeTolerance)
-                continue;
-            *t = Dot3(e2, turned) * inverse;
-            return 1;
+            ReadPosition(m_partVertices[part] + triangle[0] * stride, p0);
+            ReadPosition(m_partVertices[part] + triangle[1] * stride, p1);
+            ReadPosition(m_partVertices[part] + triangle[2] * stride, p2);
+            if (RayMeetsTriangle(origin, v, p0, p1, p2, false, t))
+                return 1;
         }
     }
     return 0;

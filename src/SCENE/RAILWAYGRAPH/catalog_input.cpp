@@ -72,10 +72,8 @@ bool CCatalogInput::NextInteger(int32_t *value)
     return true;
 }
 
-bool CCatalogInput::ReadAssignedNumber(int32_t equals, double *value)
+bool CCatalogInput::NextNumber(double *value)
 {
-    if (NextKind() != equals)
-        return false;
     t_token token = NextWithoutText();
     if (token.kind == kTokenInteger)
         *value = token.value.integer;
@@ -84,6 +82,16 @@ bool CCatalogInput::ReadAssignedNumber(int32_t equals, double *value)
     else
         return false;
     return true;
+}
+
+bool CCatalogInput::ReadAssignedNumber(int32_t equals, double *value)
+{
+    return NextKind() == equals && NextNumber(value);
+}
+
+int CCatalogInput::Line() const
+{
+    return m_reader ? m_reader->line() : 0;
 }
 
 bool CCatalogInput::Failed() const

@@ -4,9 +4,9 @@
 
 class CFileReader;
 
-// A catalogue file read in text mode through its lexer. The input owns the lexer and
-// the file reader and closes and deletes both when it goes, whatever the reading
-// ended with.
+// A catalogue or railway file read in text mode through its lexer. The input owns
+// the lexer and the file reader and closes and deletes both when it goes, whatever
+// the reading ended with.
 class CCatalogInput {
 public:
     // Takes the lexer, made with new.
@@ -29,9 +29,15 @@ public:
     // The value of the next token when it is an INTEGER; false for any other token.
     bool NextInteger(int32_t *value);
 
+    // The value of the next token when it is an INTEGER or REAL; false for any other.
+    bool NextNumber(double *value);
+
     // The lexer's "=" (of kind `equals`) and an INTEGER or REAL, whose value goes to
     // *value; false when the tokens are others.
     bool ReadAssignedNumber(int32_t equals, double *value);
+
+    // The line the reading has reached, from 1.
+    int Line() const;
 
     // True when the end of input came early: the lexer could not read the file to
     // its end.

@@ -21,6 +21,10 @@ constexpr float kLinkDistance2 = 1.0f;
 constexpr float kStretchDistance2 = 100.0f;
 // The largest turn between two plain ends that still link.
 constexpr float kLinkAngle = 0.349f;
+// A laid piece whose end lies this close to the other end already is linked as it
+// lies: stretching it would only move it by the rounding of a saved railway file,
+// and a file loaded and saved again must come out the same.
+constexpr float kMeetDistance2 = 0.01f * 0.01f;
 // Squared distance within which an end is laid onto the nearest free end.
 constexpr float kNearestDistance2 = 900.0f;
 
@@ -95,7 +99,7 @@ bool CRailwayGraph::LinkFreeEnds(CBaseTrack *piece, CBaseTrack *other)
                 continue;
             if (!laid && TurnBetween(end, otherEnd) >= kLinkAngle)
                 continue;
-            if (laid)
+            if (laid && Distance2(end.position, otherEnd.position) >= kMeetDistance2)
                 StretchEndTo(piece, i, otherEnd.position);
             Link(piece, i, other, j);
             return true;

@@ -7,6 +7,7 @@
 #include "SCENE/RAILWAYGRAPH/expandable_track.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/RAILWAYGRAPH/track_section.h"
+#include "SCENE/RAILWAYGRAPH/train_lift.h"
 #include "SCENE/RAILWAYGRAPH/tunnel_track.h"
 
 namespace {
@@ -15,13 +16,12 @@ const float kVertical[3] = {0.0f, 1.0f, 0.0f};
 
 }  // namespace
 
-// Until trains can be taken off and put back, editing a piece of a section with a
-// train elsewhere on it is an assertion failure in RebuildSections.
-int CRailwayGraph::BeginEdit(CBaseTrack *piece)
+int CRailwayGraph::BeginEdit(CBaseTrack *piece, CLiftedTrains *lifted)
 {
     t_graph_result scratch;
     if (!RefuseOccupied(piece, &scratch))
         return 0;
+    lifted->TakeOff(piece->GetSection());
     RebuildSections(piece);
     return 1;
 }
@@ -34,22 +34,26 @@ void CRailwayGraph::EndSpecialEdit(CBaseTrack *piece)
 
 int CRailwayGraph::MoveTrack(CBaseTrack *piece, float dx, float dz, float dy)
 {
-    if (!BeginEdit(piece))
+    CLiftedTrains lifted(this);
+    if (!BeginEdit(piece, &lifted))
         return 0;
     const float offset[3] = {dx, dy, dz};
     piece->Move(offset);
     Refresh(piece);
     PlaceAttachments(piece);
+    lifted.PutBack();
     return 1;
 }
 
 int CRailwayGraph::RotateTrack(CBaseTrack *piece, const float centre[3], float angle)
 {
-    if (!BeginEdit(piece))
+    CLiftedTrains lifted(this);
+    if (!BeginEdit(piece, &lifted))
         return 0;
     piece->Rotate(centre, kVertical, angle);
     Refresh(piece);
     PlaceAttachments(piece);
+    lifted.PutBack();
     return 1;
 }
 
@@ -57,10 +61,12 @@ int CRailwayGraph::EditSpecialTrack1(CBaseTrack *piece, const float from[3], con
 {
     CBridgeTrack *bridge = dynamic_cast<CBridgeTrack *>(piece);
     ASSERT(bridge);
-    if (!BeginEdit(piece))
+    CLiftedTrains lifted(this);
+    if (!BeginEdit(piece, &lifted))
         return 0;
     bridge->PlaceBetween(from, to);
     EndSpecialEdit(piece);
+    lifted.PutBack();
     return 1;
 }
 
@@ -68,11 +74,13 @@ int CRailwayGraph::EditSpecialTrack2(CBaseTrack *piece, const float from[3], con
 {
     CTunnelTrack *tunnel = dynamic_cast<CTunnelTrack *>(piece);
     ASSERT(tunnel);
-    if (!BeginEdit(piece))
+    CLiftedTrains lifted(this);
+    if (!BeginEdit(piece, &lifted))
         return 0;
     tunnel->Place(from, to);
     EndSpecialEdit(piece);
     PlaceAttachments(piece);
+    lifted.PutBack();
     return 1;
 }
 
@@ -80,10 +88,12 @@ int CRailwayGraph::EditSpecialTrack3(CBaseTrack *piece, const float from[3], con
 {
     CExpandableTrack *expandable = dynamic_cast<CExpandableTrack *>(piece);
     ASSERT(expandable);
-    if (!BeginEdit(piece))
+    CLiftedTrains lifted(this);
+    if (!BeginEdit(piece, &lifted))
         return 0;
     expandable->Place(from, to);
     EndSpecialEdit(piece);
+    lifted.PutBack();
     return 1;
 }
 

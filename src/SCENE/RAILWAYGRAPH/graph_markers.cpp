@@ -1,5 +1,6 @@
 // The marker a piece carries and the scene object that shows it.
 
+#include "COMMON/reporters.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/RAILWAYGRAPH/railway_scene.h"
@@ -11,6 +12,12 @@ constexpr int32_t kFinishMarker = 0;
 constexpr int32_t kFirstTeleportMarker = 2;
 constexpr int32_t kLastTeleportMarker = 9;
 constexpr int32_t kBufferStopMarker = 11;
+
+// The callers' terms: bridge lifetimes 1-5 are types 0-4, the game's bridge markers
+// 0-5 are types 5-10, teleport colours 1-8 are types 2-9.
+constexpr int kLastLifetime = 5;
+constexpr int kLastBridgeSelector = 5;
+constexpr int kLastTeleportColour = kLastTeleportMarker - kFirstTeleportMarker + 1;
 
 const char kFinishFlag[] = "DATA\\MODELS\\FLAGS\\Finish\\finish.x";
 const char kBufferStop[] = "DATA\\MODELS\\FLAGS\\Bariera_kameni\\kameni.x";
@@ -28,6 +35,16 @@ constexpr float kTeleportSizeShare = 0.25f;
 bool IsTeleportMarker(int32_t type)
 {
     return type >= kFirstTeleportMarker && type <= kLastTeleportMarker;
+}
+
+// The teleport stands at the piece's bounding-sphere centre in its type's colour.
+void ShowTeleport(IRailwayScene *scene, CBaseTrack *piece, int active, float size)
+{
+    float centre[3];
+    float radius;
+    piece->GetBoundingSphere(centre, &radius);
+    uint32_t colour = kTeleportColours[piece->GetMarkerType() - kFirstTeleportMarker];
+    scene->PlaceTeleport(piece->GetMarkerItem(), active, colour, centre, size);
 }
 
 // Plain track, curves and expandable pieces show marker objects.
@@ -58,12 +75,11 @@ void CRailwayGraph::PlaceMarkerObject(CBaseTrack *piece)
         piece->GetCenterMatrix(matrix);
         piece->SetMarkerState(matrix);
     }
-    if (t_teleport *teleport = piece->GetMarkerItem()) {
+    if (piece->GetMarkerItem()) {
         float centre[3];
         float radius;
         piece->GetBoundingSphere(centre, &radius);
-        uint32_t colour = kTeleportColours[piece->GetMarkerType() - kFirstTeleportMarker];
-        m_scene->PlaceTeleport(teleport, 0, colour, centre, radius * kTeleportSizeShare);
+        ShowTeleport(m_scene, piece, 0, radius * kTeleportSizeShare);
     }
 }
 
@@ -109,4 +125,44 @@ void CRailwayGraph::DetachMarker(CBaseTrack *piece)
     if (piece->HasMarker())
         ReleaseMarkerObject(piece);
     piece->SetMarkerType(kNoMarker);
+}
+
+void CRailwayGraph::SetTrackMarker(CBaseTrack *piece, int selector, int game, int kind, int finish, int stop)
+{
+    ASSERT(piece->GetCatalogTrack() && piece->GetCatalogTrack()->GetName());
+    int32_t type = kNoMarker;
+    if (piece->IsBridge()) {
+        if (game && selector >= 0 && selector <= kLastBridgeSelector)
+            type = kJunctionMarker + selector;
+        else if (!game && selector >= 1 && selector <= kLastLifetime)
+            type = selector - 1;
+    } else if (piece->IsTunnel() || piece->IsPoint()) {
+        if (game)
+            type = kJunctionMarker;
+    } else if (ShowsMarkerObjects(piece)) {
+        if (game)
+            type = kPlainTrackMarker;
+        else if (finish)
+            type = kFinishMarker;
+        else if (stop)
+            type = kBufferStopMarker;
+        else if (kind >= 1 && kind <= kLastTeleportColour)
+            type = kFirstTeleportMarker + kind - 1;
+    } else {
+        return;
+    }
+    // Choosing the marker the piece has takes it off.
+    if (type == piece->GetMarkerType())
+        type = kNoMarker;
+    DetachMarker(piece);
+    if (type != kNoMarker)
+        UpdateTrackMarker(piece, type);
+}
+
+int CRailwayGraph::UpdateMarker(CBaseTrack *piece, float size)
+{
+    if (!piece->GetMarkerItem())
+        return 0;
+    ShowTeleport(m_scene, piece, 1, size);
+    return 1;
 }

@@ -70,6 +70,11 @@ IRailwayModel *CRailwayGraph::AddTreeModel(const char *path, uint32_t flags)
     return model;
 }
 
+IRailwayModel *CRailwayGraph::AddSemaphoreModel(CBaseTrack *semaphore)
+{
+    return AddTreeModel(semaphore->IsSignalOff() ? kSemaphoreStop : kSemaphoreGo, kRailwayModelFlag);
+}
+
 void CRailwayGraph::AttachKind(CBaseTrack *piece, double length)
 {
     if (CBridgeTrack *bridge = dynamic_cast<CBridgeTrack *>(piece)) {
@@ -85,7 +90,7 @@ void CRailwayGraph::AttachKind(CBaseTrack *piece, double length)
         piece->SetMark3(m_points.add_tail(piece));
     } else if (piece->IsSemaphore()) {
         piece->SetMark3(m_semaphores.add_tail(piece));
-        piece->SetModel(AddTreeModel(piece->IsSignalOff() ? kSemaphoreStop : kSemaphoreGo, kRailwayModelFlag));
+        piece->SetModel(AddSemaphoreModel(piece));
         PlaceAttachments(piece);
     } else if (CExpandableTrack *expandable = dynamic_cast<CExpandableTrack *>(piece)) {
         expandable->SetLength(static_cast<float>(LengthOr(length, CExpandableTrack::kMinLength)));

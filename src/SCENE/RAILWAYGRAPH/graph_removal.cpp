@@ -2,8 +2,11 @@
 
 #include "COMMON/reporters.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/RAILWAYGRAPH/track_section.h"
+#include "SCENE/RAILWAYGRAPH/train.h"
+#include "SCENE/RAILWAYGRAPH/train_lift.h"
 
 int CRailwayGraph::RefuseOccupied(CBaseTrack *piece, t_graph_result *result)
 {
@@ -14,14 +17,19 @@ int CRailwayGraph::RefuseOccupied(CBaseTrack *piece, t_graph_result *result)
     return 0;
 }
 
-// Trains standing elsewhere in the piece's section must be taken off it before the
-// section is split, and put back afterwards; until trains can be placed a section
-// with a train on it refuses the split (an assertion failure in RebuildSections).
+// The other trains of the piece's section are taken off before the section is split
+// and put back once the piece is out. A reservation of the piece leaves its train's
+// list, which must never hold a piece that is gone.
 int CRailwayGraph::TakeOut(CBaseTrack *piece, t_graph_result *result)
 {
     if (!RefuseOccupied(piece, result))
         return 0;
+    CLiftedTrains lifted(this);
+    lifted.TakeOff(piece->GetSection());
     RebuildSections(piece);
+    CTrain *holder;
+    if (piece->GetReservingTrain(&holder))
+        holder->ReleaseReservation(piece);
 
     CTrackSection *section = piece->GetSection();
     ASSERT(section->RemoveFirstTrack());
@@ -38,6 +46,7 @@ int CRailwayGraph::TakeOut(CBaseTrack *piece, t_graph_result *result)
     }
     m_tracks.delete_node(piece->GetMark1());
     piece->SetMark1(nullptr);
+    lifted.PutBack();
     return 1;
 }
 
@@ -55,4 +64,17 @@ int CRailwayGraph::RemoveTrackInGame(CBaseTrack *piece, t_graph_result *result)
         return 0;
     m_removed.add_tail(piece);
     return 1;
+}
+
+// Level play puts a removed piece back with its old id before it deletes the removed
+// one, so only the removed list is searched: the piece back in place stays.
+void CRailwayGraph::DeleteById(int32_t id)
+{
+    for (t_list_node<CBaseTrack *> *node = FirstNode(&m_removed); node; node = node->next) {
+        if (node->item->GetId() == id) {
+            delete node->item;
+            m_removed.delete_node(node);
+            return;
+        }
+    }
 }

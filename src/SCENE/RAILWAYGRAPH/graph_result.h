@@ -26,6 +26,10 @@ enum : int32_t {
     GRAPH_MARKER_AHEAD = 102,                 // piece, train
 };
 
+// LookAhead's reason for stopping before a semaphore that shows stop. It stays inside
+// the railway: it is never posted to the game, and SetResult does not know it.
+constexpr int32_t kRedSignalAhead = -1;
+
 // One operand: a pointer, a float or an integer, as the code says.
 union t_graph_operand {
     void *pointer;

@@ -1,10 +1,10 @@
 #include "SCENE/RAILWAYGRAPH/lexer_numbers.h"
 
 #include "COMMON/reporters.h"
+#include "SCENE/RAILWAYGRAPH/c_locale.h"
 
 #include <cmath>
 #include <cstring>
-#include <locale.h>  // newlocale
 #include <stdlib.h>  // strtod_l
 
 namespace {
@@ -44,12 +44,6 @@ int SkipDigits(const char *text, int length, int at)
     while (at < length && IsDecimalDigit(text[at]))
         ++at;
     return at;
-}
-
-locale_t CLocale()
-{
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
 }
 
 }  // namespace
@@ -128,7 +122,7 @@ t_decimal_result ParseWholeDecimal(const char *text, int length, double *value)
     ASSERT(numberLength < int(sizeof number));
     std::memcpy(number, text + start, size_t(numberLength));
     number[numberLength] = '\0';
-    double converted = strtod_l(number, nullptr, CLocale());
+    double converted = strtod_l(number, nullptr, CNumericLocale());
     if (std::isinf(converted))
         return kDecimalOutOfRange;
     *value = converted;

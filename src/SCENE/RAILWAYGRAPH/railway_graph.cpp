@@ -6,6 +6,7 @@
 #include "SCENE/RAILWAYGRAPH/expandable_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/track_section.h"
+#include "SCENE/RAILWAYGRAPH/train.h"
 #include "SCENE/RAILWAYGRAPH/tunnel_track.h"
 
 #include <cstring>
@@ -122,9 +123,12 @@ t_graph_result *CRailwayGraph::SetResult(t_graph_result *result, int32_t code, v
     return result;
 }
 
+// Trains go first: a piece under a train refuses to be removed.
 void CRailwayGraph::Clear()
 {
     m_highestId = 0;
+    while (t_list_node<CTrain *> *node = FirstNode(&m_trains))
+        DeleteTrain(node->item);
     while (t_list_node<CBaseTrack *> *node = FirstNode(&m_tracks)) {
         t_graph_result result;
         ASSERT(RemoveTrack(node->item, &result));

@@ -5,10 +5,13 @@
 #include "SCENE/RAILWAYGRAPH/catalog_track.h"
 #include "SCENE/RAILWAYGRAPH/catalog_train.h"
 #include "SCENE/RAILWAYGRAPH/graph_result.h"
+#include "SCENE/RAILWAYGRAPH/track_run.h"
 
 #include <cstdint>
 
 class CBaseTrack;
+class CLiftedTrains;
+class CRailwayVehicle;
 class CTrackSection;
 class CTrain;
 class IRailwayModel;
@@ -59,10 +62,20 @@ public:
     // outside the table is an assertion failure. Answers the record.
     static t_graph_result *SetResult(t_graph_result *result, int32_t code, void *a, void *b);
 
-    // Removes every piece (RemoveTrack, which releases its scene objects), deletes the
-    // removed pieces and any section left, and empties the piece lists; the next
-    // automatic id is 1 again. The catalogues stay.
+    // Deletes every train, then removes every piece (RemoveTrack, which releases its
+    // scene objects), deletes the removed pieces and any section left, and empties
+    // the piece lists; the next automatic id is 1 again. The catalogues stay.
     void Clear();
+
+    // The railway file ("scene_rgraph.dat"). Load clears the railway and builds it
+    // again from the file through the ordinary operations; 1 when the whole file was
+    // read, 0 when it cannot be opened, at a syntax error or at a record the railway
+    // refuses, each reported through DebugLog with the line. What the records before
+    // built stays. Save writes the pieces and the trains standing on the track
+    // through a temporary file renamed over the old one: 1, or 0 with the old file
+    // kept when it cannot be written. Numbers in the C locale either way.
+    int Load(const char *path);
+    int Save(const char *path);
 
     // The first placed piece with the id, or none.
     CBaseTrack *FindTrack(int32_t id);
@@ -139,6 +152,62 @@ public:
     // CanMoveTrack with a result of its own.
     int TestPlacement(CBaseTrack *piece, IRailwayScene *scene);
 
+    // Trains. A train stands on a chain of section intervals, front first; distances
+    // along pieces are in length units, and every change tests the whole stretch it
+    // needs before it rewrites any interval, so that a refusal leaves the intervals as
+    // they were (junctions reserved or switched on the way stay so).
+
+    // A train of one vehicle of the entry, in the train list; none when the entry
+    // makes no vehicle (CRailwayVehicle::Create).
+    CTrain *CreateTrain(CCatalogTrain *entry, int32_t id);
+    // A train of the named vehicle placed on the piece (its front at end 0, its body
+    // along the piece); id -1 takes one more than the largest train id. None, with
+    // code 9 {piece} when no train could be made, or with the placement's refusal.
+    CTrain *CreateTrainAt(const char *name, int32_t id, CBaseTrack *piece, t_graph_result *result);
+    // Puts the train's front at the distance from the piece's end 0, travelling in
+    // the direction (+1 towards end 1), its body behind it over its length in whole
+    // units. Refused with code 2 {other train, train} where another train stands, or
+    // with the refusal of a junction or an open end on the way (codes 0, 1, 4, 5).
+    int PlaceTrain(CTrain *train, CBaseTrack *piece, float distance, int direction, t_graph_result *result);
+    // Couples a vehicle of the entry at the back (atBack non-zero) or the front, the
+    // train growing onto the track beyond that end. Refused as PlaceTrain, and with
+    // code 9 {train} for a 65th vehicle or an entry that makes no vehicle.
+    int AddVehicle(CTrain *train, CCatalogTrain *entry, int atBack, t_graph_result *result);
+    // AddVehicle of the named entry: a wagon at the back, a locomotive at the front;
+    // code 9 {train} for an unknown name.
+    int AddVehicleByName(CTrain *train, const char *name, t_graph_result *result);
+    // Uncouples and deletes the vehicle; its length of track is freed at the front
+    // when it led the train, else at the rear. A train left without vehicles is
+    // deleted. Answers 1.
+    int RemoveVehicle(CRailwayVehicle *vehicle, t_graph_result *result);
+    // Takes the train off the track and deletes it.
+    void DeleteTrain(CTrain *train);
+    // Puts the train's front where its rear stands, travelling the other way.
+    // Refused as PlaceTrain, the train staying where it was.
+    int TurnTrain(CTrain *train, t_graph_result *result);
+    // Moves the train by the distance (length units) forward (+1) or backward (-1):
+    // its leading end takes the track ahead, its trailing end frees as much. Refused,
+    // unmoved, as PlaceTrain.
+    int MoveTrainBy(CTrain *train, double distance, int direction, t_graph_result *result);
+    // Whether the track ahead of the train's leading end (its rear while it runs
+    // backwards) is free for the distance (units of 10 length units), junctions ahead
+    // being set and reserved for it on the way. 0 at another train (code 2), an open
+    // end or a junction set against it (codes 0, 1, 4, 5), and at a semaphore showing
+    // stop entered in its forward direction (kRedSignalAhead). The record is cleared
+    // first; obstacle: the free distance found before the stop (the same units).
+    int LookAhead(CTrain *train, float distance, float *obstacle, t_graph_result *result);
+    // Every train's acceleration and speed 0; kept aside; put back.
+    void StopAllTrains();
+    void SaveTrainSpeeds();
+    void RestoreTrainSpeeds();
+    // What the piece at the train's leading end is: one with a marker (code 102
+    // {piece, train}), a bridge, a tunnel.
+    int HeadOnMarker(CTrain *train, t_graph_result *result);
+    int HeadOnBridge(CTrain *train);
+    int HeadInTunnel(CTrain *train);
+    // The first train with the id, or none.
+    CTrain *FindTrain(int32_t id);
+
     // Gives the piece the marker type and the scene object that shows it: a finish
     // flag (0), a coloured teleport (2-9) or a buffer stop (11) on plain track and
     // curves; the marker list for the types the game handles (bridges 5-10, tunnels
@@ -146,6 +215,59 @@ public:
     void UpdateTrackMarker(CBaseTrack *piece, int32_t type);
     // Releases the piece's marker object; the piece keeps no marker type.
     void DetachMarker(CBaseTrack *piece);
+
+    // Chooses a marker type from the callers' terms and gives it to the piece
+    // (UpdateTrackMarker): a bridge takes lifetime `selector` 1-5 (types 0-4) or, with
+    // `game` set, game marker selector 0-5 (types 5-10); a tunnel or point takes 5 with
+    // `game`; plain track and curves take 10 with `game`, else a finish flag (0) with
+    // `finish`, else a buffer stop (11) with `stop` non-zero, else teleport colour
+    // `kind` 1-8 (types 2-9). No type, or the one the piece has already, leaves the
+    // piece without marker. Other kinds stay as they are. A piece without catalogue
+    // name is an assertion failure.
+    void SetTrackMarker(CBaseTrack *piece, int selector, int game, int kind, int finish, int stop);
+    // Places the piece's teleport again where it stands, with its colour, shown active
+    // at the size: 1; 0, and nothing done, for a piece without teleport.
+    int UpdateMarker(CBaseTrack *piece, float size);
+
+    // Picking. A hit counts by its distance from the origin in world units, and only
+    // in front of the origin; the length of the direction does not change which strip
+    // is hit.
+    // The nearest piece the ray meets: the track strips of the sections standing at
+    // the track levels 10 and 305 (none while the ray runs level), then the bridge
+    // bodies and tunnel portals on the segment from the origin to origin + direction.
+    // A hit lying more than 100 beyond where that segment meets the terrain is hidden.
+    // None when nothing is hit.
+    CBaseTrack *PickTrack(const float origin[3], const float direction[3]);
+    // The nearest point or semaphore whose strip the ray meets on the level; the
+    // terrain hides nothing.
+    CBaseTrack *PickTrackAt(const float origin[3], const float direction[3], float level);
+    // The index of the piece's end nearest the point and the position of its end
+    // farthest from it; on equal distances the lower end wins.
+    void FindTrackEnds(CBaseTrack *piece, const float point[3], int *nearestEnd, float farthestPosition[3]);
+    // The player's switch (CBaseTrack::CanSwitch): 0 when a point or crossing refuses;
+    // any other piece answers 1 unchanged.
+    int CanSwitch(CBaseTrack *piece);
+    // Flips a semaphore's signal and gives it the model of the new state, placed by its
+    // model matrix; a model the scene cannot give is logged and left out. 1 when
+    // toggled; 0, and nothing changed, for any other piece.
+    int ToggleTrack(CBaseTrack *piece);
+
+    // Deletes the piece with the id from those level play took out; placed pieces are
+    // not searched. Nothing for an id not there.
+    void DeleteById(int32_t id);
+
+    // Makes the program-wide vertex layout (vertex_layout.h) that of the flag word,
+    // with the given stride and curve segment length, and rebuilds every section and
+    // every piece taken out in play in it. Nothing when all three equal the current
+    // ones, unless InvalidateVertexLayout came first.
+    void SetVertexLayout(uint32_t flags, int32_t stride, float segmentLength);
+    // The next SetVertexLayout rebuilds even with unchanged values.
+    void InvalidateVertexLayout() { m_layoutStale = true; }
+    // The visible geometry of every section, then of every piece taken out in play, in
+    // one new array of the current layout that the caller frees with delete[]; their
+    // runs are appended to `runs` (a section puts those below the upper track level at
+    // the front). `vertexCount`: the vertices written. An empty railway: none and 0.
+    void BuildGeometry(unsigned char **vertices, int *vertexCount, t_track_run_list *runs);
 
     // Every placed piece in creation order; the sections; the pieces with a free end.
     TGList<CBaseTrack *> *GetTracks() { return &m_tracks; }
@@ -159,6 +281,8 @@ public:
     TGList<CBaseTrack *> *GetTunnels() { return &m_tunnels; }
     TGList<CBaseTrack *> *GetMarkers() { return &m_markers; }
     TGList<CBaseTrack *> *GetRemovedTracks() { return &m_removed; }
+    // The trains in creation order.
+    TGList<CTrain *> *GetTrains() { return &m_trains; }
 
 private:
     // The id a new piece takes, raising the counter past it.
@@ -179,11 +303,15 @@ private:
     static void StretchEndTo(CBaseTrack *piece, int end, const float point[3]);
     // Refused with code 4 while a train stands on the piece.
     static int RefuseOccupied(CBaseTrack *piece, t_graph_result *result);
-    // The shared steps of RemoveTrack and RemoveTrackInGame, up to deleting.
+    // The shared steps of RemoveTrack and RemoveTrackInGame, up to deleting: the
+    // other trains of the piece's section are taken off and put back around it.
     int TakeOut(CBaseTrack *piece, t_graph_result *result);
-    // An edit's first steps: 0 while a train stands on the piece; else it is cut
-    // loose.
-    int BeginEdit(CBaseTrack *piece);
+    // An edit's first steps: 0 while a train stands on the piece; else the other
+    // trains of its section are lifted (put back by the edit when it is done) and it
+    // is cut loose.
+    int BeginEdit(CBaseTrack *piece, CLiftedTrains *lifted);
+    // The leading end's piece: the front while the train does not run backwards.
+    static CBaseTrack *LeadingTrack(CTrain *train);
     // After a special piece was laid anew: route 0, rebuilt, the section's box.
     void EndSpecialEdit(CBaseTrack *piece);
     // Rebuilds the piece and its section's box.
@@ -199,6 +327,8 @@ private:
     // with the flag bits; none, logged, when the scene gives none.
     IRailwayModel *AddGameModel(const char *path, uint32_t flags);
     IRailwayModel *AddTreeModel(const char *path, uint32_t flags);
+    // The model of the semaphore's signal state, from the scene's second list.
+    IRailwayModel *AddSemaphoreModel(CBaseTrack *semaphore);
     // The marker object of the piece's type follows the piece.
     void PlaceMarkerObject(CBaseTrack *piece);
     void ReleaseMarkerObject(CBaseTrack *piece);
@@ -221,4 +351,5 @@ private:
     TGList<CBaseTrack *> m_markers;                             // mark 4
     TGList<CBaseTrack *> m_removed;                             // owned; taken out in play, still drawn
     uint32_t m_highestId;                                       // of pieces
+    bool m_layoutStale = false;                                 // SetVertexLayout rebuilds regardless
 };

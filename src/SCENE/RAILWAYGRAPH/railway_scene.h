@@ -64,6 +64,9 @@ public:
 
     // The terrain height under the ground point (x, z); 0.0 without terrain.
     virtual float GetTerrainHeight(float x, float z) = 0;
+    // Where the segment from start to end first meets the terrain: 1 with that point
+    // in world coordinates, 0 when it misses or there is no terrain (hit untouched).
+    virtual int HitTerrain(const float start[3], const float end[3], float hit[3]) = 0;
 
     // The texture that the animated parts of vehicles are drawn with.
     virtual t_bitmap *GetVehiclePartTexture() = 0;

@@ -10,6 +10,13 @@
 // Vectors shorter than this have no direction to keep.
 constexpr float kShortestVector = 0.00001f;
 
+// out = a - b.
+inline void Subtract3(const float a[3], const float b[3], float out[3])
+{
+    for (int k = 0; k < 3; ++k)
+        out[k] = a[k] - b[k];
+}
+
 // Normalises v when it is long enough; false, leaving it as it is, when not.
 inline bool NormaliseIfLong(float v[3])
 {
@@ -40,3 +47,9 @@ void BoxOfPoints(const void *points, int stride, int count, float scale, t_obb *
 
 // Grows the box [boxMin, boxMax] to take in the other one.
 void UniteBoxes(float boxMin[3], float boxMax[3], const float otherMin[3], const float otherMax[3]);
+
+// Where the ray origin + t v meets the triangle p0 p1 p2, as t. A triangle seen
+// edge-on is never met; with `frontOnly`, neither is one whose corners run clockwise
+// as the ray sees them (its back). An edge counts with a little tolerance.
+bool RayMeetsTriangle(const float origin[3], const float v[3], const float p0[3], const float p1[3],
+                      const float p2[3], bool frontOnly, float *t);

@@ -324,16 +324,27 @@ void CTrackSection::GetPointAt(t_section_interval *interval, int32_t offset, dou
     piece->GetPointAt(distance - start, point);
 }
 
+// Pieces are found by their ranges in thousandths, the section's own measure, so that
+// a train placed back where FindPosition put it (CRailwayGraph::PlaceTrain) stands on
+// the same thousandth; summed piece lengths drift from those ranges along a section.
 void CTrackSection::FindPosition(t_section_interval *interval, int which, CBaseTrack **piece, float *distance,
                                  int *direction)
 {
-    double at = (which == 1 ? interval->start : interval->end) / kThousandths;
-    double start;
-    double end;
-    CBaseTrack *found = TrackAt(at, &start, &end);
+    int32_t at = which == 1 ? interval->start : interval->end;
+    int32_t start = 0;
+    CBaseTrack *found = nullptr;
+    int32_t end = 0;
+    for (t_track_list_node *node = FirstNode(&m_tracks); node; node = node->next) {
+        found = node->item;
+        end = start + TrackLength(found);
+        if (end >= at || !node->next)
+            break;
+        start = end;
+    }
+    ASSERT(found);
     int sectionDir = found->GetSectionDir();
     *piece = found;
-    *distance = static_cast<float>(sectionDir == 1 ? at - start : end - at);
+    *distance = static_cast<float>((sectionDir == 1 ? at - start : end - at) / kThousandths);
     *direction = interval->direction * sectionDir;
 }
 

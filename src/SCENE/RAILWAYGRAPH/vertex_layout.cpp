@@ -39,3 +39,8 @@ void WriteVertex(unsigned char *vertex, const float position[3], const float nor
     if (layout.hasTexture2)
         std::memcpy(vertex + layout.texture2Offset, texture2, 2 * sizeof(float));
 }
+
+void ReadPosition(const unsigned char *vertex, float position[3])
+{
+    std::memcpy(position, vertex + VertexLayout.positionOffset, 3 * sizeof(float));
+}

@@ -83,3 +83,6 @@ bool CanBuildVertices();
 // touched.
 void WriteVertex(unsigned char *vertex, const float position[3], const float normal[3], const float texture1[2],
                  const float texture2[2]);
+
+// The position of a vertex of the current layout, which must have one.
+void ReadPosition(const unsigned char *vertex, float position[3]);

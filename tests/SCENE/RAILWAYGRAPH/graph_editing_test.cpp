@@ -76,10 +76,7 @@ TEST_F(EditingTest, APieceUnderATrainIsNeitherRemovedNorEdited)
     EXPECT_EQ(GraphSnapshot(graph), before);
     EXPECT_TRUE(scene.log.empty());
     ExpectGraphConsistent({&train});
-
-    // The trains issue takes trains off before the section is split; until then a
-    // split under a train is a programming error, never a silent loss.
-    EXPECT_EXIT(graph.RemoveTrack(row[0], &result), ::testing::ExitedWithCode(255), "ASSERTION failed");
+    // Removing and editing beside a train: train_lifting_test.cpp.
     ReplaceIntervals(section, {{0, 300000, nullptr, 0}});
 }
 

@@ -34,12 +34,19 @@ public:
     }
     uint32_t GetFlags() const override { return flags; }
     void SetFlagBits(uint32_t bits) override { flags |= bits; }
-    t_mesh_ref *GetMesh() const override { return nullptr; }
-    float GetPhase() const override { return 0.0f; }
-    void GetHeights(float *first, float *second) const override { *first = *second = 0.0f; }
+    t_mesh_ref *GetMesh() const override { return mesh; }
+    float GetPhase() const override { return phase; }
+    void GetHeights(float *first, float *second) const override
+    {
+        *first = heights[0];
+        *second = heights[1];
+    }
 
     float lastMatrix[4][4] = {};
     uint32_t flags = 0;
+    t_mesh_ref *mesh = nullptr;
+    float phase = 0.0f;
+    float heights[2] = {};
     int hits = 0;  // HitSegment answers this, with hitPoint when non-zero
     float hitPoint[3] = {};
 
@@ -52,7 +59,9 @@ private:
 
 // Models it hands out are named "model1", "model2", ...; those of the scene's lists
 // are deleted with the scene. Teleports are numbered handles (never dereferenced).
-// A path listed in `missing` gives no model. The terrain rises by `slope` along x.
+// A path listed in `missing` gives no model; the models AddModel makes (a vehicle's)
+// have the mesh `vehicleMesh`. The terrain rises by `slope` along x;
+// segments meet it only while `terrainHits` is set.
 class CRecordingScene : public IRailwayScene {
 public:
     ~CRecordingScene() override
@@ -65,7 +74,11 @@ public:
     {
         log.push_back("AddModel(" + std::string(path) + ", " + std::to_string(addToTree) + ", " +
                       std::to_string(addToList) + ", " + std::to_string(levelOfDetail) + ")");
-        return NewModel(false);
+        if (missing.count(path))
+            return nullptr;
+        IRailwayModel *model = NewModel(false);
+        static_cast<CRecordingModel *>(model)->mesh = vehicleMesh;
+        return model;
     }
     IRailwayModel *AddModel2(const char *path, int addToTree) override
     {
@@ -99,6 +112,17 @@ public:
             m_teleports.erase(it);
     }
     float GetTerrainHeight(float x, float) override { return terrainHeight + slope * x; }
+    int HitTerrain(const float start[3], const float end[3], float hit[3]) override
+    {
+        // Heights above the ground at both ends; the segment meets it where that crosses 0.
+        float above[2] = {start[1] - GetTerrainHeight(start[0], start[2]), end[1] - GetTerrainHeight(end[0], end[2])};
+        if (!terrainHits || (above[0] > 0) == (above[1] > 0))
+            return 0;
+        float t = above[0] / (above[0] - above[1]);
+        for (int k = 0; k < 3; ++k)
+            hit[k] = start[k] + t * (end[k] - start[k]);
+        return 1;
+    }
     t_bitmap *GetVehiclePartTexture() override { return nullptr; }
 
     // The models of the scene's lists and the teleports still handed out.
@@ -107,8 +131,10 @@ public:
 
     std::vector<std::string> log;
     std::set<std::string> missing;
+    t_mesh_ref *vehicleMesh = nullptr;
     float terrainHeight = 0.0f;
     float slope = 0.0f;
+    bool terrainHits = false;
 
 private:
     IRailwayModel *NewModel(bool listed)

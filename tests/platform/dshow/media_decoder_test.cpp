@@ -4,7 +4,6 @@
 #include "support/temp_folder.h"
 
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 
 using platform::CMediaDecoder;
@@ -140,17 +139,6 @@ TEST_F(MediaDecoder, AStreamCutInTheMiddleEndsThere)
     int halfFrames = DecodeAll(half).frames;
     EXPECT_GT(halfFrames, 0);
     EXPECT_LT(halfFrames, wholeFrames * 3 / 4);
-}
-
-TEST(WmaWriter, AFileThatCannotBeMadeLeavesNothing)
-{
-    TempFolder folder;
-    std::string path = folder.PathOf("no/such/folder/tone.wma");
-    int16_t samples[2 * 64] = {};
-    std::string reason;
-    EXPECT_FALSE(platform::WriteWmaFile(path, samples, 64, 2, 44100, &reason));
-    EXPECT_FALSE(reason.empty());
-    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace

@@ -1,0 +1,133 @@
+// What the interface and scene textures promise beyond their sizes: tiles that repeat
+// without seams, a caustic loop that runs on from its last frame into its first, a
+// track strip that fades out at its edges with rails of the right colour, and a
+// pointer whose tip is its first texel.
+
+#include "mkdata/formats.h"
+
+#include "platform/win/files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+t_tga Texture(const std::string &path)
+{
+    std::string host;
+    EXPECT_TRUE(platform::ResolvePath((std::string(MKDATA_PROGRAM_FOLDER) + "/" + path).c_str(), host)) << path;
+    t_tga tga = ReadTga(host);
+    EXPECT_EQ(tga.error, "") << path;
+    return tga;
+}
+
+// Mean colour difference between columns a and b (or rows, across), over every texel.
+double LineStep(const t_tga &t, int a, int b, bool columns)
+{
+    double sum = 0;
+    int length = columns ? t.height : t.width;
+    for (int i = 0; i < length; ++i)
+        for (int k = 0; k < 3; ++k)
+            sum += std::abs(columns ? t.Texel(a, i, k) - t.Texel(b, i, k) : t.Texel(i, a, k) - t.Texel(i, b, k));
+    return sum / length;
+}
+
+// The step across the wrap is no larger than the largest step between neighbouring
+// lines inside the picture, with a little room.
+void ExpectTiles(const t_tga &t, bool columns, const std::string &what)
+{
+    int count = columns ? t.width : t.height;
+    double largest = 0;
+    for (int i = 0; i + 1 < count; ++i)
+        largest = std::max(largest, LineStep(t, i, i + 1, columns));
+    EXPECT_LE(LineStep(t, count - 1, 0, columns), largest * 1.1) << what << (columns ? " across its width" : " across its height");
+}
+
+TEST(InterfaceTextures, TerrainMaterialsTileBothWays)
+{
+    for (int n = 0; n < 26; ++n) {
+        std::string path = "DATA\\TEXTURES\\SYNTH\\synth" + std::to_string(n) + ".tga";
+        t_tga tile = Texture(path);
+        ASSERT_EQ(tile.width, 128);
+        ExpectTiles(tile, true, path);
+        ExpectTiles(tile, false, path);
+        EXPECT_EQ(tile.Texel(5, 7, 3), 255) << path;
+    }
+}
+
+TEST(InterfaceTextures, CausticsTileAndLoop)
+{
+    t_tga frames[32];
+    for (int f = 0; f < 32; ++f) {
+        char path[64];
+        std::snprintf(path, sizeof path, "DATA\\TEXTURES\\FX\\caust%02d.tga", f);
+        frames[f] = Texture(path);
+        ASSERT_EQ(frames[f].width, 128) << path;
+        ExpectTiles(frames[f], true, path);
+        ExpectTiles(frames[f], false, path);
+    }
+    auto change = [&frames](int a, int b) {
+        double sum = 0;
+        for (size_t i = 0; i < frames[a].pixels.size(); ++i)
+            sum += std::abs(static_cast<uint8_t>(frames[a].pixels[i]) - static_cast<uint8_t>(frames[b].pixels[i]));
+        return sum;
+    };
+    double largest = 0;
+    for (int f = 0; f + 1 < 32; ++f)
+        largest = std::max(largest, change(f, f + 1));
+    EXPECT_GT(largest, 0);
+    EXPECT_LE(change(31, 0), largest * 1.1);
+}
+
+TEST(InterfaceTextures, TrackStripFadesAtItsEdgesAndRepeatsAlongTheTrack)
+{
+    // The rail nearer v 0 lies 7.2 units from the strip's middle: 256 texels span 86.1 units.
+    const int railRow = static_cast<int>((43.05 - 7.2) / 86.1 * 256);
+    struct t_case {
+        const char *name;
+        bool bed, amber, dull;
+    };
+    const t_case cases[] = {
+        {"track_top", true, false, false},        {"track_active", true, true, false},
+        {"track_top_mask", false, false, false},  {"track_active_mask_inv", true, false, false},
+        {"itrack_top", true, false, true},        {"itrack_active", true, false, true},
+    };
+    for (const t_case &c : cases) {
+        std::string path = std::string("DATA\\TEXTURES\\RAILWAY\\") + c.name + ".tga";
+        t_tga strip = Texture(path);
+        ASSERT_EQ(strip.width, 128) << path;
+        ASSERT_EQ(strip.height, 256) << path;
+        for (int x = 0; x < strip.width; ++x) {
+            EXPECT_LT(strip.Texel(x, 0, 3), 8) << path << " at column " << x;
+            EXPECT_LT(strip.Texel(x, 255, 3), 8) << path << " at column " << x;
+        }
+        ExpectTiles(strip, true, path);
+        EXPECT_EQ(strip.Texel(64, 128, 3) > 200, c.bed) << path << ": the bed under the middle of the track";
+        if (std::string(c.name).find("inv") != std::string::npos)
+            continue;
+        int blue = strip.Texel(10, railRow, 0), green = strip.Texel(10, railRow, 1), red = strip.Texel(10, railRow, 2);
+        EXPECT_GT(strip.Texel(10, railRow, 3), 200) << path << ": the rail";
+        if (c.amber) {
+            EXPECT_GT(red - blue, 80) << path << ": amber rails";
+        }
+        if (c.dull) {
+            EXPECT_LT(std::max({red, green, blue}), 200) << path << ": dull rails";
+        }
+    }
+}
+
+TEST(InterfaceTextures, ThePointersTipIsItsFirstTexel)
+{
+    t_tga cursor = Texture("DATA\\TEXTURES\\cursor.tga");
+    EXPECT_GT(cursor.Texel(0, 0, 3), 200);
+    // The arrow runs down and to the right from the tip, and nowhere left of or above it.
+    EXPECT_GT(cursor.Texel(4, 12, 3), 200);
+    EXPECT_LT(cursor.Texel(cursor.width - 1, 0, 3), 8);
+    EXPECT_LT(cursor.Texel(0, cursor.height - 1, 3), 8);
+}
+
+}  // namespace
