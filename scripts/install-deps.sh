@@ -12,6 +12,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libopenal-dev
+  libassimp-dev
 )
 
 missing=()

@@ -1,5 +1,9 @@
 #include "DEVICE/d3d8_render.h"
 
+#include "DEVICE/gfx2d.h"
+#include "DEVICE/mesh_server.h"
+#include "DEVICE/particle_renderer.h"
+#include "DEVICE/particle_system.h"
 #include "DEVICE/texture_server.h"
 #include "WINDOW/window.h"
 #include "platform/d3dapp/d3d_application.h"
@@ -11,6 +15,13 @@
 #include <new>
 
 using namespace platform;
+
+namespace {
+
+// Particles in one batch of the particle renderer.
+constexpr int kParticleBatch = 1024;
+
+}  // namespace
 
 CRendDeviceDX8::CRendDeviceDX8()
 {
@@ -84,6 +95,9 @@ int CRendDeviceDX8::Init(int width, int height, int colorDepth, unsigned flags, 
 int CRendDeviceDX8::Done()
 {
     ASSERT(PreReleaseDevice());
+    DeleteParticleSystems();
+    delete p_render;
+    p_render = nullptr;
     ReleaseFontEngine();
     ASSERT(DoneDevice());
     device = nullptr;
@@ -97,6 +111,11 @@ int CRendDeviceDX8::ShowWindow(int flag)
 {
     ASSERT(aux_win);
     return aux_win->Show(flag);
+}
+
+CGFX2D *CRendDeviceDX8::GetGFX2D()
+{
+    return GFX2D;
 }
 
 CD3DDevice *CRendDeviceDX8::GetD3DDevice()
@@ -168,11 +187,23 @@ int CRendDeviceDX8::PostInitDevice()
 {
     TexCache = new (std::nothrow) CTextureServer(this);
     ASSERT(TexCache);
+    GFX2D = new (std::nothrow) CGFX2D(this);
+    ASSERT(GFX2D);
+    MeshServer = new (std::nothrow) CMeshServer(this);
+    ASSERT(MeshServer);
+    p_render = new (std::nothrow) CParticleRenderer();
+    ASSERT(p_render);
+    ASSERT(p_render->Initialize(device, kParticleBatch));
+    ASSERT(p_render->RestoreDeviceObjects(device));
     return 1;
 }
 
 int CRendDeviceDX8::PreReleaseDevice()
 {
+    delete MeshServer;
+    MeshServer = nullptr;
+    delete GFX2D;
+    GFX2D = nullptr;
     delete TexCache;
     TexCache = nullptr;
     return 1;

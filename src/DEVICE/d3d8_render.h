@@ -1,6 +1,7 @@
 #pragma once
 
 #include "COMMON/tarray.h"
+#include "COMMON/tglist.h"
 #include "DEVICE/rend_device.h"
 #include "platform/d3d8/d3d8_types.h"
 
@@ -31,6 +32,7 @@ public:
     CRendDeviceDX8();
     ~CRendDeviceDX8() override;  // runs Done
 
+    CGFX2D *GetGFX2D() override;
     int Init(int width, int height, int colorDepth, unsigned flags, platform::HWND parent) override;
     int SwitchFullscreen(int width, int height, int colorDepth) override;
     int Done() override;
@@ -162,6 +164,14 @@ public:
     void GetBitmapInfo(t_bitmap *handle, int *width, int *height, int *bytesPerPixel) override;
     CTextureServer *GetTextureServer() override;
     platform::CD3DSurface *LoadImageSurface(const char *fileName, int width, int height) override;
+    t_mesh_ref *LoadMesh(const char *name) override;
+    int ReleaseMesh(t_mesh_ref *handle) override;
+    int RenderMesh(t_mesh_ref *handle, int textured) override;
+    void GetMeshBounds(t_mesh_ref *handle, float *min, float *max) override;
+    void GetMeshMatrix(t_mesh_ref *handle, float *block) override;
+    CMeshServer *GetMeshServer() override;
+    CParticleSystem *CreateParticleSystem() override;
+    void DeleteParticleSystem(CParticleSystem *system) override;
 
     // Binds a raw vertex buffer (stream 0 only) or index buffer; each counted as a bind.
     virtual int SetStreamSource(int stream, platform::CD3DVertexBuffer *buffer, int stride);
@@ -182,8 +192,8 @@ public:
     // every reset; without the typeface the device has no text. 1.
     virtual int InitFontEngine();
     virtual int ReleaseFontEngine();
-    // Make and delete the servers: the texture server now; 2D drawing, mesh and
-    // particles as their subsystems land, their members null until then. 1.
+    // Make and delete the servers: the texture server, 2D drawing, the mesh server and
+    // the particle renderer. 1.
     virtual int PostInitDevice();
     virtual int PreReleaseDevice();
     // What goes with the device: the default state block. 1.
@@ -244,6 +254,11 @@ private:
     void ReleaseResettables();
     void RestoreResettables();
     void SetScreenRect(int width, int height);
+    // The particle renderer's and the systems' device objects, around a resize or a
+    // mode switch; 1 when every one succeeded.
+    int InvalidateParticles();
+    int RestoreParticles();
+    void DeleteParticleSystems();
 
     // Logs "%s: D3D_error: %s" with the prefix for a failure; 1 for D3D_OK.
     int Succeeded(const char *prefix, platform::HRESULT result);
@@ -277,6 +292,7 @@ private:
     float m_screenRect[4] = {};  // 0, width - 1, 0, height - 1, for picking and projection
     t_render_stats m_renderStats = {};
     CParticleRenderer *p_render = nullptr;
+    TGList<CParticleSystem *> particle_systems;
     CTextureServer *TexCache = nullptr;
     std::unique_ptr<platform::CD3DFont> font_drv;  // the debug text
     std::vector<uint32_t> m_lockedBuffer;          // what LockBuffer read

@@ -60,6 +60,7 @@ void CRendDeviceDX8::ResizeToWindow(int *size)
     SendEvent(DEVEVENT_RELEASE, size);
     if (d3d_context) {
         ReleaseResettables();
+        ASSERT(InvalidateParticles());
         t_present_params *params = d3d_context->GetPresentParams();
         params->back_buffer_width = size[0];
         params->back_buffer_height = size[1];
@@ -67,6 +68,7 @@ void CRendDeviceDX8::ResizeToWindow(int *size)
         ASSERT(d3d_context->GetDevice() == device);
         ResetStateCache();
         RestoreResettables();
+        ASSERT(RestoreParticles());
         m_width = size[0];
         m_height = size[1];
     }
@@ -143,9 +145,13 @@ int CRendDeviceDX8::SwitchFullscreen(int width, int height, int colorDepth)
 {
     ASSERT(d3d_context);
     ReleaseResettables();
+    // A renderer whose buffer cannot be made again draws nothing, as after a failed
+    // creation.
+    InvalidateParticles();
     HRESULT result = d3d_context->ToggleFullscreen(&width, &height, &colorDepth, 0);
     ResetStateCache();
     RestoreResettables();
+    RestoreParticles();
     device = d3d_context->GetDevice();
     m_width = width;
     m_height = height;

@@ -10,6 +10,10 @@
 
 class CWindow;
 class CTextureServer;
+class CMeshServer;
+struct t_mesh_ref;
+class CGFX2D;
+class CParticleSystem;
 struct t_bitmap;
 namespace platform {
 class CD3DBaseTexture;
@@ -63,6 +67,8 @@ struct t_render_stats {
 class CRendDevice : public CRootObject, public IDrawSink {
 public:
     // Display.
+    // The 2D drawing, made with the device.
+    virtual CGFX2D *GetGFX2D() = 0;
     // Opens the device window (hidden) and the device on it; 1, or 0 with a logged reason.
     virtual int Init(int width, int height, int colorDepth, unsigned flags, platform::HWND parent) = 0;
     // Switches between windowed and fullscreen presentation at the display mode nearest
@@ -289,6 +295,23 @@ public:
     // the first format the device takes of A8R8G8B8, A4R4G4B4, A1R5G5B5, R5G6B5; null
     // after a logged failure. ReleaseBuffer frees it.
     virtual platform::CD3DSurface *LoadImageSurface(const char *fileName, int width, int height) = 0;
+
+    // Meshes by X-file name, shared and counted by the mesh server (DEVICE/mesh_server.h),
+    // which each of these forwards to.
+    virtual t_mesh_ref *LoadMesh(const char *name) = 0;
+    virtual int ReleaseMesh(t_mesh_ref *handle) = 0;
+    // The whole model: textured non-zero draws every material with its texture, 0 the
+    // whole mesh with the textures bound. A null handle draws nothing.
+    virtual int RenderMesh(t_mesh_ref *handle, int textured) = 0;
+    virtual void GetMeshBounds(t_mesh_ref *handle, float *min, float *max) = 0;
+    // The mesh's oriented-box block (16 floats).
+    virtual void GetMeshMatrix(t_mesh_ref *handle, float *block) = 0;
+    virtual CMeshServer *GetMeshServer() = 0;
+
+    // Particle systems, kept by the device across resets until deleted or until the
+    // device goes. Never null (a failure is an assertion failure).
+    virtual CParticleSystem *CreateParticleSystem() = 0;
+    virtual void DeleteParticleSystem(CParticleSystem *system) = 0;
 };
 
 // The program's render device, created by the application.

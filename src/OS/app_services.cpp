@@ -48,3 +48,13 @@ int IAppServices::RemoveTimer(t_timer *timer)
     ASSERT(timers);
     return timers->RemoveTimer(timer);
 }
+
+int IAppServices::GetDetailLevel()
+{
+    return 4;
+}
+
+int IAppServices::GetFixTexGen()
+{
+    return 0;
+}

@@ -33,6 +33,12 @@ public:
     // which holds no capability record, so textures are not compressed.
     virtual int GetTextureOption(int kind);
 
+    // The graphics detail level, 0 (lowest) to 4; default 4.
+    virtual int GetDetailLevel();
+    // The configuration's terrain texture-generation fix (`fix_tex_gen`, also set by the
+    // command-line word "fixtexgen"); default off.
+    virtual int GetFixTexGen();
+
     // A receiver timer on the application's timer system, which must exist (assertion).
     t_timer *AddTimer(CRootObject *receiver, float frequency, int user);
     // Removes it; returns the number of timers left. The timer system must exist.

@@ -55,6 +55,7 @@ TEST(Camera, LookAtBuildsAnOrthonormalLeftHandedBasis)
         {{0, 0, 0}, {0, 7, 0}},       // straight up
         {{3, 4, -2}, {-5, 1, 8}},
         {{100, 50, 100}, {0, 0, 0}},
+        {{5, 0, 0}, {5, 0, 10}},      // displaced along its right axis only
     };
     for (const auto &c : cases) {
         CCamera camera;
@@ -146,6 +147,18 @@ TEST(Camera, FrustumPlanesHaveTheInsideOnTheirPositiveSide)
     for (int side = 0; side < 4; ++side)
         EXPECT_NEAR(PlaneDistance(planes[side], eye), 0.0f, 1e-3f);
     EXPECT_NEAR(PlaneDistance(planes[4], eye), -1.0f, 1e-4f);
+}
+
+TEST(Camera, EyeOnTheTargetStillGivesFinitePlanes)
+{
+    CCamera camera;
+    const float eye[3] = {3, 4, 5};
+    camera.LookAt(eye, eye, 0.0f);
+    float planes[6][4];
+    camera.GetFrustumPlanes(1.0f, 100.0f, planes);
+    for (const auto &plane : planes)
+        for (float value : plane)
+            EXPECT_TRUE(std::isfinite(value));
 }
 
 TEST(Camera, CopyTakesEveryValue)

@@ -1,39 +1,28 @@
 #pragma once
 
+#include "platform/d3dapp/typeface.h"
+
 #include <cstdint>
-#include <vector>
 
-// DejaVu Sans Bold through FreeType, found with fontconfig: the one typeface of every
-// picture mkdata draws. A missing typeface ends the run, naming its package.
+// DejaVu Sans Bold, the one typeface of every picture mkdata draws: the engine's
+// typeface on the file its fontconfig lookup finds. A missing typeface or a glyph
+// FreeType cannot load ends the run, naming the package to install.
 
-// One glyph's coverage, 0..1, width x height, row 0 at the top; left and top place
-// it relative to the pen on the baseline (top upwards).
-struct t_glyph_raster {
-    int width = 0, height = 0;
-    int left = 0, top = 0;
-    std::vector<float> coverage;
-};
-
-// The outline's extent at a pixel size, relative to the pen on the baseline, y up.
-struct t_glyph_box {
-    float advance;
-    float xMin, xMax, yMin, yMax;
-    bool hasInk;
-};
+using platform::t_glyph_box;
+using platform::t_glyph_raster;
 
 class CTypeface {
 public:
     CTypeface();
-    ~CTypeface();
-    CTypeface(const CTypeface &) = delete;
-    CTypeface &operator=(const CTypeface &) = delete;
 
     t_glyph_box Measure(uint32_t codepoint, float pixelSize);
     // The glyph rendered at the pixel size, stretched across by xScale; the pen
     // starts xShift pixels to the right.
     t_glyph_raster Render(uint32_t codepoint, float pixelSize, float xScale = 1, float xShift = 0);
 
+    // For the engine's own pictures.
+    platform::CTypeface &Face() { return m_face; }
+
 private:
-    void *m_library;
-    void *m_face;
+    platform::CTypeface m_face;
 };

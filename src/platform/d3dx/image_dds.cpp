@@ -100,7 +100,10 @@ void DecodeMasked(const uint8_t *in, const t_mask_layout &layout, t_image_level 
 bool ReadFormat(const uint8_t *bytes, D3DFORMAT &format, t_mask_layout &layout, std::string &reason)
 {
     uint32_t pixelFlags = ReadLe32(bytes + kOffsetPixelFlags);
-    if (pixelFlags & kPixelFourCC) {
+    // The game's terrain skins state their FourCC with no pixel-format flags at all.
+    const bool fourCCOnly =
+        !(pixelFlags & kPixelRgb) && IsBlockFormat(static_cast<D3DFORMAT>(ReadLe32(bytes + kOffsetFourCC)));
+    if ((pixelFlags & kPixelFourCC) || fourCCOnly) {
         format = static_cast<D3DFORMAT>(ReadLe32(bytes + kOffsetFourCC));
         if (IsBlockFormat(format))
             return true;

@@ -3,9 +3,7 @@
 #include "platform/d3dx/image_readers.h"
 #include "platform/win/files.h"
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace platform {
@@ -34,22 +32,6 @@ bool LooksLikeTga(const uint8_t *bytes, size_t size)
     default:
         return false;
     }
-}
-
-struct CFileCloser {
-    void operator()(FILE *file) const { std::fclose(file); }
-};
-
-bool ReadWholeFile(const char *path, std::vector<uint8_t> &bytes)
-{
-    std::unique_ptr<FILE, CFileCloser> file(OpenFile(path, "rb"));
-    if (!file)
-        return false;
-    uint8_t chunk[65536];
-    size_t count;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + count);
-    return !std::ferror(file.get());
 }
 
 }  // namespace

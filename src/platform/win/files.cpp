@@ -231,6 +231,20 @@ FILE *OpenFile(const char *path, const char *mode)
     return file;
 }
 
+bool ReadWholeFile(const char *path, std::vector<uint8_t> &bytes)
+{
+    FILE *file = OpenFile(path, "rb");
+    if (!file)
+        return false;
+    uint8_t chunk[65536];
+    size_t count;
+    while ((count = fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + count);
+    bool read = !ferror(file);
+    fclose(file);
+    return read;
+}
+
 bool IsSafeFileName(const char *name)
 {
     bool onlyDotsAndSpaces = true;

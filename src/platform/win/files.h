@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Files and paths as the system names them. Data files and code write Windows paths
 // ("DATA\TRACKINFO\track_catalog.txt", "C:\..."), and the data tree on disk may spell
@@ -28,6 +30,10 @@ bool ResolveNewPath(const char *path, std::string &hostPath);
 // with "+" read bytes as they are; writes are never converted. A directory does not
 // open, as on Windows. Null with errno set on failure.
 FILE *OpenFile(const char *path, const char *mode);
+
+// Appends the bytes of the whole file, opened with OpenFile; false when it does not
+// open or a read fails.
+bool ReadWholeFile(const char *path, std::vector<uint8_t> &bytes);
 
 // True when a name the user typed (a scene or profile name) can only name an entry
 // inside the folder it is put in: not empty, no separators, no drive colon, no control

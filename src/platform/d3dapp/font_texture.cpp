@@ -1,0 +1,148 @@
+#include "platform/d3dapp/font_texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+constexpr int kSuper = 4;     // glyphs are drawn at 4 x 4 samples a texel
+constexpr int kTopEmpty = 3;  // texels: the text routines start 0.0025 below the cell top
+constexpr int kPad = 2;       // texels kept for the outline on every side
+constexpr float kOutlineRadius = 2.0f;
+
+// Windows-1252 codes 128-159 as Unicode; 0 where the code page has no character.
+const uint16_t kCodePage80[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+// The character of code c, or 0 for the empty cells (controls, DEL, unassigned).
+uint32_t Character(int c)
+{
+    if (c < 32 || c == 127)
+        return 0;
+    if (c >= 128 && c < 160)
+        return kCodePage80[c - 128];
+    return static_cast<uint32_t>(c);
+}
+
+uint8_t Byte(float channel)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+bool GlyphFailed(uint32_t character, std::string &reason)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "FreeType cannot render the glyph U+%04X", static_cast<unsigned>(character));
+    reason = text;
+    return false;
+}
+
+// One cell's coverage at kSuper x kSuper samples a texel, averaged to texels. The
+// glyph fills boxWidth texels across, less the outline's padding.
+bool GlyphCoverage(CTypeface &typeface, int c, float boxWidth, float pixelSize, float baseline,
+                   std::vector<float> &texels, std::string &reason)
+{
+    const int side = kFontCell * kSuper;
+    std::vector<float> samples(static_cast<size_t>(side) * side, 0.0f);
+    uint32_t character = Character(c);
+    t_glyph_box box;
+    if (!typeface.Measure(character, pixelSize, box))
+        return GlyphFailed(character, reason);
+    if (box.hasInk) {
+        float lo = std::min(0.0f, box.xMin), hi = std::max(box.advance, box.xMax);
+        float room = (boxWidth - 2 * kPad) * kSuper;
+        float xScale = room / (hi - lo);
+        t_glyph_raster glyph;
+        if (!typeface.Render(character, pixelSize, xScale, kPad * kSuper - lo * xScale, glyph))
+            return GlyphFailed(character, reason);
+        int top = static_cast<int>(std::lround(baseline)) - glyph.top;
+        for (int y = 0; y < glyph.height; ++y)
+            for (int x = 0; x < glyph.width; ++x) {
+                int sx = glyph.left + x, sy = top + y;
+                if (sx >= 0 && sx < side && sy >= 0 && sy < side)
+                    samples[static_cast<size_t>(sy) * side + sx] = glyph.coverage[static_cast<size_t>(y) * glyph.width + x];
+            }
+    }
+    texels.assign(kFontCell * kFontCell, 0.0f);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            texels[(y / kSuper) * kFontCell + x / kSuper] += samples[static_cast<size_t>(y) * side + x] / (kSuper * kSuper);
+    return true;
+}
+
+// White ink over a dark halo that fades within kOutlineRadius texels of the ink.
+void PaintCell(std::vector<uint8_t> &bgra, int c, const std::vector<float> &coverage)
+{
+    const int r = static_cast<int>(std::ceil(kOutlineRadius));
+    const float halo = 0.8f;
+    int x0 = (c % 16) * kFontCell, y0 = (c / 16) * kFontCell;
+    for (int y = 0; y < kFontCell; ++y)
+        for (int x = 0; x < kFontCell; ++x) {
+            float outline = 0;
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+                    if (nx < 0 || ny < 0 || nx >= kFontCell || ny >= kFontCell || d > kOutlineRadius)
+                        continue;
+                    float falloff = std::clamp(kOutlineRadius + 0.5f - d, 0.0f, 1.0f);
+                    outline = std::max(outline, coverage[ny * kFontCell + nx] * falloff);
+                }
+            float ink = coverage[y * kFontCell + x];
+            float shadow = outline * halo * (1 - ink);
+            float alpha = ink + shadow;
+            uint8_t grey = Byte(alpha > 0 ? ink / alpha : 1.0f);
+            uint8_t *texel = &bgra[(static_cast<size_t>(y0 + y) * kFontTextureSize + x0 + x) * 4];
+            texel[0] = texel[1] = texel[2] = grey;
+            texel[3] = Byte(alpha);
+        }
+}
+
+}  // namespace
+
+bool RenderFontTexture(CTypeface &typeface, const float shownWidths[256], std::vector<uint8_t> &bgra,
+                       std::string &reason)
+{
+    // One pixel size and one baseline for every glyph, so that all fit between the
+    // empty top and the cell's bottom with room for the outline.
+    const float probe = 100;
+    float top = 0, bottom = 0;
+    for (int c = 0; c < 256; ++c) {
+        uint32_t character = Character(c);
+        if (!character)
+            continue;
+        t_glyph_box box;
+        if (!typeface.Measure(character, probe, box))
+            return GlyphFailed(character, reason);
+        if (box.hasInk) {
+            top = std::max(top, box.yMax);
+            bottom = std::min(bottom, box.yMin);
+        }
+    }
+    float room = static_cast<float>((kFontCell - kTopEmpty - 2 * kPad) * kSuper);
+    float pixelSize = probe * room / (top - bottom);
+    float baseline = (kTopEmpty + kPad) * kSuper + top * pixelSize / probe;
+
+    // Transparent white, so that filtering at a glyph's edge never darkens it.
+    bgra.assign(static_cast<size_t>(kFontTextureSize) * kFontTextureSize * 4, 0xFF);
+    for (size_t alpha = 3; alpha < bgra.size(); alpha += 4)
+        bgra[alpha] = 0;
+    std::vector<float> coverage;
+    for (int c = 32; c < 256; ++c) {
+        if (!Character(c))
+            continue;
+        float boxWidth = std::min(shownWidths[c], 1.0f) * kFontCell;
+        if (!GlyphCoverage(typeface, c, boxWidth, pixelSize, baseline, coverage, reason))
+            return false;
+        PaintCell(bgra, c, coverage);
+    }
+    return true;
+}
+
+}  // namespace platform
