@@ -1,14 +1,14 @@
-// The tree the data step made in the build folder, against inventory.txt. The game's
-// texture and mesh loaders have not landed yet: files are checked with small readers
-// of our own (formats.h) until they have.
+// The tree the data step made in the build folder, against inventory.txt. Textures
+// and models load through the game's own readers; sounds and music are checked with
+// small readers of our own.
 
 #include "mkdata/formats.h"
 #include "mkdata/inventory.h"
 #include "mkdata/music_reader.h"
 #include "mkdata/wav_reader.h"
-#include "mkdata/xfile_reader.h"
 
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
+#include "platform/d3dx/mesh_x_read.h"
 #include "platform/win/files.h"
 #include "support/temp_folder.h"
 
@@ -48,11 +48,16 @@ void ExpectTga(const t_inventory_entry &entry, const std::string &host)
 
 void ExpectDxt5(const t_inventory_entry &entry, const std::string &host)
 {
-    t_dds dds = ReadDds(host);
+    t_texture_file dds = LoadTextureFile(host);
+    ASSERT_EQ(dds.error, "");
+    EXPECT_EQ(dds.fileFormat, platform::D3DXIFF_DDS);
     EXPECT_EQ(dds.width, Parameter(entry, 0));
     EXPECT_EQ(dds.height, Parameter(entry, 1));
-    EXPECT_EQ(dds.fourCC, "DXT5");
-    EXPECT_EQ(dds.fileSize, 128u + static_cast<size_t>(dds.width) * dds.height);  // one level, a byte a texel
+    EXPECT_EQ(dds.picture.format, platform::D3DFMT_DXT5);
+    EXPECT_EQ(dds.picture.faces, 1);
+    EXPECT_EQ(dds.picture.levels, 1);
+    // Nothing after the one level.
+    EXPECT_EQ(dds.fileSize, 128u + platform::LevelBytes(dds.picture.format, dds.width, dds.height));
 }
 
 // Six face names, each a sky texture that resolves; the rest of the file is ignored.
@@ -66,20 +71,24 @@ void ExpectSkyList(const t_inventory_entry &, const std::string &host)
     }
 }
 
-// An X text model that reads whole, every material's texture found in its folder.
+// An X model as the mesh loader reads it, every material's texture found in the
+// model's folder, where the mesh server looks for it.
 void ExpectXFile(const t_inventory_entry &entry, const std::string &host)
 {
-    t_xread_model model = ReadXFile(host);
-    EXPECT_EQ(model.error, "");
-    EXPECT_GT(model.TriangleCount(), 0u);
+    std::string bytes = FileBytes(host);
+    platform::t_x_mesh_data mesh;
+    std::string reason;
+    ASSERT_TRUE(platform::ReadXMesh(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), mesh, reason))
+        << reason;
+    EXPECT_FALSE(mesh.indices.empty());
     std::string folder = entry.path.substr(0, entry.path.rfind('\\') + 1);
-    for (const t_xread_mesh &mesh : model.meshes)
-        for (const t_xread_material &material : mesh.materials) {
-            std::string texture;
-            if (!material.texture.empty()) {
-                EXPECT_TRUE(platform::ResolvePath((folder + material.texture).c_str(), texture)) << material.texture;
-            }
+    for (const platform::D3DXMATERIAL &material : mesh.materials) {
+        std::string texture;
+        if (!material.TextureFilename.empty()) {
+            EXPECT_TRUE(platform::ResolvePath((folder + material.TextureFilename).c_str(), texture))
+                << material.TextureFilename;
         }
+    }
 }
 
 // A wave file as the sound system loads it: PCM, 16-bit mono at 22,050 Hz.
