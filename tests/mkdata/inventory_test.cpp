@@ -1,6 +1,6 @@
-// The tree the data step made in the build folder, against inventory.txt. Textures
-// and models load through the game's own readers; sounds and music are checked with
-// small readers of our own.
+// The tree the data step made in the build folder, against inventory.txt. Textures,
+// models and sounds load through the game's own readers; the stored form of sounds
+// and music is checked with small readers of our own.
 
 #include "mkdata/formats.h"
 #include "mkdata/inventory.h"
@@ -8,6 +8,7 @@
 #include "mkdata/wav_reader.h"
 
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
+#include "platform/a3d/wave_file.h"
 #include "platform/d3dx/mesh_x_read.h"
 #include "platform/win/files.h"
 #include "support/temp_folder.h"
@@ -91,7 +92,8 @@ void ExpectXFile(const t_inventory_entry &entry, const std::string &host)
     }
 }
 
-// A wave file as the sound system loads it: PCM, 16-bit mono at 22,050 Hz.
+// A wave file stored as PCM, 16-bit mono at 22,050 Hz, which the sound layer loads
+// with every sample.
 void ExpectWav(const t_inventory_entry &, const std::string &host)
 {
     t_wav wav = ReadWav(host);
@@ -101,6 +103,11 @@ void ExpectWav(const t_inventory_entry &, const std::string &host)
     EXPECT_EQ(wav.bits, 16);
     EXPECT_EQ(wav.rate, 22050);
     EXPECT_FALSE(wav.samples.empty());
+
+    platform::t_wave loaded;
+    ASSERT_EQ(platform::LoadWave(host.c_str(), &loaded), platform::A3D_OK);
+    EXPECT_EQ(loaded.rate, 22050);
+    EXPECT_EQ(loaded.samples.size(), wav.samples.size());
 }
 
 // A music track as FFmpeg's demuxer finds it: wmav2 in ASF, 44.1 kHz stereo at
