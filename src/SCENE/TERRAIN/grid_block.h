@@ -33,6 +33,15 @@ struct t_grid_frame {
 };
 static_assert(sizeof(t_grid_frame) == 44, "terrain frame");
 
+// A square 32-bit material texture (rows of side * 4 bytes) and how many of its texels
+// one world unit spans. The skin generator tiles it every 128 texels, or every side
+// texels when it is smaller.
+struct t_skin_material {
+    const uint8_t *pixels;
+    int side;
+    float scale;
+};
+
 // The terrain of one scene: an N x N height field (N - 1 a power of two), the two skin
 // textures painted over it, a tiling detail texture, and the level-of-detail grid that
 // draws it and answers ray tests. Main thread only.
@@ -112,6 +121,15 @@ public:
     virtual int RepaintSkin(int x0, int y0, int x1, int y1, const uint8_t *flatPixels, int flatSide, float flatScale,
                             const uint8_t *middlePixels, int middleSide, float middleScale,
                             const uint8_t *steepPixels, int steepSide, float steepScale, const float light[3]);
+    // Paints the skin texels x0..x1 - 1, y0..y1 - 1 (rows of width * 4 bytes, both skins
+    // alike) from the materials mixed by the slope under each texel, the light that
+    // travels along light, the shadows of the terrain and of the current scene's models
+    // and railway objects, and gradient noise: skin 0 takes the lit colour, skin 1 only
+    // a light term in its alpha. Rows from 1 and columns from 0 (the skin's row 0 lies
+    // past the grid's last row), within the skin; needs the vertices.
+    void GenerateSkin(uint8_t *skin0, uint8_t *skin1, int width, int height, const t_skin_material &steep,
+                      const t_skin_material &middle, const t_skin_material &flat, const float light[3], int x0,
+                      int y0, int x1, int y1);
     // Sets the alpha byte of every pixel of skin 0 to 0: 1, or 0 without skin 0.
     virtual int ClearSkinAlpha();
 

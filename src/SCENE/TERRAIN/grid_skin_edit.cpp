@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-int CGridBlock::RepaintSkin(int x0, int y0, int x1, int y1, const uint8_t *flatPixels, int flatSide, float,
-                            const uint8_t *middlePixels, int middleSide, float, const uint8_t *steepPixels,
-                            int steepSide, float, const float *)
+int CGridBlock::RepaintSkin(int x0, int y0, int x1, int y1, const uint8_t *flatPixels, int flatSide, float flatScale,
+                            const uint8_t *middlePixels, int middleSide, float middleScale,
+                            const uint8_t *steepPixels, int steepSide, float steepScale, const float light[3])
 {
     int bpp[2], pitch[2], width[2], height[2];
     uint8_t *skin[2];
@@ -26,7 +26,10 @@ int CGridBlock::RepaintSkin(int x0, int y0, int x1, int y1, const uint8_t *flatP
     x1 = std::clamp(x1, 1, width[0]);
     y0 = std::clamp(y0, 1, height[0]);
     y1 = std::clamp(y1, 1, height[0]);
-    // The skin generator paints the rectangle here once it is built.
+    const t_skin_material steep = {steepPixels, steepSide, steepScale};
+    const t_skin_material middle = {middlePixels, middleSide, middleScale};
+    const t_skin_material flat = {flatPixels, flatSide, flatScale};
+    GenerateSkin(skin[0], skin[1], width[0], height[0], steep, middle, flat, light, x0, y0, x1, y1);
     UnlockSkin(0, x0, y0, x1, y1);
     UnlockSkin(1, x0, y0, x1, y1);
     return 1;

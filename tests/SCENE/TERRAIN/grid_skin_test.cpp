@@ -99,3 +99,24 @@ TEST_F(GridSkinTest, RepaintRefusesWhatTheGeneratorCannotWalk)
     EXPECT_EQ(SkinBytes(*m_block, 1), same[1]);
     EXPECT_EQ(Repaint(0, 0, 600, 600, m_material.data()), 1);
 }
+
+TEST_F(GridSkinTest, RepaintPaintsTheClampedRectangleThroughTheGenerator)
+{
+    LoadWithSkins(64, 64);
+    const std::vector<uint8_t> before[2] = {SkinBytes(*m_block, 0), SkinBytes(*m_block, 1)};
+    ASSERT_EQ(Repaint(-10, -10, 600, 600, m_material.data()), 1);
+    const std::vector<uint8_t> after[2] = {SkinBytes(*m_block, 0), SkinBytes(*m_block, 1)};
+    for (size_t i = 0; i < after[0].size(); ++i) {
+        const size_t pixel = i / 4 * 4;
+        if (pixel < 64 * 4 || pixel % (64 * 4) == 0) {  // row 0 and column 0 lie outside the clamped rectangle
+            ASSERT_EQ(after[0][i], before[0][i]) << i;
+            ASSERT_EQ(after[1][i], before[1][i]) << i;
+        } else if (i % 4 == 3) {
+            ASSERT_EQ(after[1][i], 255) << i;  // nothing shades this flat terrain from above
+        } else {
+            ASSERT_EQ(after[1][i], before[1][i]) << i;
+            // Every material is 0x55: skin 0 shows it times the ground light in its alpha.
+            ASSERT_NEAR(after[0][i], 0x55 * after[0][pixel + 3] / 255.0, 1.0) << i;
+        }
+    }
+}
