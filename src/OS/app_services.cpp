@@ -9,6 +9,7 @@ IAppServices s_defaultServices;
 }  // namespace
 
 IAppServices *g_AppServices = &s_defaultServices;
+t_app_cursor_pos g_AppCursorPos = {0.0f, 0.0f};
 
 void SetAppServices(IAppServices *services)
 {
@@ -57,4 +58,15 @@ int IAppServices::GetDetailLevel()
 int IAppServices::GetFixTexGen()
 {
     return 0;
+}
+
+int IAppServices::ShowStatusMessage(const char *)
+{
+    return 0;
+}
+
+int IAppServices::LockUI(int raise)
+{
+    m_uiLock += raise ? 1 : -1;
+    return m_uiLock;
 }

@@ -39,14 +39,32 @@ public:
     // command-line word "fixtexgen"); default off.
     virtual int GetFixTexGen();
 
+    // Shows the text in the status line for a while; default: nothing. 0.
+    virtual int ShowStatusMessage(const char *text);
+    // Raises (non-zero) or lowers the UI lock counter and returns its new value; while it
+    // is positive the camera's edge motion and the hotkeys wait. The default keeps the
+    // counter here.
+    virtual int LockUI(int raise);
+
     // A receiver timer on the application's timer system, which must exist (assertion).
     t_timer *AddTimer(CRootObject *receiver, float frequency, int user);
     // Removes it; returns the number of timers left. The timer system must exist.
     int RemoveTimer(t_timer *timer);
+
+private:
+    int m_uiLock = 0;
 };
 
 // The application services; never null.
 extern IAppServices *g_AppServices;
+
+// The application's cursor in the 1024 x 768 virtual screen, kept from mouse moves;
+// widgets test it for hover and clicks.
+struct t_app_cursor_pos {
+    float x;
+    float y;
+};
+extern t_app_cursor_pos g_AppCursorPos;
 
 // Installs the application's services; null puts the defaults back.
 void SetAppServices(IAppServices *services);
