@@ -103,13 +103,13 @@ t_samples Pluck(float held, float f, uint32_t seed)
     return out;
 }
 
-// A struck bar: the fundamental with a fourth and a tenth partial that die quickly.
-t_samples Marimba(float held, float f)
+// Partials {frequency ratio, gain, decay time} that die away on their own, damped
+// when the note is released: the shape of every struck voice.
+template <size_t N>
+t_samples StruckPartials(float held, float f, float attack, float release, const float (&partials)[N][3])
 {
-    constexpr float kRelease = 0.3f;
-    t_samples out = NoteBuffer(held, kRelease);
-    CAdsrStepper damper(kRate, held, 0.001f, 1000, 1, kRelease);
-    const float partials[][3] = {{1, 1, 0.45f}, {4, 0.35f, 0.06f}, {9.9f, 0.12f, 0.015f}};
+    t_samples out = NoteBuffer(held, release);
+    CAdsrStepper damper(kRate, held, attack, 1000, 1, release);
     std::fill(out.begin(), out.end(), 0.0f);
     for (const auto &[ratio, gain, decay] : partials) {
         if (f * ratio > Nyquist())
@@ -124,6 +124,13 @@ t_samples Marimba(float held, float f)
     for (float &sample : out)
         sample *= damper.Next();
     return out;
+}
+
+// A struck bar: the fundamental with a fourth and a tenth partial that die quickly.
+t_samples Marimba(float held, float f)
+{
+    const float partials[][3] = {{1, 1, 0.45f}, {4, 0.35f, 0.06f}, {9.9f, 0.12f, 0.015f}};
+    return StruckPartials(held, f, 0.001f, 0.3f, partials);
 }
 
 // A breathy, slightly vibrating tone.
@@ -167,24 +174,8 @@ t_samples SquareLead(float held, float f)
 // Small bells that ring on past the note.
 t_samples Celesta(float held, float f)
 {
-    constexpr float kRelease = 0.9f;
-    t_samples out = NoteBuffer(held, kRelease);
-    CAdsrStepper damper(kRate, held, 0.002f, 1000, 1, kRelease);
     const float partials[][3] = {{1, 1, 1.2f}, {2, 0.35f, 0.5f}, {3, 0.12f, 0.3f}, {4.2f, 0.06f, 0.15f}};
-    std::fill(out.begin(), out.end(), 0.0f);
-    for (const auto &[ratio, gain, decay] : partials) {
-        if (f * ratio > Nyquist())
-            continue;
-        COscillator partial(kRate);
-        float level = gain, factor = std::exp(-1.0f / (decay * kRate));
-        for (float &sample : out) {
-            sample += partial.Sine(f * ratio) * level;
-            level *= factor;
-        }
-    }
-    for (float &sample : out)
-        sample *= damper.Next();
-    return out;
+    return StruckPartials(held, f, 0.002f, 0.9f, partials);
 }
 
 t_samples Kick()
