@@ -70,3 +70,18 @@ int IAppServices::LockUI(int raise)
     m_uiLock += raise ? 1 : -1;
     return m_uiLock;
 }
+
+t_bitmap *IAppServices::GetAppTexture(int)
+{
+    return nullptr;
+}
+
+CUIBase *IAppServices::GetChooser()
+{
+    return nullptr;
+}
+
+CTextMenu *IAppServices::GetModal()
+{
+    return nullptr;
+}

@@ -9,6 +9,9 @@
 // subsystems extend this interface (the railway's, for one).
 
 class CInput;
+class CTextMenu;
+class CUIBase;
+struct t_bitmap;
 
 class IAppServices {
 public:
@@ -45,6 +48,12 @@ public:
     // is positive the camera's edge motion and the hotkeys wait. The default keeps the
     // counter here.
     virtual int LockUI(int raise);
+
+    // The application's texture `index` (0 to 284); none outside that range. Default none.
+    virtual t_bitmap *GetAppTexture(int index);
+    // The user-scene chooser and the modal dialog while one is installed; default none.
+    virtual CUIBase *GetChooser();
+    virtual CTextMenu *GetModal();
 
     // A receiver timer on the application's timer system, which must exist (assertion).
     t_timer *AddTimer(CRootObject *receiver, float frequency, int user);

@@ -196,12 +196,7 @@ void CUIBase::LockUI(int raise)
 void CUIBase::SetText(const char *text)
 {
     FreeText();
-    if (!text)
-        return;
-    const size_t size = strlen(text) + 1;
-    m_helpText = static_cast<char *>(malloc(size));
-    ASSERT(m_helpText);
-    memcpy(m_helpText, text, size);
+    m_helpText = CopyText(text);
 }
 
 void CUIBase::SetCallback(t_ui_callback callback)
@@ -284,6 +279,17 @@ uint32_t CUIBase::ScaleColor(uint32_t color, float factor)
         scaled |= static_cast<uint32_t>(channel) << shift;
     }
     return scaled;
+}
+
+char *CUIBase::CopyText(const char *text)
+{
+    if (!text)
+        return nullptr;
+    const size_t size = strlen(text) + 1;
+    char *copy = static_cast<char *>(malloc(size));
+    ASSERT(copy);
+    memcpy(copy, text, size);
+    return copy;
 }
 
 void CUIBase::NotifyParent(int code)

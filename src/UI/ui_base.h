@@ -102,11 +102,14 @@ public:
     // byte becomes 0.
     static uint32_t ScaleColor(uint32_t color, float factor);
 
-protected:
     // Calls fn(child) for every child in order. The walk survives fn deleting the child
     // it was given.
     template <typename F>
     void ForEachChild(F fn);
+
+protected:
+    // A malloc'd copy (free with free()); null for null. A failed copy asserts.
+    static char *CopyText(const char *text);
     // Sends {code, id, null} to the parent, if any.
     void NotifyParent(int code);
     void UpdatePointerInside();

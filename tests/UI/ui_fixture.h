@@ -1,5 +1,6 @@
 #pragma once
 
+#include "INPUT/input.h"
 #include "OS/app_services.h"
 #include "UI/editor_command.h"
 #include "UI/ui_base.h"
@@ -7,10 +8,35 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
-// Application services that record what the widgets ask of the application.
+// A keyboard whose keys the test holds down; it queues no events.
+class CHeldKeysInput : public CInput {
+public:
+    void Done() override {}
+    int GetKey(int scan) override { return keys[scan & 255]; }
+    void SetKey(int scan, int value) override { keys[scan & 255] = static_cast<unsigned char>(value); }
+    int GetKeyboardState(unsigned char *out) override
+    {
+        std::copy(keys, keys + 256, out);
+        return 1;
+    }
+    int GetMouse(int *x, int *y, int *buttons) override
+    {
+        *x = *y = *buttons = 0;
+        return 1;
+    }
+    int PopEvent(t_input_event *, int) override { return 0; }
+    void Flush() override {}
+    void SetEnabled(int) override {}
+
+    unsigned char keys[256] = {};
+};
+
+// Application services that record what the widgets ask of the application, with a game
+// clock, application textures, a keyboard and chooser and modal slots the test sets.
 class CRecordingAppServices : public IAppServices {
 public:
     int ShowStatusMessage(const char *text) override
@@ -18,8 +44,28 @@ public:
         statusMessages.push_back(text);
         return 0;
     }
+    int LockUI(int raise) override
+    {
+        uiLock += raise ? 1 : -1;
+        return uiLock;
+    }
+    float GameTime() override { return now; }
+    CInput *GetInput() override { return &input; }
+    t_bitmap *GetAppTexture(int index) override
+    {
+        auto found = appTextures.find(index);
+        return found == appTextures.end() ? nullptr : found->second;
+    }
+    CUIBase *GetChooser() override { return chooser; }
+    CTextMenu *GetModal() override { return modal; }
 
     std::vector<std::string> statusMessages;
+    int uiLock = 0;
+    float now = 0.0f;
+    CHeldKeysInput input;
+    std::map<int, t_bitmap *> appTextures;
+    CUIBase *chooser = nullptr;
+    CTextMenu *modal = nullptr;
 };
 
 // Installs the recording services, a recording callback and a recording EditorCommand
@@ -52,10 +98,25 @@ public:
         s_lastNotify = *notify;
     }
 
+    // Moves the application's cursor too, as the application does before it hands the
+    // move on.
     static void MovePointer(CUIBase *widget, int x, int y)
     {
+        g_AppCursorPos = {static_cast<float>(x), static_cast<float>(y)};
         t_ui_pointer_event move = {x, y};
         widget->OnEvent(UI_EVENT_POINTER, &move);
+    }
+    // A press (pressed 1) or release of the buttons at (x, y), the cursor moved there.
+    static void Click(CUIBase *widget, int pressed, int buttons, int x, int y)
+    {
+        g_AppCursorPos = {static_cast<float>(x), static_cast<float>(y)};
+        t_ui_button_event button = {pressed, buttons, x, y};
+        widget->OnEvent(UI_EVENT_BUTTON, &button);
+    }
+    static void Key(CUIBase *widget, int down, int scan, int character = 0xFFFF)
+    {
+        t_ui_key_event key = {down, character, scan};
+        widget->OnEvent(UI_EVENT_KEY, &key);
     }
 
     CRecordingAppServices services;
