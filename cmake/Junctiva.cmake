@@ -34,5 +34,8 @@ function(junctiva_test name)
     PROPERTIES ENVIRONMENT "${JUNCTIVA_TEST_ENVIRONMENT}" ${fixtures})
 endfunction()
 
+# LP_NUM_THREADS=0: llvmpipe rasterises on the calling thread. Its worker threads, alive
+# at exit, can leave LeakSanitizer's exit-time scan reading a bad thread-local block and
+# crashing after every test has passed.
 set(JUNCTIVA_TEST_ENVIRONMENT
-  "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LC_ALL=C;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LC_ALL=C;LP_NUM_THREADS=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")

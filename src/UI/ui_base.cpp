@@ -112,12 +112,17 @@ int CUIBase::GetFlags()
     return m_flags;
 }
 
-void CUIBase::Render(CRendDevice *device, int with_children, int)
+void CUIBase::Render(CRendDevice *device, int with_children, int children_only)
 {
-    if (!m_active || !with_children)
+    if (!m_active)
         return;
-    ForEachChild([device](CUIBase *child) { child->Render(device, 1, 0); });
+    if (!children_only)
+        Draw(device);
+    if (with_children)
+        ForEachChild([device](CUIBase *child) { child->Render(device, 1, 0); });
 }
+
+void CUIBase::Draw(CRendDevice *) {}
 
 int CUIBase::GetId()
 {

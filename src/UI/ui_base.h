@@ -55,8 +55,8 @@ public:
     virtual void SetFlags(int flags);
     virtual int GetFlags();
 
-    // Draws the widget (unless children_only) and, when active and with_children is set,
-    // its children. The base draws nothing of its own.
+    // An active widget draws itself (Draw) unless children_only is set, then, when
+    // with_children is set, its children.
     virtual void Render(CRendDevice *device, int with_children, int children_only);
 
     virtual int GetId();
@@ -108,6 +108,8 @@ public:
     void ForEachChild(F fn);
 
 protected:
+    // The widget's own picture, under its children; the base has none.
+    virtual void Draw(CRendDevice *device);
     // A malloc'd copy (free with free()); null for null. A failed copy asserts.
     static char *CopyText(const char *text);
     // Sends {code, id, null} to the parent, if any.

@@ -13,13 +13,10 @@ int CUIColorButton::GetType()
     return UI_TYPE_COLOR_BUTTON;
 }
 
-void CUIColorButton::Render(CRendDevice *device, int with_children, int children_only)
+void CUIColorButton::Draw(CRendDevice *device)
 {
-    if (!m_active)
-        return;
-    if (!children_only)
-        device->GetGFX2D()->FillRect(m_x, m_y, m_width, m_height, 0xFF000000 | m_color);
-    CUIButton::Render(device, with_children, children_only);
+    device->GetGFX2D()->FillRect(m_x, m_y, m_width, m_height, 0xFF000000 | m_color);
+    CUIButton::Draw(device);
 }
 
 uint32_t CUIColorButton::GetColor()

@@ -10,9 +10,12 @@ public:
     CUIColorButton(int look, CUIBase *parent, uint32_t color);
 
     int GetType() override;
-    void Render(CRendDevice *device, int with_children, int children_only) override;
 
     virtual uint32_t GetColor();
+
+protected:
+    // The colour under the button's drawing.
+    void Draw(CRendDevice *device) override;
 
 private:
     uint32_t m_color;

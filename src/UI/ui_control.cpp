@@ -43,16 +43,7 @@ int CUIControl::GetType()
     return UI_TYPE_CONTROL;
 }
 
-void CUIControl::Render(CRendDevice *device, int with_children, int children_only)
-{
-    if (!m_active)
-        return;
-    if (!children_only)
-        DrawControl(device);
-    CUIBase::Render(device, with_children, children_only);
-}
-
-void CUIControl::DrawControl(CRendDevice *device)
+void CUIControl::Draw(CRendDevice *device)
 {
     CGFX2D *gfx = device->GetGFX2D();
     if (m_transitionRunning) {

@@ -21,8 +21,6 @@ public:
     CUIControl(int look, CUIBase *parent, t_bitmap *texture);
 
     int GetType() override;
-    // The picture or the cross-fade, the highlight, then the children.
-    void Render(CRendDevice *device, int with_children, int children_only) override;
 
     // Stores the colour (0xRRGGBB) with its light (x 1.5) and dark (x 0.9) shades.
     virtual void SetBaseColor(uint32_t color);
@@ -38,8 +36,8 @@ public:
     int GetLook() const { return m_look; }
 
 protected:
-    // The control's own picture: what Render draws before the children.
-    void DrawControl(CRendDevice *device);
+    // The picture or the cross-fade, then the highlight.
+    void Draw(CRendDevice *device) override;
 
     int m_highlightOn = 0;
     t_bitmap *m_highlight = nullptr;

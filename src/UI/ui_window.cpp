@@ -34,16 +34,7 @@ int CUIWindow::GetType()
     return UI_TYPE_WINDOW;
 }
 
-void CUIWindow::Render(CRendDevice *device, int with_children, int children_only)
-{
-    if (!m_active)
-        return;
-    if (!children_only)
-        DrawWindow(device);
-    CUIBase::Render(device, with_children, children_only);
-}
-
-void CUIWindow::DrawWindow(CRendDevice *device)
+void CUIWindow::Draw(CRendDevice *device)
 {
     CGFX2D *gfx = device->GetGFX2D();
     if (m_background) {

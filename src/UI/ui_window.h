@@ -23,7 +23,6 @@ public:
     ~CUIWindow() override;
 
     int GetType() override;
-    void Render(CRendDevice *device, int with_children, int children_only) override;
 
     // A copy; null for none.
     virtual void SetTitle(const char *title);
@@ -38,8 +37,8 @@ public:
     int GetStyle() const { return m_style; }
 
 protected:
-    // The window's own drawing: background, frame, title bar.
-    void DrawWindow(CRendDevice *device);
+    // Background, frame, title bar.
+    void Draw(CRendDevice *device) override;
 
     int m_style;
     char *m_title = nullptr;

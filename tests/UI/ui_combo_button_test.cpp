@@ -1,0 +1,228 @@
+#include "UI/ui_combo_button.h"
+#include "UI/ui_select_window.h"
+
+#include "widget_draw_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Codes = std::vector<int>;
+
+constexpr int kComboId = 160;
+
+// Combo 160 at (100, 100, 50, 50) with 80 x 80 items under a root with the recording
+// callback. Its list opens at (100, 150), 400 x 300, titled and framed: the first cell's
+// centre is at (149, 224), the cells are 86 pixels apart.
+class ComboButtonTest : public WidgetDrawTest {
+protected:
+    void SetUp() override
+    {
+        WidgetDrawTest::SetUp();
+        m_root.SetRect(0, 0, 1024, 768);
+        m_root.SetActive(1);
+        m_combo = new CUIComboButton(UI_LOOK_INSET | UI_LOOK_RELEASED, &m_root, nullptr);
+        m_combo->SetRect(100, 100, 50, 50);
+        m_combo->SetId(kComboId);
+        m_combo->SetActive(1);
+        m_combo->SetItemSize(80, 80);
+    }
+
+    void Open()
+    {
+        Click(&m_root, 1, UI_BUTTON_LEFT, 120, 120);
+        Click(&m_root, 0, UI_BUTTON_LEFT, 120, 120);
+    }
+    // A press and release on item cell `index` of the first row.
+    void ClickItem(int index)
+    {
+        Click(&m_root, 1, UI_BUTTON_LEFT, 149 + 86 * index, 224);
+        Click(&m_root, 0, UI_BUTTON_LEFT, 149 + 86 * index, 224);
+    }
+    std::vector<CUIBase *> ChildrenOf(CUIBase *widget)
+    {
+        std::vector<CUIBase *> children;
+        widget->ForEachChild([&children](CUIBase *child) { children.push_back(child); });
+        return children;
+    }
+
+    CUIBase m_root{&UIFixture::RecordCallback};
+    CUIComboButton *m_combo = nullptr;
+};
+
+TEST_F(ComboButtonTest, APressTellsTheCombosReceiverAndTheReleaseOpensTheList)
+{
+    m_combo->AddItem(600, nullptr, "Straight");
+    Click(&m_root, 1, UI_BUTTON_LEFT, 120, 120);
+    EXPECT_EQ(s_editorCodes, Codes({NOTIFY_CLICK}));  // the combo has no callback
+    EXPECT_EQ(s_lastNotify.id, kComboId);
+    EXPECT_TRUE(s_callbackCodes.empty());             // nothing goes to the parent
+    EXPECT_FALSE(m_combo->IsListOpen());
+    EXPECT_TRUE(ChildrenOf(m_combo).empty());         // the list is made on first use
+
+    Click(&m_root, 0, UI_BUTTON_LEFT, 500, 500);      // the release may be anywhere
+    EXPECT_TRUE(m_combo->IsListOpen());
+    EXPECT_EQ(services.uiLock, 2);  // the window's lock and the combo's
+    // The release that opened the list is not one outside its items.
+    EXPECT_TRUE(s_callbackCodes.empty());
+
+    const std::vector<CUIBase *> children = ChildrenOf(m_combo);
+    ASSERT_EQ(children.size(), 1u);
+    CUISelectWindow *list = static_cast<CUISelectWindow *>(children[0]);
+    EXPECT_EQ(list->GetType(), UI_TYPE_SELECT_WINDOW);
+    EXPECT_EQ(CUIBase::GetCurrent(), list);
+    float x, y, w, h;
+    list->GetRect(&x, &y, &w, &h);
+    EXPECT_EQ(std::vector<float>({x, y, w, h}), std::vector<float>({100, 150, 400, 300}));
+    EXPECT_EQ(list->GetColumns(), 4);
+    ASSERT_NE(list->FindItem(600), nullptr);
+    EXPECT_TRUE(list->FindItem(600)->IsActive());
+
+    // With a callback of its own the combo tells it instead.
+    m_combo->CloseList();
+    m_combo->SetCallback(&UIFixture::RecordCallback);
+    s_editorCodes.clear();
+    Click(&m_root, 1, UI_BUTTON_LEFT, 120, 120);
+    EXPECT_EQ(s_callbackCodes, Codes({NOTIFY_CLICK}));
+    EXPECT_TRUE(s_editorCodes.empty());
+}
+
+TEST_F(ComboButtonTest, ASecondOpeningReusesTheList)
+{
+    m_combo->AddColorItem(1, 0xFF0000);
+    Open();
+    const std::vector<CUIBase *> first = ChildrenOf(m_combo);
+    m_combo->CloseList();
+    EXPECT_EQ(services.uiLock, 0);
+    EXPECT_EQ(CUIBase::GetCurrent(), &m_root);
+
+    Open();
+    EXPECT_EQ(ChildrenOf(m_combo), first);
+    EXPECT_EQ(static_cast<CUISelectWindow *>(first[0])->GetItemCount(), 1);
+    EXPECT_EQ(services.uiLock, 2);
+
+    // A click on the open combo does not open it again: one close still frees the lock.
+    Open();
+    EXPECT_EQ(services.uiLock, 2);
+    m_combo->CloseList();
+    m_combo->CloseList();
+    EXPECT_EQ(services.uiLock, 0);
+}
+
+TEST_F(ComboButtonTest, AnItemClickSelectsItClosesTheListAndReachesTheRoot)
+{
+    EXPECT_EQ(m_combo->AddItem(600, nullptr, nullptr), 1);
+    EXPECT_EQ(m_combo->AddColorItem(601, 0x00FF00), 2);
+    Open();
+    EXPECT_EQ(m_combo->AddColorItem(602, 0x0000FF), 3);  // straight into the open list
+    s_editorCodes.clear();
+
+    ClickItem(2);
+    EXPECT_EQ(m_combo->GetSelected(), 602);
+    EXPECT_FALSE(m_combo->IsListOpen());
+    EXPECT_EQ(services.uiLock, 0);
+    EXPECT_EQ(CUIBase::GetCurrent(), &m_root);
+    EXPECT_EQ(s_callbackCodes, Codes({NOTIFY_CLICK}));
+    EXPECT_EQ(s_lastNotify.id, 602);
+    EXPECT_TRUE(s_editorCodes.empty());
+}
+
+TEST_F(ComboButtonTest, ListNoticesReachTheParentWithTheCombo)
+{
+    m_combo->AddItem(600, nullptr, nullptr);
+    Open();
+    const struct {
+        int pressed, buttons;
+        int code;
+    } cases[] = {
+        {1, UI_BUTTON_LEFT, NOTIFY_LEFT_OUTSIDE},
+        {1, UI_BUTTON_RIGHT, NOTIFY_PRESS_OUTSIDE},
+        {0, UI_BUTTON_LEFT, NOTIFY_RELEASE_OUTSIDE},
+    };
+    for (const auto &c : cases) {
+        s_callbackCodes.clear();
+        Click(&m_root, c.pressed, c.buttons, 800, 700);
+        EXPECT_EQ(s_callbackCodes, Codes({c.code}));
+        EXPECT_EQ(s_lastNotify.data, m_combo);
+    }
+    EXPECT_TRUE(m_combo->IsListOpen());  // closing is the parent's answer
+}
+
+TEST_F(ComboButtonTest, TheSelectionShowsOnTheCombo)
+{
+    t_bitmap *icon = Texture(0xFF804020);
+    m_combo->AddItem(600, icon, nullptr);
+    m_combo->AddColorItem(601, 0x336699);
+
+    m_combo->SelectItem(601);
+    EXPECT_EQ(m_combo->GetSelected(), 601);
+    m_combo->Render(&m_device, 1, 0);
+    ASSERT_EQ(m_gfx->rects.size(), 1u);
+    const t_drawn_rect &fill = m_gfx->rects[0];
+    EXPECT_EQ(fill.kind, t_drawn_rect::FILL);
+    EXPECT_EQ(std::vector<float>({fill.x, fill.y, fill.w, fill.h}), std::vector<float>({104, 104, 42, 42}));
+    EXPECT_EQ(fill.colors[0], 0xFF336699u);
+
+    m_gfx->rects.clear();
+    m_combo->SelectItem(600);
+    EXPECT_EQ(m_combo->GetTexture(), icon);
+    m_combo->Render(&m_device, 1, 0);
+    ASSERT_EQ(Bitmaps().size(), 1u);
+    EXPECT_EQ(Bitmaps()[0].texture, icon);
+    EXPECT_EQ(m_gfx->rects.size(), 1u);  // no colour any more
+}
+
+TEST_F(ComboButtonTest, SelectingAnUnknownItemIsAnAssertion)
+{
+    m_combo->AddItem(600, nullptr, nullptr);
+    EXPECT_EXIT(m_combo->SelectItem(601), ::testing::ExitedWithCode(255), "ASSERTION failed");
+    Open();
+    EXPECT_EXIT(m_combo->SelectItem(601), ::testing::ExitedWithCode(255), "ASSERTION failed");
+}
+
+// Each case deletes a combo with items, and the sanitizers watch for leaks and reuse.
+TEST_F(ComboButtonTest, DeletingACombo)
+{
+    const struct {
+        const char *name;
+        int opened;
+        int closed;
+        bool deleteRoot;
+    } cases[] = {
+        {"never opened", 0, 0, false},
+        {"opened and closed", 1, 1, false},
+        {"still open", 1, 0, false},
+        {"with its parent, still open", 1, 0, true},
+    };
+    for (const auto &c : cases) {
+        CUIBase::SetCurrent(nullptr);
+        CUIBase *root = new CUIBase(nullptr);
+        root->SetRect(0, 0, 1024, 768);
+        root->SetActive(1);
+        CUIComboButton *combo = new CUIComboButton(0, root, nullptr);
+        combo->SetRect(100, 100, 50, 50);
+        combo->SetActive(1);
+        combo->AddItem(600, nullptr, "Straight");
+        combo->AddColorItem(601, 0x123456);
+        if (c.opened) {
+            Click(root, 1, UI_BUTTON_LEFT, 120, 120);
+            Click(root, 0, UI_BUTTON_LEFT, 120, 120);
+        }
+        if (c.closed)
+            combo->CloseList();
+        if (c.deleteRoot) {
+            delete root;
+            root = nullptr;
+        } else {
+            delete combo;
+            EXPECT_EQ(root->FindChild(-1), nullptr) << c.name;
+        }
+        EXPECT_EQ(services.uiLock, 0) << c.name;
+        EXPECT_EQ(CUIBase::GetCurrent(), c.opened ? root : nullptr) << c.name;
+        delete root;
+    }
+}
+
+}  // namespace
