@@ -272,6 +272,11 @@ CUIBase *CUIBase::GetCurrent()
     return s_current;
 }
 
+t_ui_shades t_ui_shades::Of(uint32_t color)
+{
+    return {color, CUIBase::ScaleColor(color, 1.5f), CUIBase::ScaleColor(color, 0.9f)};
+}
+
 uint32_t CUIBase::ScaleColor(uint32_t color, float factor)
 {
     uint32_t scaled = 0;

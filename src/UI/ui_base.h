@@ -23,6 +23,16 @@ enum {
     UI_TYPE_SPIN_BOX = 10,
 };
 
+// A widget's base colour (0xRRGGBB) with the light (x 1.5) and dark (x 0.9) shades of
+// its raised and sunken edges. Widgets start with 0x000050.
+struct t_ui_shades {
+    uint32_t base;
+    uint32_t light;
+    uint32_t dark;
+
+    static t_ui_shades Of(uint32_t color);
+};
+
 // The root of the widget toolkit: a rectangle of the virtual screen with an id, a help
 // text, an active flag, a parent and ordered children. Pointer, button and key events
 // go down to the children; notifications climb to the root, which hands them to its

@@ -9,7 +9,6 @@ namespace {
 
 constexpr float kInset = 3.0f;
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
-constexpr uint32_t kDefaultBaseColor = 0x000050;
 
 // A texture drawn through the alpha blend mode; no texture draws nothing.
 void DrawTexture(CGFX2D *gfx, t_bitmap *texture, float x, float y, float w, float h, float uvMin, float uvMax,
@@ -32,7 +31,6 @@ uint32_t WhiteWithAlpha(float alpha)
 CUIControl::CUIControl(int look, CUIBase *parent, t_bitmap *texture)
     : CUIBase(nullptr), m_look(look), m_texture(texture)
 {
-    SetBaseColor(kDefaultBaseColor);
     SetRect(0, 0, 64, 64);
     if (parent)
         parent->AddChild(this);
@@ -70,9 +68,7 @@ void CUIControl::DrawCrossFade(CRendDevice *device)
 
 void CUIControl::SetBaseColor(uint32_t color)
 {
-    m_baseColor = color;
-    m_lightColor = ScaleColor(color, 1.5f);
-    m_darkColor = ScaleColor(color, 0.9f);
+    m_shades = t_ui_shades::Of(color);
 }
 
 t_bitmap *CUIControl::GetTexture()

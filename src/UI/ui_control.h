@@ -47,9 +47,7 @@ protected:
     t_bitmap *m_transitionB = nullptr;
     int m_look;
     t_bitmap *m_texture;
-    uint32_t m_baseColor = 0;
-    uint32_t m_lightColor = 0;
-    uint32_t m_darkColor = 0;
+    t_ui_shades m_shades = t_ui_shades::Of(0x000050);
 
 private:
     void DrawCrossFade(CRendDevice *device);

@@ -10,7 +10,6 @@ namespace {
 constexpr float kFrameWidth = 3.0f;
 constexpr float kTitleHeight = 25.0f;
 constexpr float kTileSize = 128.0f;
-constexpr uint32_t kDefaultColor = 0x000050;
 constexpr uint32_t kOpaque = 0xFF000000;
 
 }  // namespace
@@ -18,7 +17,6 @@ constexpr uint32_t kOpaque = 0xFF000000;
 CUIWindow::CUIWindow(int style, CUIBase *parent, const char *title) : CUIBase(nullptr), m_style(style)
 {
     SetTitle(title);
-    SetColor(kDefaultColor);
     SetRect(0, 0, 320, 200);
     if (parent)
         parent->AddChild(this);
@@ -43,7 +41,7 @@ void CUIWindow::Draw(CRendDevice *device)
         gfx->DrawBitmap(m_x, m_y, 0.0f, 0.0f, m_width / tile, m_height / tile, m_width, m_height, 0xFFFFFFFF, 1);
         gfx->PopBlendMode();
     } else {
-        gfx->FillRect(m_x, m_y, m_width, m_height, kOpaque | m_baseColor);
+        gfx->FillRect(m_x, m_y, m_width, m_height, kOpaque | m_shades.base);
     }
     if (m_style & UI_WINDOW_FRAME)
         DrawFrame(gfx);
@@ -62,14 +60,14 @@ void CUIWindow::Draw(CRendDevice *device)
 
 void CUIWindow::DrawFrame(CGFX2D *gfx)
 {
-    uint32_t topLeft = m_baseColor;
-    uint32_t bottomRight = m_baseColor;
+    uint32_t topLeft = m_shades.base;
+    uint32_t bottomRight = m_shades.base;
     if (m_style & UI_WINDOW_RAISED) {
-        topLeft = m_lightColor;
-        bottomRight = m_darkColor;
+        topLeft = m_shades.light;
+        bottomRight = m_shades.dark;
     } else if (m_style & UI_WINDOW_SUNKEN) {
-        topLeft = m_darkColor;
-        bottomRight = m_lightColor;
+        topLeft = m_shades.dark;
+        bottomRight = m_shades.light;
     }
     const float f = kFrameWidth;
     gfx->FillRect(m_x, m_y, m_width, f, kOpaque | topLeft);
@@ -92,9 +90,7 @@ void CUIWindow::SetBackground(t_bitmap *texture, float scale)
 
 void CUIWindow::SetColor(uint32_t color)
 {
-    m_baseColor = color;
-    m_lightColor = ScaleColor(color, 1.5f);
-    m_darkColor = ScaleColor(color, 0.9f);
+    m_shades = t_ui_shades::Of(color);
 }
 
 void CUIWindow::GetClientRect(float *x, float *y, float *width, float *height)

@@ -44,9 +44,7 @@ protected:
     char *m_title = nullptr;
     t_bitmap *m_background = nullptr;
     float m_textureScale = 1.0f;
-    uint32_t m_baseColor = 0;
-    uint32_t m_lightColor = 0;
-    uint32_t m_darkColor = 0;
+    t_ui_shades m_shades = t_ui_shades::Of(0x000050);
     uint32_t m_titleLeftColor = 0x000000;
     uint32_t m_titleRightColor = 0x303030;
 
