@@ -15,7 +15,7 @@ enum {
 
 // A widget that shows a texture: stretched over its rectangle, or cross-fading between
 // two textures, with a highlight texture over it while the cursor is on it. Created
-// active-less at (0, 0, 64, 64) under its parent.
+// inactive at (0, 0, 64, 64) under its parent.
 class CUIControl : public CUIBase {
 public:
     CUIControl(int look, CUIBase *parent, t_bitmap *texture);

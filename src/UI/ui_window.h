@@ -34,8 +34,6 @@ public:
     // The rectangle inside the frame and below the title bar.
     virtual void GetClientRect(float *x, float *y, float *width, float *height);
 
-    int GetStyle() const { return m_style; }
-
 protected:
     // Background, frame, title bar.
     void Draw(CRendDevice *device) override;

@@ -1,6 +1,5 @@
 #include "SCENE/RAILWAYGRAPH/expandable_track.h"
 
-
 CExpandableTrack::CExpandableTrack(const CCatalogTrack *entry, int32_t id, const float position[3])
     : CBaseTrack(entry, id, position), m_length(kMinLength)
 {
