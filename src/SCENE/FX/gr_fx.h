@@ -46,6 +46,9 @@ public:
     const TGList<CParticleEffect *> &GetEffects() const { return m_effects; }
 
 private:
+    // Lists a new effect; null passes through.
+    CParticleEffect *Adopt(CParticleEffect *effect);
+
     t_bitmap *m_texture = nullptr;
     TGList<CParticleEffect *> m_effects;
     CRendDevice *m_device;

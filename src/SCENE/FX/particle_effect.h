@@ -63,9 +63,9 @@ protected:
     // Up to count new particles, stopping before the live count reaches the system's
     // limit; the number emitted.
     int EmitBurst(float time, int count);
-    // A burst of count when interval seconds have passed since the last one (the first
-    // Update always emits); the number emitted.
-    int EmitEvery(float time, float interval, int count);
+    // True, and the emission time noted, when interval seconds have passed since the
+    // last emission or none has been made yet.
+    bool IsDue(float time, float interval);
 
     CRendDevice *m_device;
     CParticleSystem *m_system;
@@ -79,6 +79,6 @@ private:
     float m_boxMax[3];
     float m_position[3] = {0.0f, 0.0f, 0.0f};
     float m_distanceKey = 0.0f;
-    float m_lastEmission;
+    float m_lastEmission = 0.0f;
     bool m_hasEmitted = false;
 };
