@@ -27,8 +27,7 @@ CParticleEffect::~CParticleEffect()
 {
     if (m_texture)
         m_device->ReleaseBitmap(m_texture);
-    if (m_system)
-        m_device->DeleteParticleSystem(m_system);
+    m_device->DeleteParticleSystem(m_system);
 }
 
 int CParticleEffect::GetParticleCount()

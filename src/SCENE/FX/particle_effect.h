@@ -19,7 +19,7 @@ public:
         AlphaAdd,     // source alpha, one
     };
 
-    // Takes over the system and the texture handle; either may be null only in tests.
+    // Takes over the system and the texture handle (null when the texture is missing).
     CParticleEffect(CRendDevice *device, CParticleSystem *system, t_bitmap *texture, Blend blend);
     // Releases the texture and gives the particle system back to the device.
     virtual ~CParticleEffect();
