@@ -84,6 +84,22 @@ bool CCatalogInput::NextNumber(double *value)
     return true;
 }
 
+bool CCatalogInput::NextReal(double *value)
+{
+    t_token token = NextWithoutText();
+    if (token.kind != kTokenReal)
+        return false;
+    *value = token.value.real;
+    return true;
+}
+
+int32_t CCatalogInput::PeekKind()
+{
+    t_token token = m_lexer->NextToken();
+    m_lexer->Unget(token);
+    return token.kind;
+}
+
 bool CCatalogInput::ReadAssignedNumber(int32_t equals, double *value)
 {
     return NextKind() == equals && NextNumber(value);

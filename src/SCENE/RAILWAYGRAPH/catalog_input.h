@@ -32,6 +32,13 @@ public:
     // The value of the next token when it is an INTEGER or REAL; false for any other.
     bool NextNumber(double *value);
 
+    // The value of the next token when it is a REAL (written with a decimal point);
+    // false for any other, an INTEGER included.
+    bool NextReal(double *value);
+
+    // The kind of the next token, which stays to be read.
+    int32_t PeekKind();
+
     // The lexer's "=" (of kind `equals`) and an INTEGER or REAL, whose value goes to
     // *value; false when the tokens are others.
     bool ReadAssignedNumber(int32_t equals, double *value);

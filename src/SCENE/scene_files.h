@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// The files of a scene directory, named after the directory part of the scene file's
+// path.
+
+constexpr char kSceneInfoFile[] = "info.txt";
+constexpr char kSceneItemsFile[] = "scene_items.dat";
+constexpr char kSceneSceneFile[] = "scene_scene.dat";
+constexpr char kSceneRailwayFile[] = "scene_rgraph.dat";
+constexpr char kSceneTerrainFile[] = "scene_terrain.trn";
+constexpr char kSceneSkinDds[] = "scene_skin.dds";
+constexpr char kSceneSkin2Dds[] = "scene_skin2.dds";
+constexpr char kSceneSkinTga[] = "scene_skin.tga";
+constexpr char kSceneSkin2Tga[] = "scene_skin2.tga";
+
+// The directory part of path with its closing separator, a drive letter dropped; ""
+// for a bare file name.
+std::string SceneFolderOf(const char *path);
