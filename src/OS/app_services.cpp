@@ -4,6 +4,16 @@
 
 namespace {
 
+constexpr int kDetailLevels = 5;
+constexpr int kHighestDetailLevel = kDetailLevels - 1;
+
+// Per detail level 0 to 4. 99999 means unlimited to the culling.
+constexpr float kModelViewDistances[kDetailLevels] = {0.0f, 2500.0f, 3000.0f, 4500.0f, 99999.0f};
+constexpr float kFarMeshDistances[kDetailLevels] = {0.0f, 0.0f, 0.0f, 1000.0f, 1500.0f};
+// Shapes are all drawn at the highest level, and up to this distance below it.
+constexpr float kShapeViewDistanceUnlimited = 99999.0f;
+constexpr float kShapeViewDistanceLimited = 3000.0f;
+
 IAppServices s_defaultServices;
 
 }  // namespace
@@ -14,6 +24,19 @@ t_app_cursor_pos g_AppCursorPos = {0.0f, 0.0f};
 void SetAppServices(IAppServices *services)
 {
     g_AppServices = services ? services : &s_defaultServices;
+}
+
+IAppServices::IAppServices()
+{
+    SetDetailDistances(kHighestDetailLevel);
+}
+
+void IAppServices::SetDetailDistances(int level)
+{
+    ASSERT(level >= 0 && level <= kHighestDetailLevel);
+    m_modelViewDistance = kModelViewDistances[level];
+    m_farMeshDistance = kFarMeshDistances[level];
+    m_shapeViewDistance = level == kHighestDetailLevel ? kShapeViewDistanceUnlimited : kShapeViewDistanceLimited;
 }
 
 float IAppServices::GameTime()

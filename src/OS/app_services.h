@@ -15,6 +15,8 @@ struct t_bitmap;
 
 class IAppServices {
 public:
+    // Starts with detail level 4's distances.
+    IAppServices();
     virtual ~IAppServices() = default;
 
     // The game clock in seconds, paused time excluded. Called on the timer thread as
@@ -38,6 +40,20 @@ public:
 
     // The graphics detail level, 0 (lowest) to 4; default 4.
     virtual int GetDetailLevel();
+    // The distances the detail level sets. Models farther than the model view distance
+    // and shapes farther than the shape view distance are not drawn (99999 draws all);
+    // models farther than the far-mesh distance draw their far mesh. Default: detail
+    // level 4's values.
+    float GetModelViewDistance() const { return m_modelViewDistance; }
+    float GetShapeViewDistance() const { return m_shapeViewDistance; }
+    float GetFarMeshDistance() const { return m_farMeshDistance; }
+    // Sets the three distances from the detail level 0 to 4 (assertion otherwise).
+    void SetDetailDistances(int level);
+    // While the hide switch is on, culling skips the models whose flag bit 0 is set
+    // (the editor's trees); default off.
+    int GetHideSwitch() const { return m_hideSwitch; }
+    void SetHideSwitch(int on) { m_hideSwitch = on ? 1 : 0; }
+
     // The configuration's terrain texture-generation fix (`fix_tex_gen`, also set by the
     // command-line word "fixtexgen"); default off.
     virtual int GetFixTexGen();
@@ -62,6 +78,10 @@ public:
 
 private:
     int m_uiLock = 0;
+    float m_modelViewDistance;
+    float m_shapeViewDistance;
+    float m_farMeshDistance;
+    int m_hideSwitch = 0;
 };
 
 // The application services; never null.

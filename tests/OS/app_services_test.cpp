@@ -46,6 +46,46 @@ TEST(AppServices, TimersGoToTheApplicationsTimerSystem)
     EXPECT_EQ(counter.count, 1);
 }
 
+TEST(AppServices, StartsWithTheHighestDetailLevelsDistancesAndNothingHidden)
+{
+    IAppServices services;
+    EXPECT_EQ(services.GetModelViewDistance(), 99999.0f);
+    EXPECT_EQ(services.GetShapeViewDistance(), 99999.0f);
+    EXPECT_EQ(services.GetFarMeshDistance(), 1500.0f);
+    EXPECT_EQ(services.GetHideSwitch(), 0);
+    services.SetHideSwitch(7);
+    EXPECT_EQ(services.GetHideSwitch(), 1);
+}
+
+TEST(AppServices, DetailLevelSetsTheViewAndFarMeshDistances)
+{
+    struct t_case {
+        int level;
+        float model, shape, farMesh;
+    };
+    const t_case cases[] = {
+        {0, 0.0f, 3000.0f, 0.0f},
+        {1, 2500.0f, 3000.0f, 0.0f},
+        {2, 3000.0f, 3000.0f, 0.0f},
+        {3, 4500.0f, 3000.0f, 1000.0f},
+        {4, 99999.0f, 99999.0f, 1500.0f},
+    };
+    IAppServices services;
+    for (const t_case &c : cases) {
+        services.SetDetailDistances(c.level);
+        EXPECT_EQ(services.GetModelViewDistance(), c.model) << "level " << c.level;
+        EXPECT_EQ(services.GetShapeViewDistance(), c.shape) << "level " << c.level;
+        EXPECT_EQ(services.GetFarMeshDistance(), c.farMesh) << "level " << c.level;
+    }
+}
+
+TEST(AppServicesDeathTest, DetailLevelOutsideZeroToFourIsAProgrammingError)
+{
+    IAppServices services;
+    EXPECT_EXIT(services.SetDetailDistances(5), ::testing::ExitedWithCode(255), "ASSERTION failed");
+    EXPECT_EXIT(services.SetDetailDistances(-1), ::testing::ExitedWithCode(255), "ASSERTION failed");
+}
+
 TEST(AppServicesDeathTest, TimersWithoutATimerSystemAreAProgrammingError)
 {
     CCounter counter;

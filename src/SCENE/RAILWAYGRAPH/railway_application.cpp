@@ -13,6 +13,8 @@ public:
     void ReleaseSound(t_sound_handle) override {}
     void SetSoundDistances(t_sound_handle, float, float) override {}
     void SetSoundGain(t_sound_handle, float) override {}
+    void SetSoundPosition(t_sound_handle, const float *) override {}
+    void SetSoundParam(t_sound_handle, float) override {}
     int PlaySound(t_sound_handle, int, int) override { return 0; }
     int GetDetailLevel() override { return kDefaultDetailLevel; }
     void PostGraphEvent(const t_graph_result *) override {}

@@ -26,6 +26,10 @@ public:
     virtual void ReleaseSound(t_sound_handle sound) = 0;
     virtual void SetSoundDistances(t_sound_handle sound, float minimum, float maximum) = 0;
     virtual void SetSoundGain(t_sound_handle sound, float gain) = 0;
+    // Moves the sound to the world position (x, y, z).
+    virtual void SetSoundPosition(t_sound_handle sound, const float position[3]) = 0;
+    // The emitter's further one-value setting.
+    virtual void SetSoundParam(t_sound_handle sound, float value) = 0;
     // Plays the sound (looped when loop is non-zero) or, with play 0, stops it; 0
     // when sound is off.
     virtual int PlaySound(t_sound_handle sound, int play, int loop) = 0;

@@ -191,6 +191,15 @@ public:
     {
         log.push_back("SetSoundGain(" + Name(sound) + ", " + std::to_string(gain) + ")");
     }
+    void SetSoundPosition(t_sound_handle sound, const float position[3]) override
+    {
+        log.push_back("SetSoundPosition(" + Name(sound) + ", " + std::to_string(position[0]) + ", " +
+                      std::to_string(position[1]) + ", " + std::to_string(position[2]) + ")");
+    }
+    void SetSoundParam(t_sound_handle sound, float value) override
+    {
+        log.push_back("SetSoundParam(" + Name(sound) + ", " + std::to_string(value) + ")");
+    }
     int PlaySound(t_sound_handle sound, int play, int loop) override
     {
         log.push_back("PlaySound(" + Name(sound) + ", " + std::to_string(play) + ", " + std::to_string(loop) + ")");
