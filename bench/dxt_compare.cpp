@@ -1,6 +1,7 @@
 // Compares the DXT compressor with libsquish (range fit and cluster fit) and, when its
-// header is installed, stb_dxt: quality measured through DxtDecode on the same images,
-// speed in megapixels per second on one thread. Prints one table and two verdicts.
+// header is installed, stb_dxt: every encoder's blocks decoded by libsquish's decoder,
+// speed in megapixels per second (ours on one thread and on every core, the others on
+// one). Prints one table and, per image, the quality and speed verdicts.
 
 #include "dxt_images.h"
 #include "texcompress/dxt.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifdef JUNCTIVA_HAVE_STB_DXT
@@ -27,8 +29,11 @@ namespace {
 // The colour weights our fit minimises with (red, green, blue).
 const double kWeights[3] = {0.309, 0.609, 0.082};
 constexpr int kRuns = 5;
-constexpr double kQualityMargin = 1.03;
 const char *const kReference = "squish cluster";
+const char *const kStbHigh = "stb high";
+const char *const kOurs = "ours";
+const char *const kOursOneThread = "ours 1 thread";
+constexpr double kThreadGain = 4.0;  // all cores over one, wanted on 8 cores
 
 struct t_format {
     const char *name;
@@ -94,12 +99,17 @@ std::vector<t_encoder> Encoders()
             });
         };
     };
+    auto oursEncoder = [](int workers) {
+        return [workers](const t_input &in, const t_format &f, uint8_t *out) {
+            g_levelOut = out;
+            int previous = DxtSetWorkers(workers);
+            DxtCompress(in.bgra.data(), in.width, in.height, f.format, false, false, 4, CopyLevel);
+            DxtSetWorkers(previous);
+        };
+    };
     std::vector<t_encoder> encoders = {
-        {"ours", any,
-         [](const t_input &in, const t_format &f, uint8_t *out) {
-             g_levelOut = out;
-             DxtCompress(in.bgra.data(), in.width, in.height, f.format, false, false, 4, CopyLevel);
-         }},
+        {kOurs, any, oursEncoder(0)},
+        {kOursOneThread, any, oursEncoder(1)},
         {"squish range", any, squishEncoder(squish::kColourRangeFit)},
         {kReference, any, squishEncoder(squish::kColourClusterFit)},
     };
@@ -151,16 +161,31 @@ double MedianSeconds(const std::function<void()> &run)
     return times[times.size() / 2];
 }
 
+// Every encoder's blocks through one decoder that none of them is: libsquish's.
+std::vector<uint8_t> ReferenceDecode(const t_input &in, const t_format &format, const std::vector<uint8_t> &blocks)
+{
+    std::vector<uint8_t> rgba(in.rgba.size());
+    size_t blockBytes = format.format == kDxtFormatDxt1 ? 8 : 16;
+    const uint8_t *block = blocks.data();
+    uint8_t pixels[64];
+    for (int by = 0; by < in.height; by += 4) {
+        for (int bx = 0; bx < in.width; bx += 4, block += blockBytes) {
+            squish::Decompress(pixels, block, format.squishFlags);
+            for (int row = 0; row < 4; ++row)
+                std::memcpy(&rgba[(size_t(by + row) * in.width + bx) * 4], pixels + row * 16, 16);
+        }
+    }
+    return rgba;
+}
+
 void Measure(const t_input &in, const t_format &format, const std::vector<uint8_t> &blocks, t_row &row)
 {
-    std::vector<uint8_t> decoded(in.bgra.size());
-    DxtDecode(format.format, blocks.data(), blocks.size(), in.width, in.height, decoded.data(), size_t(in.width) * 4);
+    std::vector<uint8_t> decoded = ReferenceDecode(in, format, blocks);
     double squared[4] = {0, 0, 0, 0};
     double weighted = 0;
-    const int channel[4] = {2, 1, 0, 3};  // red, green, blue, alpha within BGRA
-    for (size_t p = 0; p < in.bgra.size(); p += 4) {
+    for (size_t p = 0; p < in.rgba.size(); p += 4) {
         for (int c = 0; c < 4; ++c) {
-            double d = double(decoded[p + channel[c]]) - in.bgra[p + channel[c]];
+            double d = double(decoded[p + c]) - in.rgba[p + c];
             squared[c] += d * d;
             if (c < 3)
                 weighted += kWeights[c] * kWeights[c] * d * d;
@@ -175,13 +200,18 @@ void Measure(const t_input &in, const t_format &format, const std::vector<uint8_
     row.weighted = std::sqrt(weighted / pixels / weightSum);
 }
 
-const t_row *Reference(const std::vector<t_row> &rows, const t_row &row)
+const t_row *Find(const std::vector<t_row> &rows, const t_row &row, const char *encoder)
 {
     for (const t_row &r : rows) {
-        if (r.image == row.image && r.format == row.format && r.encoder == kReference)
+        if (r.image == row.image && r.format == row.format && r.encoder == encoder)
             return &r;
     }
     return nullptr;
+}
+
+const t_row *Reference(const std::vector<t_row> &rows, const t_row &row)
+{
+    return Find(rows, row, kReference);
 }
 
 double Ratio(double ours, double theirs)
@@ -203,61 +233,39 @@ void PrintTable(const std::vector<t_row> &rows)
     std::printf("(R G B A: RMSE per channel; wRMSE: weighted colour RMSE; xref: ratio to %s)\n", kReference);
 }
 
-void PrintVerdicts(const std::vector<t_row> &rows)
+// Per image and format: our weighted colour RMSE at or below libsquish's cluster fit
+// (and beside stb_dxt's high quality, when built with it); our speed on every core
+// against ours on one and against the cluster fit on one.
+void PrintVerdicts(const std::vector<t_row> &rows, unsigned cores)
 {
-    // Quality: every image and format, colour and (DXT5) alpha within the margin.
-    const t_row *worst = nullptr;
-    double worstRatio = 0;
-    const char *worstWhat = "";
+    bool qualityMet = true, speedMet = true;
+    std::printf("\n%-20s %-4s %8s %8s %8s %9s %9s  %s\n", "image", "fmt", "xsquish", "xstb", "alpha x", "x1thread",
+                "xsquish", "verdict");
     for (const t_row &row : rows) {
-        if (row.encoder != "ours")
+        if (row.encoder != kOurs)
             continue;
         const t_row *ref = Reference(rows, row);
-        double ratios[2] = {Ratio(row.weighted, ref->weighted),
-                            row.format->format == kDxtFormatDxt5 ? Ratio(row.rmse[3], ref->rmse[3]) : 0};
-        for (int k = 0; k < 2; ++k) {
-            if (ratios[k] > worstRatio) {
-                worstRatio = ratios[k];
-                worst = &row;
-                worstWhat = k == 0 ? "weighted colour RMSE" : "alpha RMSE";
-            }
-        }
+        const t_row *stb = Find(rows, row, kStbHigh);
+        const t_row *one = Find(rows, row, kOursOneThread);
+        double quality = Ratio(row.weighted, ref->weighted);
+        double alpha = row.format->format == kDxtFormatDxt5 ? Ratio(row.rmse[3], ref->rmse[3]) : 0;
+        double gain = one->seconds / row.seconds;
+        double overSquish = ref->seconds / row.seconds;
+        bool good = quality <= 1.0;
+        bool fast = gain >= kThreadGain * std::min(cores, 8u) / 8 && overSquish > 1.0;
+        qualityMet = qualityMet && good;
+        speedMet = speedMet && fast;
+        std::printf("%-20s %-4s %8.3f %8.3f %8.3f %9.2f %9.2f  quality %s, speed %s\n", row.image.c_str(),
+                    row.format->name, quality, stb ? Ratio(row.weighted, stb->weighted) : NAN, alpha, gain, overSquish,
+                    good ? "MET" : "MISS", fast ? "MET" : "MISS");
     }
-    if (worst && worstRatio <= kQualityMargin)
-        std::printf("quality MET: worst is %s %s, %s %.3f x %s\n", worst->image.c_str(), worst->format->name,
-                    worstWhat, worstRatio, kReference);
-    else if (worst)
-        std::printf("quality MISS: %s %s, %s %.3f x %s (limit %.2f)\n", worst->image.c_str(), worst->format->name,
-                    worstWhat, worstRatio, kReference, kQualityMargin);
-
-    // Speed: megapixels per second over all images, DXT1 and DXT5.
-    bool met = true;
-    std::string slowest;
-    double slowestRatio = INFINITY;
-    for (const t_format &format : kFormats) {
-        if (format.format == kDxtFormatDxt3)
-            continue;
-        double pixels = 0, ourTime = 0, refTime = 0;
-        for (const t_row &row : rows) {
-            if (row.format != &format || row.encoder != "ours")
-                continue;
-            const t_row *ref = Reference(rows, row);
-            pixels += row.megapixels * row.seconds;
-            ourTime += row.seconds;
-            refTime += ref->seconds;
-            double ratio = ref->seconds / row.seconds;
-            if (ratio < slowestRatio) {
-                slowestRatio = ratio;
-                slowest = row.image + " " + format.name;
-            }
-        }
-        double ours = pixels / ourTime, theirs = pixels / refTime;
-        std::printf("%s speed: ours %.2f MP/s, %s %.2f MP/s (%.2f x)\n", format.name, ours, kReference, theirs,
-                    ours / theirs);
-        met = met && ours >= theirs;
-    }
-    std::printf("speed %s: slowest row %s at %.2f x %s\n", met ? "MET" : "MISS", slowest.c_str(), slowestRatio,
+    std::printf("(xsquish, xstb: our weighted colour RMSE over %s and %s; alpha x: DXT5 alpha RMSE over %s;\n"
+                " x1thread: our speed on %u cores over ours on one; xsquish: over %s on one thread)\n",
+                kReference, kStbHigh, kReference, cores, kReference);
+    std::printf("quality %s: weighted RMSE at or below %s on every image and format\n", qualityMet ? "MET" : "MISS",
                 kReference);
+    std::printf("speed %s: every core at least %.1f x one thread (scaled to %u of 8 cores) and above %s\n",
+                speedMet ? "MET" : "MISS", kThreadGain * std::min(cores, 8u) / 8, cores, kReference);
 }
 
 }  // namespace
@@ -265,7 +273,8 @@ void PrintVerdicts(const std::vector<t_row> &rows)
 int main()
 {
     std::vector<t_bench_image> images = MakeBenchImages();
-    for (const char *path : {"/usr/share/icons/Adwaita/512x512/mimetypes/image-x-generic.png",
+    for (const char *path : {"/usr/lib/python3/dist-packages/skimage/data/astronaut.png",
+                             "/usr/share/icons/Adwaita/512x512/mimetypes/image-x-generic.png",
                              "/usr/share/icons/Adwaita/512x512/devices/input-gaming.png"}) {
         t_bench_image icon;
         icon.name = std::strrchr(path, '/') + 1;
@@ -296,6 +305,6 @@ int main()
         }
     }
     PrintTable(rows);
-    PrintVerdicts(rows);
+    PrintVerdicts(rows, std::thread::hardware_concurrency());
     return 0;
 }

@@ -142,11 +142,44 @@ t_bench_image AlphaGradient()
     return image;
 }
 
+// Lines of dark 3 x 5 digits, drawn at twice their size off the block grid, over a
+// diagonal two-colour gradient: interface text on a tinted panel.
+t_bench_image TextOnGradient()
+{
+    static const uint16_t kDigits[10] = {0x7B6F, 0x2C97, 0x73E7, 0x73CF, 0x5BC9,
+                                         0x79CF, 0x79EF, 0x7249, 0x7BEF, 0x7BCF};
+    t_bench_image image = NewImage("text on gradient");
+    for (int y = 0; y < kBenchSide; ++y) {
+        for (int x = 0; x < kBenchSide; ++x) {
+            double t = (x + y) / (2.0 * kBenchSide);
+            Put(image, x, y, 40 + 180 * t, 90 + 120 * (1 - t), 200 - 60 * t, 255);
+        }
+    }
+    constexpr int kScale = 2, kAdvance = 4 * kScale, kLine = 7 * kScale;
+    for (int line = 0; line * kLine + 3 + 5 * kScale < kBenchSide; ++line) {
+        for (int column = 0; (column + 1) * kAdvance + 5 < kBenchSide; ++column) {
+            if ((column * 7 + line * 3) % 11 == 0)
+                continue;  // a gap between words
+            uint16_t glyph = kDigits[(column * 3 + line * 5 + column * line) % 10];
+            for (int bit = 0; bit < 15; ++bit) {
+                if (!((glyph >> (14 - bit)) & 1))
+                    continue;
+                int gx = 5 + column * kAdvance + (bit % 3) * kScale, gy = 3 + line * kLine + (bit / 3) * kScale;
+                for (int dy = 0; dy < kScale; ++dy) {
+                    for (int dx = 0; dx < kScale; ++dx)
+                        Put(image, gx + dx, gy + dy, 20, 20, 35, 255);
+                }
+            }
+        }
+    }
+    return image;
+}
+
 }  // namespace
 
 std::vector<t_bench_image> MakeBenchImages()
 {
-    return {Gradient(), TerrainSkin(), FlatAreas(), AlphaGradient()};
+    return {Gradient(), TerrainSkin(), FlatAreas(), AlphaGradient(), TextOnGradient()};
 }
 
 bool LoadBenchPng(const std::string &path, t_bench_image &image)

@@ -14,8 +14,8 @@ struct t_bench_image {
 
 constexpr int kBenchSide = 512;
 
-// The four images made by the program: smooth gradient, terrain skin, flat areas with
-// hard edges, gradient with alpha ramp and mask.
+// The images made by the program: smooth gradient, terrain skin, flat areas with hard
+// edges, gradient with alpha ramp and mask, small dark text on a gradient.
 std::vector<t_bench_image> MakeBenchImages();
 
 // A 512 x 512 RGBA PNG read with libpng; false (with a line on standard output) when it

@@ -5,7 +5,8 @@
 
 // The texture compressor: turns one image of 8-bit blue, green, red (and alpha) bytes
 // into S3TC blocks or 16/32-bit pixels, level by level, and decodes S3TC blocks back.
-// Not re-entrant: one call at a time, on the main thread.
+// Not re-entrant: one call at a time, on the main thread; each level's blocks are shared
+// out to worker threads of the call's own.
 
 // Output formats of DxtCompress.
 enum {
@@ -39,6 +40,10 @@ using DxtLevelCallback = void (*)(const uint8_t *data, int level, int32_t size);
 // the levels go as a DDS stream to the write hook. Never ends the process.
 int DxtCompress(const uint8_t *pixels, int width, int height, int format, bool mipLevels, bool dither,
                 int depth, DxtLevelCallback callback);
+
+// How many threads share the block rows of a level: 0 (the default) for one per core.
+// The output is the same bytes for any count. Returns the count set before.
+int DxtSetWorkers(int count);
 
 // Where the DDS stream goes when DxtCompress has no callback. None by default: then
 // nothing is written. Returns the hook installed before.

@@ -55,6 +55,15 @@ struct DxtQuantised {
 void DxtQuantiseEndpoints(const DxtColourSet &set, const double e0[3], const double e1[3], int mode,
                           DxtQuantised &best);
 
+struct DxtColourBlock;
+
+// The endpoint pair (in the block's mode, before ordering) that decodes one colour (red,
+// green, blue bytes) closest, per channel, through one interpolated palette point; returns
+// the index every pixel of the fit takes. modeLimit 3 allows only 3-colour mode, alphaPart
+// only 4-colour mode.
+int DxtFitSingleColour(const int rgb[3], int modeLimit, bool alphaPart, const double weights[3],
+                       DxtColourBlock &out);
+
 // Groups n (1 to 16) byte colours (red, green, blue) into two clusters by repeated cheapest
 // merges; a single remaining cluster fills both. False after a broken invariant, whose
 // text has gone to the debug output.

@@ -1,5 +1,6 @@
-// The colour part of a block: its two 5:6:5 endpoints and 2-bit indices. Near-flat
-// blocks take their endpoints from a cluster merge; the others from two cluster-fit
+// The colour part of a block: its two 5:6:5 endpoints and 2-bit indices. One-colour
+// blocks take the exact single-colour fit; other near-flat blocks take their endpoints
+// from a cluster merge; the others from two cluster-fit
 // runs, then from the best quantised candidate among extrapolations of the fit.
 
 #include "texcompress/dxt_colour.h"
@@ -36,6 +37,22 @@ bool IsFlat(const DxtBlock &block, int first, const double weights[3])
                 return false;
         }
     }
+    return true;
+}
+
+// The byte colour shared by every pixel of the fit, if they share one.
+bool IsSingleColour(const DxtBlock &block, int first, int rgb[3])
+{
+    for (int i = first + 1; i < 16; ++i) {
+        if (block.slot[i] < 0)
+            continue;
+        for (int c = 0; c < 3; ++c) {
+            if (block.colour[i][c] != block.colour[first][c])
+                return false;
+        }
+    }
+    for (int c = 0; c < 3; ++c)
+        rgb[c] = int(std::floor(block.colour[first][c] * 255.0 + 0.5));
     return true;
 }
 
@@ -291,7 +308,12 @@ bool DxtFitColours(const DxtBlock &block, int modeLimit, bool alphaPart, const d
     }
 
     int index[16] = {};
-    if (IsFlat(block, first, weights)) {
+    int rgb[3];
+    if (IsSingleColour(block, first, rgb)) {
+        int shared = DxtFitSingleColour(rgb, modeLimit, alphaPart, weights, out);
+        for (int &i : index)
+            i = shared;
+    } else if (IsFlat(block, first, weights)) {
         if (!FitFlat(block, modeLimit, out, index))
             return false;
     } else {

@@ -4,8 +4,17 @@
 #include "texcompress/dxt.h"
 #include "texcompress/dxt_local.h"
 
+#include <algorithm>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
+
+// Below this many blocks a thread costs more to start than it saves.
+constexpr int kMinBlocksPerWorker = 64;
+
+int g_workers = 0;  // 0: one per core
 
 void GatherBlock(const DxtWorkImage &surface, int blockX, int blockY, int colourMode, DxtBlock &block)
 {
@@ -57,6 +66,32 @@ void PutAlphaBlock(const DxtAlphaBlock &alpha, uint8_t *out)
         out[2 + i] = uint8_t(alpha.indices >> (8 * i));
 }
 
+// Encodes block rows first to end - 1 of the surface; out is where row first's blocks go.
+bool EncodeRows(const DxtWorkImage &surface, int first, int end, uint8_t *out, const DxtEncodeMode &mode,
+                const double weights[3])
+{
+    bool alphaPart = mode.alpha != kDxtAlphaNone;
+    int blocksX = (surface.width + 3) / 4;
+    DxtBlock block;
+    for (int by = first; by < end; ++by) {
+        for (int bx = 0; bx < blocksX; ++bx) {
+            GatherBlock(surface, bx, by, mode.colour, block);
+            if (mode.alpha == kDxtAlphaExplicit)
+                DxtExplicitAlpha(block, out);
+            else if (mode.alpha == kDxtAlphaInterpolated)
+                PutAlphaBlock(DxtInterpolatedAlpha(block), out);
+            if (alphaPart)
+                out += 8;
+            DxtColourBlock colour;
+            if (!DxtFitColours(block, ModeLimit(block), alphaPart, weights, colour))
+                return false;
+            PutColourBlock(colour, out);
+            out += 8;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool DxtFormatMode(int format, DxtEncodeMode &mode)
@@ -85,30 +120,47 @@ size_t DxtEncodedSize(int width, int height, const DxtEncodeMode &mode)
     return blockBytes * ((size_t(width) + 3) / 4) * ((size_t(height) + 3) / 4);
 }
 
+int DxtSetWorkers(int count)
+{
+    int previous = g_workers;
+    g_workers = count > 0 ? count : 0;
+    return previous;
+}
+
 bool DxtEncodeSurface(const DxtWorkImage &surface, uint8_t *out, const DxtEncodeMode &mode, const double weights[3])
 {
     double colourWeights[3];
     for (int c = 0; c < 3; ++c)
         colourWeights[c] = weights[c] > 0.0 ? weights[c] : 0.0;
-    bool alphaPart = mode.alpha != kDxtAlphaNone;
     int blocksX = (surface.width + 3) / 4;
     int blocksY = (surface.height + 3) / 4;
-    DxtBlock block;
-    for (int by = 0; by < blocksY; ++by) {
-        for (int bx = 0; bx < blocksX; ++bx) {
-            GatherBlock(surface, bx, by, mode.colour, block);
-            if (mode.alpha == kDxtAlphaExplicit)
-                DxtExplicitAlpha(block, out);
-            else if (mode.alpha == kDxtAlphaInterpolated)
-                PutAlphaBlock(DxtInterpolatedAlpha(block), out);
-            if (alphaPart)
-                out += 8;
-            DxtColourBlock colour;
-            if (!DxtFitColours(block, ModeLimit(block), alphaPart, colourWeights, colour))
-                return false;
-            PutColourBlock(colour, out);
-            out += 8;
-        }
+    size_t rowBytes = DxtEncodedSize(surface.width, 4, mode);
+
+    // Each band of block rows writes its own part of the output, so the bytes do not
+    // depend on how many bands there are.
+    int workers = g_workers > 0 ? g_workers : int(std::thread::hardware_concurrency());
+    workers = std::max(1, std::min({workers, blocksY, blocksX * blocksY / kMinBlocksPerWorker}));
+    int bandRows = (blocksY + workers - 1) / workers;
+    int bands = (blocksY + bandRows - 1) / bandRows;
+    std::vector<char> encoded(size_t(bands), 0);
+    auto encodeBand = [&](int band) {
+        int first = band * bandRows;
+        int end = std::min(blocksY, first + bandRows);
+        encoded[size_t(band)] =
+            EncodeRows(surface, first, end, out + size_t(first) * rowBytes, mode, colourWeights);
+    };
+    std::vector<std::thread> threads;
+    int band = 1;
+    try {
+        for (; band < bands; ++band)
+            threads.emplace_back(encodeBand, band);
+    } catch (const std::system_error &) {
+        // No more threads to be had: this thread takes the remaining bands.
+        for (; band < bands; ++band)
+            encodeBand(band);
     }
-    return true;
+    encodeBand(0);
+    for (std::thread &thread : threads)
+        thread.join();
+    return std::all_of(encoded.begin(), encoded.end(), [](char ok) { return ok != 0; });
 }

@@ -71,8 +71,9 @@ const t_pixel kRed = {0, 0, 255, 255};
 const t_pixel kCyan = {255, 255, 0, 255};
 
 const t_block_case kBlockCases[] = {
-    // One cluster: both words equal after truncation, so c1 = c0 + 1 states 3-colour mode.
-    {"FlatColour", 4, 4, 10, Flat(16, {50, 100, 200, 255}), 0xCB26, 0xCB27, 0, {}, false},
+    // One colour: the pair whose two-thirds point decodes to (200, 100, 51), red and green
+    // exactly, blue one off as the 5-bit levels 49 and 57 allow; 4-colour mode, index 3.
+    {"FlatColour", 4, 4, 10, Flat(16, {50, 100, 200, 255}), 0xCC47, 0xC286, 0xFFFFFFFF, {}, false},
     // c0 = 0xFFFF cannot take c0 + 1: the words stay equal, still 3-colour mode, and the
     // transparent pixels keep index 3.
     {"FlatWhiteTwoTransparent", 4, 4, 11,
@@ -92,7 +93,7 @@ const t_block_case kBlockCases[] = {
     {"Dxt5SmoothRamp", 4, 4, 13, WithAlphas(Flat(16, {255, 255, 255, 255}), {2, 2, 3, 3, 2, 3, 3, 4, 3, 3, 4, 4, 3, 4, 4, 5}),
      0xFFFF, 0xFFFF, 0, {}, true},
     // floor(a / 255 x 15 + 0.5), pixel 0 in the lowest nibble.
-    {"Dxt3Nibbles", 4, 4, 12, WithAlphas(Flat(16, {128, 128, 128, 255}), kDxt3Alphas), 0x8410, 0x8411, 0,
+    {"Dxt3Nibbles", 4, 4, 12, WithAlphas(Flat(16, {128, 128, 128, 255}), kDxt3Alphas), 0x8BB1, 0x7C2F, 0xFFFFFFFF,
      {0, 0, 1, 1, 1, 2, 7, 8, 8, 8, 14, 15, 15, 4, 12, 0}, false},
 };
 
