@@ -46,27 +46,21 @@ int CTriangle::Triangulate()
     return 1;
 }
 
+// The base points come from the grid's limits, not from the input: far enough out that
+// every point the grid accepts lies well inside, and that the circumcircles of the
+// input's hull triangles (however flat) leave them out, so the hull is covered. The
+// predicates stay exact that far (see kGridBaseReach).
 bool CTriangle::CreateBaseTriangle()
 {
-    double minX = m_points[0].x, maxX = minX, minY = m_points[0].y, maxY = minY;
-    for (int i = 1; i < m_inputCount; ++i) {
-        minX = std::min(minX, m_points[i].x);
-        maxX = std::max(maxX, m_points[i].x);
-        minY = std::min(minY, m_points[i].y);
-        maxY = std::max(maxY, m_points[i].y);
+    constexpr int64_t kReach = kGridBaseReach / 2;
+    const t_grid_point kCorners[3] = {{-2 * kReach, -kReach}, {2 * kReach, -kReach}, {0, 2 * kReach}};
+    int base = m_pointCount;
+    for (t_grid_point corner : kCorners) {
+        if (AllocGridPoint(corner, 0.0) < 0)
+            m_inputFailed = true;
     }
-    minX *= m_invScale;
-    maxX *= m_invScale;
-    minY *= m_invScale;
-    maxY *= m_invScale;
-    double w = maxX - minX;
-    double h = maxY - minY;
-    int base = m_inputCount;
-    AddPoint(minX - w - 1.0, minY - 1.0, 0.0);
-    AddPoint(minX + 2.0 * w + 1.0, minY - 1.0, 0.0);
-    AddPoint(minX + w / 2.0, minY + 2.0 * h + 1.0, 0.0);
     // Nothing is built on coordinates the grid cannot hold.
-    if (m_inputFailed || m_offGrid || !PointOrient(base, base + 1, base + 2))
+    if (m_inputFailed || m_offGrid)
         return false;
     m_topBase = base + 2;
     m_tris[-1].next = -1;

@@ -19,7 +19,7 @@ int128 Cross(int64_t ax, int64_t ay, int64_t bx, int64_t by)
 }
 
 // A signed 192-bit integer in two's complement, three 64-bit limbs, low limb first:
-// just enough arithmetic for the in-circle determinant of 33-bit differences.
+// just enough arithmetic for the in-circle determinant of 42-bit differences.
 struct t_int192 {
     uint64_t limb[3];
 
@@ -162,11 +162,12 @@ int128 RoundedQuotient(int128 n, int128 d)
     return n >= 0 ? (n + half) / d : -((-n + half) / d);
 }
 
-bool ToGrid(int128 v, int32_t &out)
+// A crossing of input segments lies among the input points, on the 32-bit grid.
+bool ToGrid(int128 v, int64_t &out)
 {
     if (v > INT32_MAX || v < INT32_MIN)
         return false;
-    out = static_cast<int32_t>(v);
+    out = static_cast<int64_t>(v);
     return true;
 }
 
@@ -180,8 +181,8 @@ bool GridIntersection(t_grid_point a, t_grid_point b, t_grid_point c, t_grid_poi
     int128 den = Cross(abx, aby, cdx, cdy);
     if (den == 0)
         return false;
-    // a + (b - a) t with t = ((c - a) x (d - c)) / ((b - a) x (d - c)); the numerators
-    // stay below 2^98.
+    // a + (b - a) t with t = ((c - a) x (d - c)) / ((b - a) x (d - c)); both segments
+    // join input points, so the numerators stay below 2^98.
     int128 num = Cross(int64_t(c.x) - a.x, int64_t(c.y) - a.y, cdx, cdy);
     return ToGrid(a.x + RoundedQuotient(abx * num, den), crossing.x) &&
            ToGrid(a.y + RoundedQuotient(aby * num, den), crossing.y);

@@ -3,15 +3,19 @@
 #include <cstdint>
 
 // Exact geometric decisions on the triangulation's integer grid (0.00001 stored units).
-// Grid values are 32-bit, so a difference of two fits 33 bits: every product of two
-// differences is formed in 128 bits, and the in-circle determinant (up to 2^132) is
-// settled by a proven floating-point filter, else in 128 or 192 bits. No sign is ever
-// taken from an unchecked floating-point value.
+// Input points have 32-bit grid values; the three base points around them lie farther
+// out, within kGridBaseReach. A difference of two grid values then fits 42 bits: every
+// product of two differences is formed in 128 bits, and the in-circle determinant (up
+// to 2^168) is settled by a proven floating-point filter, else in 128 or 192 bits. No
+// sign is ever taken from an unchecked floating-point value.
 
 struct t_grid_point {
-    int32_t x;
-    int32_t y;
+    int64_t x;
+    int64_t y;
 };
+
+// The largest magnitude of a base point's grid value.
+constexpr int64_t kGridBaseReach = int64_t(1) << 41;
 
 inline bool operator==(t_grid_point a, t_grid_point b)
 {

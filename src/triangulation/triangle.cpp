@@ -154,6 +154,20 @@ void CTriangle::InPointGet(int i, float *xy)
 
 int CTriangle::AllocPoint(double x, double y, double w)
 {
+    bool xOnGrid = false, yOnGrid = false;
+    t_grid_point g{tri_local::ToGrid(x, xOnGrid), tri_local::ToGrid(y, yOnGrid)};
+    if (!xOnGrid || !yOnGrid)
+        m_offGrid = true;
+    return AllocRecord(x, y, g, w);
+}
+
+int CTriangle::AllocGridPoint(t_grid_point g, double w)
+{
+    return AllocRecord(double(g.x) * kGridStep, double(g.y) * kGridStep, g, w);
+}
+
+int CTriangle::AllocRecord(double x, double y, t_grid_point g, double w)
+{
     if (m_pointCount == m_pointCapacity) {
         // The grid array grows first, so it is never shorter than the point array.
         int gridCapacity = m_pointCapacity;
@@ -163,18 +177,7 @@ int CTriangle::AllocPoint(double x, double y, double w)
     }
     int p = m_pointCount++;
     m_points[p] = t_point{x, y, w, -1, p};
-    bool xOnGrid = false, yOnGrid = false;
-    m_grid[p] = t_grid_point{tri_local::ToGrid(x, xOnGrid), tri_local::ToGrid(y, yOnGrid)};
-    if (!xOnGrid || !yOnGrid)
-        m_offGrid = true;
-    return p;
-}
-
-int CTriangle::AllocGridPoint(t_grid_point g, double w)
-{
-    int p = AllocPoint(g.x * kGridStep, g.y * kGridStep, w);
-    if (p >= 0)
-        m_grid[p] = g;
+    m_grid[p] = g;
     return p;
 }
 

@@ -172,6 +172,7 @@ protected:
     // Storage. Each Alloc returns the new record's index, or -1 when storage ran out.
     int AllocPoint(double x, double y, double w);
     int AllocGridPoint(t_grid_point g, double w);
+    int AllocRecord(double x, double y, t_grid_point g, double w);
     int AllocEdge(int a, int b, int group);
     int AllocTriangle(int v0, int v1, int v2);
     int AllocTriangleEx(int v0, int v1, int v2, int32_t tag, int32_t part);

@@ -57,6 +57,11 @@ int CountNonDelaunaySides(const CTriangleProbe &tri)
             for (int v : tri.m_tris[n].v)
                 if (v != tri.m_tris[t].v[0] && v != tri.m_tris[t].v[1] && v != tri.m_tris[t].v[2])
                     far = v;
+            // Sides towards the base points are not the input's triangulation (and their
+            // far grid values would overflow this check's 128 bits).
+            if (tri.IsBasePoint(far) || tri.IsBasePoint(tri.m_tris[t].v[0]) || tri.IsBasePoint(tri.m_tris[t].v[1]) ||
+                tri.IsBasePoint(tri.m_tris[t].v[2]))
+                continue;
             int128 m[3][3];
             for (int i = 0; i < 3; ++i) {
                 int128 dx = int128(tri.m_grid[tri.m_tris[t].v[i]].x) - tri.m_grid[far].x;

@@ -28,6 +28,8 @@ public:
 
     bool Live(int t) const { return m_tris[t].visit != -1; }
 
+    bool IsBasePoint(int p) const { return p >= m_inputCount && p < m_inputCount + 3; }
+
     std::vector<int> LiveTriangles() const
     {
         std::vector<int> live;

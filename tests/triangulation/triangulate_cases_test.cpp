@@ -174,8 +174,6 @@ TEST(TriangulateCases, FailuresReturnZeroAndTheObjectStaysUsable)
         {"x beyond the grid", {{0, 0}, {21474.9, 0}, {0, 1}}, {}, 0x63, ""},
         {"y beyond the grid", {{0, 0}, {0, -21474.9}, {1, 0}}, {}, 0x63, ""},
         {"coordinate not a number", {{0, 0}, {nan, 0}, {0, 1}}, {}, 0x63, ""},
-        {"base points beyond the grid", {{-7200, -7200}, {7200, 7200}, {0, 1}}, {}, 0x63, ""},
-        {"base point beyond in x only", {{-7200, 0}, {7200, 0}, {0, 1}}, {}, 0x63, ""},
         {"edge naming a missing point", kSquare, {{0, 5}}, 0x63, ""},
         {"edge naming a negative point", kSquare, {{-1, 2}}, 0x63, ""},
         {"no points", {}, {}, 0x63, ""},
@@ -192,9 +190,14 @@ TEST(TriangulateCases, FailuresReturnZeroAndTheObjectStaysUsable)
         EXPECT_EQ(capture.Text(), c.line) << c.what;
         EXPECT_EQ(Build(tri, kSquare, {{0, 2}}, 0x63), 1) << c.what << ", then a sound run";
     }
-    // Points well inside the range stay buildable: the base points reach +-21001.
-    CTriangleProbe tri;
-    EXPECT_EQ(Build(tri, {{-7000, -7000}, {7000, 7000}, {0, 1}}, {}, 0x63), 1);
+    // The base points lie beyond the grid's limits, whatever the input's extent.
+    const Points kBuildable[] = {{{-7200, -7200}, {7200, 7200}, {0, 1}},
+                                 {{-7200, 0}, {7200, 0}, {0, 1}},
+                                 {{-21474.8, -21474.8}, {21474.8, 21474.8}, {-21474.8, 21474.8}}};
+    for (const Points &points : kBuildable) {
+        CTriangleProbe tri;
+        EXPECT_EQ(Build(tri, points, {}, 0x63), 1);
+    }
 }
 
 TEST(TriangulateCases, CrossingRemovesAConstraintWhenNotStrict)
