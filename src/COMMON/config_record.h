@@ -37,3 +37,17 @@ static_assert(sizeof(t_config) == 660, "the configuration record is 660 bytes");
 static_assert(offsetof(t_config, gamma) == 48, "configuration record layout");
 static_assert(offsetof(t_config, no_shadows) == 72, "configuration record layout");
 static_assert(offsetof(t_config, caps) == 76, "configuration record layout");
+
+// The 19 option words as the configuration program first shows them; `caps` is left
+// as it is.
+void SetSetupDefaults(t_config &config);
+
+// The record the game starts from when none is stored: the game's option words, with
+// `reserved` and `caps` zeroed (no capability record: textures count as uncompressible).
+void SetGameDefaults(t_config &config);
+
+// Mends only the fields that would make the programs fault, whatever a stored record
+// holds: `resolution` outside 0..4 becomes 2, `detail` outside 0..4 becomes 4,
+// `fsaa_samples` other than 0, 2, 3 or 4 becomes 2, and a negative or non-finite `gamma`
+// becomes 1.0. Every other field is kept as read.
+void ValidateConfig(t_config &config);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "COMMON/config_record.h"
+
+#include <cstdint>
+#include <string>
+
+// The settings the game keeps between runs: the configuration record it shares with
+// the configuration program, and the level progress of the current profile. Both are
+// registry values; a value of the wrong size counts as absent.
+
+constexpr int kLevelStateCount = 256;
+
+// One byte per campaign level of a profile, non-zero once the level is finished.
+struct t_level_states {
+    uint8_t finished[kLevelStateCount];
+};
+static_assert(sizeof(t_level_states) == 256, "the level-state value is 256 bytes");
+
+struct t_game_settings {
+    t_config config;
+    t_level_states levels;
+};
+
+// The registry value that holds the profile's level states: "<profile>_demolevels".
+std::string LevelStatesValueName(const char *profile);
+
+// Reads the stored record (the game defaults when absent), mends it with ValidateConfig,
+// and reads the profile's level states (all zero when absent). Returns 1.
+int LoadConfiguration(const char *profile, t_game_settings &settings);
+
+// Writes the record, then the profile's level states. 1 when both were written, else 0.
+int SaveConfiguration(const char *profile, const t_game_settings &settings);

@@ -1,0 +1,59 @@
+#include "MAIN/profile_list.h"
+
+#include "platform/win/files.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kLineBufferSize = 1024;  // 1023 characters and the terminator
+
+// Reads past the rest of a line that did not fit the buffer.
+void SkipRestOfLine(FILE *file)
+{
+    int c;
+    do
+        c = std::fgetc(file);
+    while (c != EOF && c != '\n');
+}
+
+}  // namespace
+
+CProfileList::~CProfileList()
+{
+    m_names.to_head();
+    for (int i = m_names.num(); i > 0; --i) {
+        std::free(m_names.copy_item());
+        m_names.succ();
+    }
+    m_names.delete_all();
+}
+
+int CProfileList::LoadProfiles(const char *path)
+{
+    FILE *file = platform::OpenFile(path, "rt");
+    if (!file)
+        return 0;
+    char line[kLineBufferSize];
+    while (std::fgets(line, sizeof line, file)) {
+        size_t length = std::strlen(line);
+        if (length > 0 && line[length - 1] == '\n')
+            line[--length] = '\0';
+        else if (length == sizeof line - 1)
+            SkipRestOfLine(file);
+        char *name = strdup(line);
+        ASSERT(name);
+        m_names.add_tail(name);
+    }
+    std::fclose(file);
+    return 1;
+}
+
+const char *CProfileList::CurrentProfileName()
+{
+    ASSERT(m_names.num() > 0);
+    m_names.to_head();
+    return m_names.copy_item();
+}

@@ -1,0 +1,136 @@
+#include "MAIN/game_settings.h"
+#include "settings_fixture.h"
+
+#include "OS/registry.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using GameSettings = SettingsTest;
+
+t_config StoredRecord()
+{
+    t_config config = {};
+    SetSetupDefaults(config);
+    config.resolution = 4;
+    config.bytes_per_pixel = 4;
+    config.fullscreen = 0;
+    config.gamma = 1.7f;
+    config.fsaa_samples = 3;
+    config.caps.dxt[0] = 1;
+    return config;
+}
+
+int LoadedLevelByte(const char *profile, int index)
+{
+    t_game_settings settings;
+    LoadConfiguration(profile, settings);
+    return settings.levels.finished[index];
+}
+
+}  // namespace
+
+TEST_F(GameSettings, AbsentValuesGiveTheGameDefaults)
+{
+    t_game_settings settings;
+    std::memset(&settings, 0x5A, sizeof settings);
+    EXPECT_EQ(LoadConfiguration("Anna", settings), 1);
+    t_config defaults;
+    SetGameDefaults(defaults);
+    EXPECT_EQ(std::memcmp(&settings.config, &defaults, sizeof defaults), 0);
+    EXPECT_EQ(settings.config.resolution, 2u);
+    EXPECT_EQ(settings.config.bytes_per_pixel, 2u);
+    EXPECT_EQ(settings.config.max_tex_size, 512u);
+    EXPECT_EQ(settings.config.gamma, 1.0f);
+    const t_level_states none = {};
+    EXPECT_EQ(std::memcmp(&settings.levels, &none, sizeof none), 0);
+}
+
+TEST_F(GameSettings, StoredRecordIsTakenWholeAndSavedBack)
+{
+    const t_config stored = StoredRecord();
+    ASSERT_EQ(SaveRegistryInfo("configuration", &stored, 660), 1);
+    t_game_settings settings;
+    LoadConfiguration("Anna", settings);
+    EXPECT_EQ(std::memcmp(&settings.config, &stored, sizeof stored), 0);
+
+    settings.config.gamma = 1.0f + 0.1f + 0.1f + 0.1f;
+    settings.levels.finished[7] = 1;
+    ASSERT_EQ(SaveConfiguration("Anna", settings), 1);
+
+    t_config written;
+    int size = 660;
+    ASSERT_EQ(LoadRegistryInfo("configuration", &written, &size), 1);
+    EXPECT_EQ(size, 660);
+    EXPECT_EQ(written.gamma, 1.0f + 0.1f + 0.1f + 0.1f);
+    EXPECT_EQ(written.caps.dxt[0], 1u);
+    EXPECT_EQ(written.resolution, 4u);
+    EXPECT_EQ(LoadedLevelByte("Anna", 7), 1);
+}
+
+// A value one byte short or long, from another version or a damaged store, counts as
+// absent rather than as a record read in part.
+TEST_F(GameSettings, WrongSizesCountAsAbsent)
+{
+    for (int size : {659, 661, 0, 1}) {
+        std::vector<unsigned char> bytes(static_cast<size_t>(size), 0x33);
+        ASSERT_EQ(SaveRegistryInfo("configuration", bytes.data(), size), 1);
+        std::vector<unsigned char> levels(static_cast<size_t>(size == 659 ? 255 : 257), 1);
+        ASSERT_EQ(SaveRegistryInfo("Anna_demolevels", levels.data(), static_cast<int>(levels.size())), 1);
+
+        t_game_settings settings;
+        LoadConfiguration("Anna", settings);
+        EXPECT_EQ(settings.config.resolution, 2u) << size;
+        EXPECT_EQ(settings.config.gamma, 1.0f) << size;
+        EXPECT_EQ(settings.config.caps.dxt[0], 0u) << size;
+        EXPECT_EQ(settings.levels.finished[0], 0) << size;
+    }
+}
+
+TEST_F(GameSettings, StoredRecordIsMended)
+{
+    t_config stored = StoredRecord();
+    stored.resolution = 9;
+    stored.detail = 7;
+    stored.gamma = -1.0f;
+    SaveRegistryInfo("configuration", &stored, 660);
+    t_game_settings settings;
+    LoadConfiguration("Anna", settings);
+    EXPECT_EQ(settings.config.resolution, 2u);
+    EXPECT_EQ(settings.config.detail, 4u);
+    EXPECT_EQ(settings.config.gamma, 1.0f);
+    EXPECT_EQ(settings.config.bytes_per_pixel, 4u);
+}
+
+// Each profile has a value of its own, named after it; a new profile's value is
+// written at its first save.
+TEST_F(GameSettings, LevelStatesArePerProfile)
+{
+    EXPECT_EQ(LevelStatesValueName("Anna"), "Anna_demolevels");
+    t_game_settings settings;
+    LoadConfiguration("Anna", settings);
+    settings.levels.finished[0] = 1;
+    settings.levels.finished[255] = 1;
+    ASSERT_EQ(SaveConfiguration("Anna", settings), 1);
+
+    unsigned char bytes[256];
+    int size = 256;
+    ASSERT_EQ(LoadRegistryInfo("Anna_demolevels", bytes, &size), 1);
+    EXPECT_EQ(size, 256);
+    EXPECT_EQ(bytes[0], 1);
+    EXPECT_EQ(bytes[255], 1);
+    EXPECT_EQ(bytes[1], 0);
+
+    EXPECT_EQ(LoadedLevelByte("Anna", 255), 1);
+    EXPECT_EQ(LoadedLevelByte("Bert", 255), 0);
+}
+
+TEST_F(GameSettings, SaveFailsWhenTheStoreCannotBeWritten)
+{
+    m_folder.Write("config/junctiva", "a file where the folder belongs");
+    t_game_settings settings;
+    LoadConfiguration("Anna", settings);
+    EXPECT_EQ(SaveConfiguration("Anna", settings), 0);
+}
