@@ -88,6 +88,10 @@ int IAppServices::ShowStatusMessage(const char *)
     return 0;
 }
 
+void IAppServices::InitLoadingScreen(int)
+{
+}
+
 int IAppServices::LockUI(int raise)
 {
     m_uiLock += raise ? 1 : -1;

@@ -60,6 +60,9 @@ public:
 
     // Shows the text in the status line for a while; default: nothing. 0.
     virtual int ShowStatusMessage(const char *text);
+    // Prepares the loading screen for a load of that many stages, each shown by a
+    // progress display; default: nothing.
+    virtual void InitLoadingScreen(int stages);
     // Raises (non-zero) or lowers the UI lock counter and returns its new value; while it
     // is positive the camera's edge motion and the hotkeys wait. The default keeps the
     // counter here.

@@ -3,6 +3,7 @@
 #include "COMMON/root_object.h"
 #include "COMMON/tglist.h"
 #include "SCENE/RAILWAYGRAPH/railway_application.h"
+#include "SCENE/RAILWAYGRAPH/railway_scene.h"
 #include "SCENE/RAYTRACE/octree_item.h"
 
 #include <cstdint>
@@ -26,11 +27,12 @@ constexpr uint32_t kModelFlagFirstFaceTest = 1u << 0;
 // One placed X-file model of a scene (houses, trees, signals, signs, the teleport
 // model): up to three meshes of the device's mesh server, its placement with the
 // boxes and sphere that follow from it, and optionally a looping 3D sound and a
-// chimney smoke. The split tree files it by its world box and flag word (COctreeItem).
+// chimney smoke. The split tree files it by its world box and flag word (COctreeItem);
+// the railway places, tests and animates it as an IRailwayModel.
 //
 // Matrices are the engine's: row-major 4 x 4, rows 0 to 2 give x, y and z of a placed
 // point, the translation is the last column.
-class CSceneModel : public CRootObject, public COctreeItem {
+class CSceneModel : public CRootObject, public COctreeItem, public IRailwayModel {
 public:
     // The mesh slots.
     enum { kMainMesh = 0, kFarMesh = 1, kCollisionMesh = 2, kMeshSlots = 3 };
@@ -117,10 +119,27 @@ public:
     float (*AnimationMatrix())[4] { return m_animation; }
     // Centre and radius.
     const float *GetWorldSphere() const { return m_worldSphere; }
-    float GetPhase() const { return m_phase; }
+    float GetPhase() const override { return m_phase; }
     t_sound_handle GetSound() const { return m_sound; }
     CParticleEffect *GetEffect() const { return m_effect; }
     const float *GetEffectOffset() const { return m_effectOffset; }
+
+    // The railway's view: SetMatrix without its spare word, IntersectRay with precise =
+    // flag, the flag word, the main mesh, and the local box's top and bottom y as the
+    // heights of an animated part.
+    void SetMatrix(const float matrix[4][4], int notifyScene, int) override { SetMatrix(matrix, notifyScene); }
+    int HitSegment(const float start[3], const float end[3], float hit[3], int flag) override
+    {
+        return IntersectRay(start, end, hit, flag);
+    }
+    uint32_t GetFlags() const override { return m_flags; }
+    void SetFlagBits(uint32_t bits) override { m_flags |= bits; }
+    t_mesh_ref *GetMesh() const override { return m_meshes[kMainMesh]; }
+    void GetHeights(float *first, float *second) const override
+    {
+        *first = m_localMax[1];
+        *second = m_localMin[1];
+    }
 
     // While set (the default), SetMatrix with notifyScene asks the owner to file the
     // model again.
