@@ -178,7 +178,7 @@ void CRailwayGraph::MergeSections(CTrackSection *a, CTrackSection *b)
     t_track_end *giverEnd = giver->GetEndEnd();
     bool fromTail = giverEnd->linkedTrack && giverEnd->linkedTrack->GetSection() == receiver;
     while (giver->GetTracks()->num() > 0 && receiver->GetTracks()->num() > 0) {
-        CBaseTrack *piece = fromTail ? LastNode(giver->GetTracks())->item : giver->GetFirstTrack();
+        CBaseTrack *piece = fromTail ? giver->GetLastTrack() : giver->GetFirstTrack();
         ASSERT(fromTail ? giver->RemoveLastTrack() : giver->RemoveFirstTrack());
         receiver->AddTrack(piece);
         // A piece that met neither end of the receiver would drop out of every section.
@@ -215,7 +215,7 @@ void CRailwayGraph::RebuildSections(CBaseTrack *piece)
     }
     CTrackSection *after = nullptr;
     while (!section->IsLastTrack(piece)) {
-        CBaseTrack *moved = LastNode(section->GetTracks())->item;
+        CBaseTrack *moved = section->GetLastTrack();
         ASSERT(section->RemoveLastTrack());
         if (!after)
             after = NewSection();

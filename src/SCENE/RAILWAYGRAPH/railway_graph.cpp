@@ -129,9 +129,16 @@ void CRailwayGraph::Clear()
     m_highestId = 0;
     while (t_list_node<CTrain *> *node = FirstNode(&m_trains))
         DeleteTrain(node->item);
+    // One pass: every section goes, so none is split on the way. The pieces give their
+    // models and markers back in the order piece-by-piece removal did; the bridge list
+    // goes first, so that no piece searches it.
+    m_bridges.delete_all();
     while (t_list_node<CBaseTrack *> *node = FirstNode(&m_tracks)) {
-        t_graph_result result;
-        ASSERT(RemoveTrack(node->item, &result));
+        CBaseTrack *piece = node->item;
+        DetachKind(piece);
+        DetachMarker(piece);
+        m_tracks.delete_node(node);
+        delete piece;
     }
     DeleteEntries(m_sections);
     DeleteEntries(m_removed);

@@ -62,9 +62,9 @@ public:
     // outside the table is an assertion failure. Answers the record.
     static t_graph_result *SetResult(t_graph_result *result, int32_t code, void *a, void *b);
 
-    // Deletes every train, then removes every piece (RemoveTrack, which releases its
-    // scene objects), deletes the removed pieces and any section left, and empties
-    // the piece lists; the next automatic id is 1 again. The catalogues stay.
+    // Deletes every train, then every piece with its scene objects, the removed pieces
+    // and every section, in one pass, and empties the piece lists; the next automatic
+    // id is 1 again. The catalogues stay.
     void Clear();
 
     // The railway file ("scene_rgraph.dat"). Load clears the railway and builds it

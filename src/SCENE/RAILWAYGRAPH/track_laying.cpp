@@ -73,6 +73,7 @@ void CBaseTrack::StretchInSection(double oldLength, double newLength)
     if (!m_section)
         return;
     int32_t change = Thousandths(newLength) - Thousandths(oldLength);
+    m_section->LengthsChanged();
     TGList<t_section_interval *> *intervals = m_section->GetIntervals();
     if (m_section->IsFirstTrack(this)) {
         t_section_interval::t_node *node = FirstNode(intervals);

@@ -4,6 +4,7 @@
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -20,7 +21,9 @@ void NewFreeInterval(CTrackSection *section, int32_t start, int32_t end, int atF
 
 }  // namespace
 
-CTrackSection::CTrackSection() : m_startEnd(nullptr), m_endEnd(nullptr), m_route(0), m_boxMin{}, m_boxMax{}
+CTrackSection::CTrackSection()
+    : m_startEnd(nullptr), m_endEnd(nullptr), m_lastTrackNode(nullptr), m_frontOrdinal(0), m_rangesMeasured(true), m_lengthsMeasured(false),
+      m_boundsFresh(true), m_route(0), m_boxMin{}, m_boxMax{}
 {
 }
 
@@ -39,6 +42,11 @@ CBaseTrack *CTrackSection::GetFirstTrack()
 {
     t_track_list_node *node = FirstNode(&m_tracks);
     return node ? node->item : nullptr;
+}
+
+CBaseTrack *CTrackSection::GetLastTrack()
+{
+    return m_lastTrackNode ? m_lastTrackNode->item : nullptr;
 }
 
 t_section_interval *CTrackSection::FirstInterval()
@@ -78,8 +86,13 @@ int CTrackSection::IndexOf(CBaseTrack *piece)
 void CTrackSection::AddTrack(CBaseTrack *piece)
 {
     int32_t length = TrackLength(piece);
+    m_lengthsMeasured = false;
+    int piecesBefore = m_tracks.num();
     if (piece->IsJunctionOrSignal() || m_tracks.num() == 0) {
-        m_tracks.add_head(piece);
+        t_track_list_node *node = m_tracks.add_head(piece);
+        if (!m_lastTrackNode)
+            m_lastTrackNode = node;
+        AddRange(piece, true);
         piece->SetSectionDir(1);
         int type;
         float angle;
@@ -88,6 +101,7 @@ void CTrackSection::AddTrack(CBaseTrack *piece)
         NewFreeInterval(this, 0, length, 0);
     } else if (m_startEnd->linkedTrack == piece) {
         m_tracks.add_head(piece);
+        AddRange(piece, true);
         t_section_interval *first = FirstInterval();
         if (first->isFree) {
             first->end += length;
@@ -102,7 +116,8 @@ void CTrackSection::AddTrack(CBaseTrack *piece)
         piece->SetSectionDir(reversed ? -1 : 1);
         m_startEnd = piece->GetEnd(reversed ? 1 : 0);
     } else if (m_endEnd->linkedTrack == piece) {
-        m_tracks.add_tail(piece);
+        m_lastTrackNode = m_tracks.add_tail(piece);
+        AddRange(piece, false);
         t_section_interval *last = LastInterval();
         if (last->isFree) {
             last->end += length;
@@ -115,13 +130,115 @@ void CTrackSection::AddTrack(CBaseTrack *piece)
     }
     piece->SetSection(this);
     piece->Rebuild();
-    UpdateBounds();
+    if (m_tracks.num() > piecesBefore)
+        BoundsAfterAdding(piece);
+    else
+        UpdateBounds();
+}
+
+void CTrackSection::BoundsAfterAdding(CBaseTrack *piece)
+{
+    if (!m_boundsFresh || m_tracks.num() == 1) {
+        UpdateBounds();
+        return;
+    }
+    float boxMin[3];
+    float boxMax[3];
+    piece->GetBounds(boxMin, boxMax);
+    for (int k = 0; k < 3; ++k) {
+        m_boxMin[k] = boxMin[k] < m_boxMin[k] ? boxMin[k] : m_boxMin[k];
+        m_boxMax[k] = boxMax[k] > m_boxMax[k] ? boxMax[k] : m_boxMax[k];
+    }
+}
+
+void CTrackSection::AddRange(CBaseTrack *piece, bool atFront)
+{
+    if (!m_rangesMeasured)
+        return;
+    int64_t length = TrackLength(piece);
+    if (atFront) {
+        int64_t end = m_rangeStarts.empty() ? 0 : m_rangeStarts.front();
+        m_rangePieces.push_front(piece);
+        m_rangeStarts.push_front(end - length);
+        m_rangeEnds.push_front(end);
+        m_rangeOrdinals[piece] = --m_frontOrdinal;
+    } else {
+        int64_t start = m_rangeEnds.empty() ? 0 : m_rangeEnds.back();
+        m_rangePieces.push_back(piece);
+        m_rangeStarts.push_back(start);
+        m_rangeEnds.push_back(start + length);
+        m_rangeOrdinals[piece] = m_frontOrdinal + static_cast<int64_t>(m_rangePieces.size()) - 1;
+    }
+}
+
+void CTrackSection::DropRange(bool atFront)
+{
+    if (!m_rangesMeasured)
+        return;
+    if (atFront) {
+        m_rangeOrdinals.erase(m_rangePieces.front());
+        m_rangePieces.pop_front();
+        m_rangeStarts.pop_front();
+        m_rangeEnds.pop_front();
+        ++m_frontOrdinal;
+    } else {
+        m_rangeOrdinals.erase(m_rangePieces.back());
+        m_rangePieces.pop_back();
+        m_rangeStarts.pop_back();
+        m_rangeEnds.pop_back();
+    }
+}
+
+void CTrackSection::MeasureRanges()
+{
+    if (m_rangesMeasured)
+        return;
+    m_rangePieces.clear();
+    m_rangeStarts.clear();
+    m_rangeEnds.clear();
+    m_rangeOrdinals.clear();
+    m_frontOrdinal = 0;
+    m_rangesMeasured = true;
+    for (t_track_list_node *node = FirstNode(&m_tracks); node; node = node->next)
+        AddRange(node->item, false);
+}
+
+void CTrackSection::MeasureLengths()
+{
+    if (m_lengthsMeasured)
+        return;
+    m_lengthPieces.clear();
+    m_lengthEnds.clear();
+    double end = 0.0;
+    for (t_track_list_node *node = FirstNode(&m_tracks); node; node = node->next) {
+        end = end + node->item->GetRouteLength(m_route);
+        m_lengthPieces.push_back(node->item);
+        m_lengthEnds.push_back(end);
+    }
+    m_lengthsMeasured = true;
+}
+
+void CTrackSection::LengthsChanged()
+{
+    m_rangesMeasured = false;
+    m_lengthsMeasured = false;
+}
+
+// The first piece whose range reaches the distance, the last when none does.
+size_t CTrackSection::RangeIndex(int32_t at)
+{
+    MeasureRanges();
+    int64_t target = m_rangeStarts.front() + at;
+    auto reached = std::lower_bound(m_rangeEnds.begin(), m_rangeEnds.end(), target);
+    if (reached == m_rangeEnds.end())
+        return m_rangeEnds.size() - 1;
+    return static_cast<size_t>(reached - m_rangeEnds.begin());
 }
 
 void CTrackSection::ResetEnds()
 {
     CBaseTrack *first = FirstNode(&m_tracks)->item;
-    CBaseTrack *last = LastNode(&m_tracks)->item;
+    CBaseTrack *last = m_lastTrackNode->item;
     m_startEnd = first->GetEnd(first->GetSectionDir() == 1 ? 0 : 1);
     m_endEnd = last->GetEnd(last->GetSectionDir() == 1 ? 1 : 0);
 }
@@ -136,7 +253,12 @@ int CTrackSection::Unchain(t_track_list_node *node, int32_t *start, int32_t *end
     if (GetOccupyingTrain(node->item, &occupant))
         return 0;
     GetPieceRange(node->item, start, end);
+    DropRange(node == FirstNode(&m_tracks));
+    if (node == m_lastTrackNode)
+        m_lastTrackNode = node->prev;
     m_tracks.delete_node(node);
+    m_lengthsMeasured = false;
+    m_boundsFresh = false;
     if (m_tracks.num() == 0) {
         m_startEnd = m_endEnd = nullptr;
         DeleteIntervals();
@@ -168,7 +290,7 @@ int CTrackSection::RemoveLastTrack()
 {
     int32_t start;
     int32_t end;
-    if (!Unchain(LastNode(&m_tracks), &start, &end))
+    if (!Unchain(m_lastTrackNode, &start, &end))
         return 0;
     if (m_tracks.num() == 0)
         return 1;
@@ -191,8 +313,7 @@ int CTrackSection::IsFirstTrack(CBaseTrack *piece)
 
 int CTrackSection::IsLastTrack(CBaseTrack *piece)
 {
-    t_track_list_node *node = LastNode(&m_tracks);
-    return node && node->item == piece;
+    return m_lastTrackNode && m_lastTrackNode->item == piece;
 }
 
 // A lone semaphore stays out of runs too: only alone in its section does its
@@ -207,6 +328,7 @@ int CTrackSection::IsPlain()
 
 int CTrackSection::UpdateBounds()
 {
+    m_boundsFresh = true;
     bool first = true;
     for (t_track_list_node *node = FirstNode(&m_tracks); node; node = node->next) {
         float boxMin[3];
@@ -223,6 +345,7 @@ int CTrackSection::UpdateBounds()
 
 void CTrackSection::Rebuild()
 {
+    LengthsChanged();
     for (t_track_list_node *node = FirstNode(&m_tracks); node; node = node->next)
         node->item->Rebuild();
     UpdateBounds();
@@ -236,17 +359,30 @@ int CTrackSection::GetVertexCount()
     return count;
 }
 
+// A piece not in the chain lies after all of it.
 void CTrackSection::GetPieceRange(CBaseTrack *piece, int32_t *start, int32_t *end)
 {
-    int32_t before = 0;
-    for (t_track_list_node *node = FirstNode(&m_tracks); node && node->item != piece; node = node->next)
-        before += TrackLength(node->item);
-    *start = before;
-    *end = before + TrackLength(piece);
+    MeasureRanges();
+    int64_t before = 0;
+    if (!m_rangePieces.empty()) {
+        auto found = m_rangeOrdinals.find(piece);
+        if (found == m_rangeOrdinals.end())
+            before = m_rangeEnds.back() - m_rangeStarts.front();
+        else
+            before = m_rangeStarts[static_cast<size_t>(found->second - m_frontOrdinal)] - m_rangeStarts.front();
+    }
+    *start = static_cast<int32_t>(before);
+    *end = static_cast<int32_t>(before + TrackLength(piece));
 }
 
 t_section_interval *CTrackSection::FirstOccupying(CBaseTrack *piece, CTrain *train)
 {
+    // Most sections are free: then no range needs finding.
+    bool occupied = false;
+    for (t_interval_node *node = FirstNode(&m_intervals); node && !occupied; node = node->next)
+        occupied = !node->item->isFree && (!train || node->item->train == train);
+    if (!occupied)
+        return nullptr;
     int32_t start;
     int32_t end;
     GetPieceRange(piece, &start, &end);
@@ -299,20 +435,14 @@ t_section_interval *CTrackSection::GetIntervalAt(int32_t distance)
 
 CBaseTrack *CTrackSection::TrackAt(double distance, double *trackStart, double *trackEnd)
 {
-    double start = 0.0;
-    CBaseTrack *piece = nullptr;
-    for (t_track_list_node *node = FirstNode(&m_tracks); node; node = node->next) {
-        piece = node->item;
-        double end = start + piece->GetRouteLength(m_route);
-        if (end >= distance || !node->next) {
-            *trackStart = start;
-            *trackEnd = end;
-            break;
-        }
-        start = end;
-    }
-    ASSERT(piece);
-    return piece;
+    MeasureLengths();
+    ASSERT(!m_lengthPieces.empty());
+    auto reached = std::lower_bound(m_lengthEnds.begin(), m_lengthEnds.end(), distance);
+    size_t index = reached == m_lengthEnds.end() ? m_lengthEnds.size() - 1
+                                                  : static_cast<size_t>(reached - m_lengthEnds.begin());
+    *trackStart = index == 0 ? 0.0 : m_lengthEnds[index - 1];
+    *trackEnd = m_lengthEnds[index];
+    return m_lengthPieces[index];
 }
 
 void CTrackSection::GetPointAt(t_section_interval *interval, int32_t offset, double point[3])
@@ -331,17 +461,11 @@ void CTrackSection::FindPosition(t_section_interval *interval, int which, CBaseT
                                  int *direction)
 {
     int32_t at = which == 1 ? interval->start : interval->end;
-    int32_t start = 0;
-    CBaseTrack *found = nullptr;
-    int32_t end = 0;
-    for (t_track_list_node *node = FirstNode(&m_tracks); node; node = node->next) {
-        found = node->item;
-        end = start + TrackLength(found);
-        if (end >= at || !node->next)
-            break;
-        start = end;
-    }
-    ASSERT(found);
+    ASSERT(m_tracks.num() > 0);
+    size_t index = RangeIndex(at);
+    CBaseTrack *found = m_rangePieces[index];
+    int32_t start = static_cast<int32_t>(m_rangeStarts[index] - m_rangeStarts.front());
+    int32_t end = static_cast<int32_t>(m_rangeEnds[index] - m_rangeStarts.front());
     int sectionDir = found->GetSectionDir();
     *piece = found;
     *distance = static_cast<float>((sectionDir == 1 ? at - start : end - at) / kThousandths);

@@ -4,7 +4,11 @@
 #include "SCENE/RAILWAYGRAPH/track_interval.h"
 #include "SCENE/RAILWAYGRAPH/track_run.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <unordered_map>
+#include <vector>
 
 class CBaseTrack;
 class CTrain;
@@ -32,8 +36,9 @@ public:
     // The pieces from the start end to the end end; the intervals in order.
     TGList<CBaseTrack *> *GetTracks() { return &m_tracks; }
     TGList<t_section_interval *> *GetIntervals() { return &m_intervals; }
-    // The first piece; none when the section is empty.
+    // The first or last piece; none when the section is empty.
     CBaseTrack *GetFirstTrack();
+    CBaseTrack *GetLastTrack();
     // The outer end records: of the first piece at the start, of the last at the end.
     t_track_end *GetStartEnd() { return m_startEnd; }
     t_track_end *GetEndEnd() { return m_endEnd; }
@@ -118,6 +123,8 @@ public:
     // A lone piece takes the route, and the section its ends and length; nothing for
     // other sections.
     void SetRoute(int route);
+    // A piece of the section changed its length: the pieces' ranges are measured again.
+    void LengthsChanged();
 
 private:
     typedef TGList<CBaseTrack *>::t_node t_track_list_node;
@@ -149,9 +156,35 @@ private:
     CBaseTrack *SwitchedTrack();
     void SelectNextRoute(CBaseTrack *junction);
 
+    // The pieces' ranges in thousandths beside the chain, so that a piece is found by a
+    // search rather than a walk from the start. Kept through additions and removals at
+    // the ends (an added first piece extends the absolute ranges downwards); measured
+    // again from the chain after a length changes.
+    void MeasureRanges();
+    void AddRange(CBaseTrack *piece, bool atFront);
+    void DropRange(bool atFront);
+    size_t RangeIndex(int32_t at);
+    // Route lengths summed from the first piece, in the order the point search adds
+    // them, measured again after any change to the chain.
+    void MeasureLengths();
+    // The box grows by the piece's box, or is measured again over every piece after a
+    // piece left.
+    void BoundsAfterAdding(CBaseTrack *piece);
+
     t_track_end *m_startEnd;
     t_track_end *m_endEnd;
     TGList<CBaseTrack *> m_tracks;
+    t_track_list_node *m_lastTrackNode;  // the list reaches its tail only by walking
+    std::deque<CBaseTrack *> m_rangePieces;
+    std::deque<int64_t> m_rangeStarts;  // absolute: the first piece's start is the section's 0
+    std::deque<int64_t> m_rangeEnds;
+    std::unordered_map<CBaseTrack *, int64_t> m_rangeOrdinals;  // place = ordinal - m_frontOrdinal
+    int64_t m_frontOrdinal;
+    bool m_rangesMeasured;
+    std::vector<CBaseTrack *> m_lengthPieces;
+    std::vector<double> m_lengthEnds;
+    bool m_lengthsMeasured;
+    bool m_boundsFresh;
     int m_route;
     TGList<t_section_interval *> m_intervals;
     float m_boxMin[3];

@@ -130,6 +130,7 @@ void CTrackSection::SetRoute(int route)
     float radius;
     piece->GetRouteInfo(route, &m_startEnd, &m_endEnd, &type, &angle, &radius);
     m_route = route;
+    LengthsChanged();
     FirstInterval()->end = TrackLength(piece);
     piece->SetRoute(route);
 }
