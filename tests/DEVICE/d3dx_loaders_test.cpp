@@ -66,3 +66,23 @@ TEST_F(D3DXLoaders, FailuresCarryTheirReason)
               D3DXERR_INVALIDDATA);
     EXPECT_EQ(reason, "the image is not a cube map");
 }
+
+// A surface takes no picture larger than its device's largest texture, as textures do:
+// the limit holds before the picture is scaled to the surface.
+TEST_F(D3DXLoaders, ASurfaceTakesNoPictureWiderThanTheDevicesLargestTexture)
+{
+    GLint largest = 0;
+    D3D()->CheckTextureFormat(D3DFMT_A8R8G8B8);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    ASSERT_GT(largest, 0);
+    const int wide = largest + 1;
+    Write("wide.tga", Tga(2, 24, wide, 1, 0, std::string(static_cast<size_t>(wide) * 3, '\x40')));
+    Write("fits.tga", Tga(2, 24, largest, 1, 0, std::string(static_cast<size_t>(largest) * 3, '\x40')));
+    CD3DSurface *surface = nullptr;
+    ASSERT_EQ(CD3DSurface::Create(D3D(), 4, 2, D3DFMT_A8R8G8B8, &surface), D3D_OK);
+    std::string reason;
+    EXPECT_EQ(D3DXLoadSurfaceFromFile(surface, "wide.tga", D3DX_DEFAULT, nullptr, &reason), D3DXERR_INVALIDDATA);
+    EXPECT_EQ(reason, "image size " + std::to_string(wide) + " x 1 is outside 1.." + std::to_string(largest));
+    EXPECT_EQ(D3DXLoadSurfaceFromFile(surface, "fits.tga", D3DX_DEFAULT, nullptr, &reason), D3D_OK) << reason;
+    surface->Release();
+}

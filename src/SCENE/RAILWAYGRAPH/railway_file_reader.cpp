@@ -159,6 +159,9 @@ private:
             return Reject("unknown track", record.name);
         if (record.id < -1)
             return Reject("track id below -1");
+        // A second piece of one id would leave every reference to it ambiguous.
+        if (record.id != -1 && m_graph->FindTrack(record.id))
+            return Reject("track id used twice");
         if (record.route < 0 || record.route >= entry->GetLayout().numRoutes)
             return Reject("route the track does not have");
         if (IsSpecial(entry) && std::fabs(record.length) > kMaxSpecialLength)
@@ -177,6 +180,8 @@ private:
 
         CBaseTrack *piece =
             m_graph->CreateTrack(entry, record.id, position, direction, side, record.marker, 0, record.length);
+        if (!piece)
+            return Reject("no track id is free");
         piece->GetSection()->SetRoute(record.route);
         if (piece->IsSemaphore() && (record.signal == 0) != (piece->IsSignalOff() != 0))
             m_graph->ToggleTrack(piece);
@@ -232,6 +237,8 @@ private:
         float distance = static_cast<float>(record.distance);
         if (!(distance >= 0.0f && distance <= piece->GetRouteLength(piece->GetRoute()) + kDistanceTolerance))
             return Reject("train position off its track");
+        if (m_graph->FindTrain(record.trainId))
+            return Reject("train id used twice");
         CCatalogTrain *entries[kMaxTrainVehicles];
         for (int i = 0; i < record.count; ++i)
             if (!(entries[i] = m_graph->FindCatalogTrain(record.names[i])))

@@ -9,9 +9,12 @@
 #include "SCENE/RAILWAYGRAPH/train.h"
 #include "SCENE/RAILWAYGRAPH/tunnel_track.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -166,12 +169,36 @@ CBaseTrack *CRailwayGraph::FindTrack(int32_t id)
 int32_t CRailwayGraph::TakeTrackId(int32_t id)
 {
     ASSERT(id >= -1);
+    if (id == -1 && m_highestId >= static_cast<uint32_t>(INT32_MAX))
+        return LowestFreeTrackId();
     if (id == -1)
         return static_cast<int32_t>(++m_highestId);
     uint32_t next = static_cast<uint32_t>(id) + 1u;
     if (next > m_highestId)
         m_highestId = next;
     return id;
+}
+
+// Once the counter has reached the largest id (a file may hold any ids), counting on
+// would wrap into negative ids that no file takes back.
+int32_t CRailwayGraph::LowestFreeTrackId()
+{
+    std::vector<int32_t> held;
+    for (t_list_node<CBaseTrack *> *node = FirstNode(&m_tracks); node; node = node->next)
+        if (node->item->GetId() >= 0)
+            held.push_back(node->item->GetId());
+    std::sort(held.begin(), held.end());
+    int32_t lowest = 0;
+    for (int32_t id : held) {
+        if (id > lowest)
+            return lowest;
+        if (id == lowest) {
+            if (lowest == INT32_MAX)
+                return -1;
+            ++lowest;
+        }
+    }
+    return lowest;
 }
 
 CBaseTrack *CRailwayGraph::NewTrack(CCatalogTrack *entry, int32_t id)
@@ -222,7 +249,10 @@ CBaseTrack *CRailwayGraph::CreateTrack(CCatalogTrack *entry, int32_t id, const f
 {
     if (!entry)
         return nullptr;
-    CBaseTrack *piece = NewTrack(entry, TakeTrackId(id));
+    int32_t taken = TakeTrackId(id);
+    if (taken == -1)
+        return nullptr;
+    CBaseTrack *piece = NewTrack(entry, taken);
     piece->SetMark1(m_tracks.add_tail(piece));
     piece->SetMark2(m_openTracks.add_tail(piece));
     piece->PlaceEndZero(position, direction, side);

@@ -80,16 +80,17 @@ public:
     // The first placed piece with the id, or none.
     CBaseTrack *FindTrack(int32_t id);
 
-    // A new piece of the entry, never refused; none, and nothing changed, for no
-    // entry. Id -1 takes the next id; an explicit id is never handed out again; an
-    // id below -1 is an assertion failure. End 0 lies at the position, looking along
-    // the direction with the side (each normalised unless too short). Bridges,
-    // tunnels and expandable pieces take the length (0: 50, 200 and 20) and, like
+    // A new piece of the entry; none, and nothing changed, for no entry. Id -1 takes the
+    // next id; an explicit id is never handed out again; an id below -1 is an assertion
+    // failure. Ids never wrap: past 2147483647 id -1 takes the lowest id from 0 up that no
+    // piece holds, and there is no piece when none is free. End 0 lies at the position,
+    // looking along the direction with the side (each normalised unless too short).
+    // Bridges, tunnels and expandable pieces take the length (0: 50, 200 and 20) and, like
     // points and semaphores, join their list; a tunnel gets its two portals and a
-    // semaphore its model from the scene. The piece takes the marker type, stands
-    // alone in a new section, and is joined to the pieces around it: with `connect`
-    // its end 0 is first laid onto the nearest free end within 30, then
-    // AutoConnect links whatever meets.
+    // semaphore its model from the scene. The piece takes the marker type, stands alone in
+    // a new section, and is joined to the pieces around it: with `connect` its end 0 is
+    // first laid onto the nearest free end within 30, then AutoConnect links whatever
+    // meets.
     CBaseTrack *CreateTrack(CCatalogTrack *entry, int32_t id, const float position[3], const float direction[3],
                             const float side[3], int32_t markerType, int connect, double length);
     // CreateTrack of the entry named so, with the next id and the default length,
@@ -285,8 +286,10 @@ public:
     TGList<CTrain *> *GetTrains() { return &m_trains; }
 
 private:
-    // The id a new piece takes, raising the counter past it.
+    // The id a new piece takes, raising the counter past it; -1 when none is free.
     int32_t TakeTrackId(int32_t id);
+    // The lowest id from 0 up that no piece holds; -1 when every one is held.
+    int32_t LowestFreeTrackId();
     // The piece object of the entry's kind.
     static CBaseTrack *NewTrack(CCatalogTrack *entry, int32_t id);
     CTrackSection *NewSection();

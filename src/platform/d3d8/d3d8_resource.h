@@ -19,6 +19,8 @@ public:
     uint32_t AddRef();
     // The references left; 0 means the resource is gone.
     uint32_t Release();
+    // The device that made the resource, its context current; null once it is gone.
+    CD3DDevice *GetDevice() { return Device(); }
 
 protected:
     explicit CD3DResource(CD3DDevice *device);

@@ -24,7 +24,8 @@ void Describe(const t_image_levels &image, D3DXIMAGE_FILEFORMAT fileFormat, D3DX
 }
 
 // Reads the file and makes the levels of the shape; a side of 0 in the shape means the
-// file's, a level count of 0 its full chain, more levels than the chain are cut.
+// file's, a level count of 0 its full chain, more levels than the chain are cut. A
+// picture wider or taller than the device's largest texture is refused.
 HRESULT MakeLevels(CD3DDevice *device, const char *file, t_texture_shape shape, D3DXIMAGE_INFO *srcInfo,
                    t_image_levels &levels, std::string *reason)
 {
@@ -128,7 +129,7 @@ HRESULT D3DXLoadSurfaceFromFile(CD3DSurface *surface, const char *file, uint32_t
     surface->GetDesc(&desc);
     t_image_levels levels;
     t_texture_shape shape = {desc.Format, static_cast<int>(desc.Width), static_cast<int>(desc.Height), 1, 1, filter};
-    HRESULT result = MakeLevels(nullptr, file, shape, srcInfo, levels, reason);
+    HRESULT result = MakeLevels(surface->GetDevice(), file, shape, srcInfo, levels, reason);
     if (result != D3D_OK)
         return result;
     D3DLOCKED_RECT locked;

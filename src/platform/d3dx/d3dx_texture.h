@@ -45,7 +45,8 @@ HRESULT D3DXCreateCubeTextureFromFileEx(CD3DDevice *device, const char *file, ui
                                         D3DFORMAT format, D3DPOOL pool, uint32_t filter, D3DXIMAGE_INFO *srcInfo,
                                         CD3DCubeTexture **texture, std::string *reason);
 
-// The file's picture scaled into the whole surface in the surface's format.
+// The file's picture scaled into the whole surface in the surface's format; a file
+// larger than the surface's device takes as a texture is refused as for textures.
 HRESULT D3DXLoadSurfaceFromFile(CD3DSurface *surface, const char *file, uint32_t filter, D3DXIMAGE_INFO *srcInfo,
                                 std::string *reason);
 

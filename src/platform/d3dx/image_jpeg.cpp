@@ -15,6 +15,17 @@ namespace platform {
 
 namespace {
 
+// A JPEG codes each 8 x 8 block of its fullest channel in at least one bit.
+constexpr uint64_t kBlockSide = 8;
+
+bool DataCanFill(const jpeg_decompress_struct &info, size_t size)
+{
+    uint64_t columns = (info.image_width + kBlockSide - 1) / kBlockSide;
+    uint64_t rows = (info.image_height + kBlockSide - 1) / kBlockSide;
+    uint64_t blocks = columns * rows;
+    return blocks <= static_cast<uint64_t>(size) * 8;
+}
+
 struct t_jpeg_error {
     jpeg_error_mgr manager;  // first, so libjpeg's pointer to it is one to the whole record
     std::jmp_buf jump;
@@ -35,7 +46,8 @@ void OnJpegMessage(j_common_ptr info, int level)
 }
 
 // The picture's pixels as blue, green, red, alpha in a malloc'ed block (the caller
-// frees it), or null with the message. With header set, only the size is read.
+// frees it), or null with the message. With header set, only the size is read. A size
+// the data is too short for is refused before anything of that size is allocated.
 uint8_t *DecodeJpeg(const uint8_t *bytes, size_t size, int maxSide, bool header, int *width, int *height,
                     char *message)
 {
@@ -59,6 +71,11 @@ uint8_t *DecodeJpeg(const uint8_t *bytes, size_t size, int maxSide, bool header,
     if (header || info.image_width < 1 || info.image_height < 1 || info.image_width > unsigned(maxSide) ||
         info.image_height > unsigned(maxSide)) {
         jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
+    if (!DataCanFill(info, size)) {
+        jpeg_destroy_decompress(&info);
+        std::strcpy(message, "the image data is too short for its size");
         return nullptr;
     }
     info.out_color_space = JCS_EXT_BGRA;

@@ -9,6 +9,20 @@
 
 namespace platform {
 
+namespace {
+
+// Deflate, which holds a PNG's rows, expands no byte to more than 1032 bytes.
+constexpr uint64_t kMostDeflateExpansion = 1032;
+
+// The fewest bytes the image's filtered rows can take: a filter byte and one bit a
+// pixel each (an interlaced image has more rows, so more bytes).
+uint64_t FewestRowBytes(uint32_t width, uint32_t height)
+{
+    return static_cast<uint64_t>(height) * (1 + (static_cast<uint64_t>(width) + 7) / 8);
+}
+
+}  // namespace
+
 bool ReadPng(const uint8_t *bytes, size_t size, int maxSide, ImageRead what, t_image_levels &image,
              std::string &reason)
 {
@@ -20,6 +34,11 @@ bool ReadPng(const uint8_t *bytes, size_t size, int maxSide, ImageRead what, t_i
         return false;
     }
     if (!CheckImageSize(png.width, png.height, maxSide, reason)) {
+        png_image_free(&png);
+        return false;
+    }
+    if (FewestRowBytes(png.width, png.height) > size * kMostDeflateExpansion) {
+        reason = "PNG: the image data is too short for its size";
         png_image_free(&png);
         return false;
     }

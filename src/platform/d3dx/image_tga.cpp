@@ -15,6 +15,8 @@ constexpr int kTypeTrueColourRle = 10;
 constexpr uint8_t kDescriptorAlphaBits = 0x0F;
 constexpr uint8_t kDescriptorRightToLeft = 0x10;
 constexpr uint8_t kDescriptorTopDown = 0x20;
+// A run-length packet: one count byte, then at least one pixel, for at most 128 pixels.
+constexpr size_t kMostPixelsAPacket = 128;
 
 struct t_tga_pixels {
     int depth;       // bytes a pixel: 2, 3 or 4
@@ -64,6 +66,15 @@ private:
     bool m_rightToLeft;
     uint8_t *m_picture;
 };
+
+// Whether the body can hold the image's pixels, raw or at the most a run-length body
+// can expand to; checked before the picture is allocated.
+bool BodyCanHold(size_t available, size_t count, int type, const t_tga_pixels &pixels)
+{
+    if (type == kTypeTrueColour)
+        return available / pixels.depth >= count;
+    return available / (1 + pixels.depth) >= (count + kMostPixelsAPacket - 1) / kMostPixelsAPacket;
+}
 
 bool ReadRaw(const uint8_t *data, size_t available, size_t count, const t_tga_pixels &pixels,
              const CPixelPlacer &placer, std::string &reason)
@@ -146,13 +157,17 @@ bool ReadTga(const uint8_t *bytes, size_t size, int maxSide, ImageRead what, t_i
         reason = "TGA header is truncated";
         return false;
     }
+    t_tga_pixels pixels = {bits / 8, (descriptor & kDescriptorAlphaBits) != 0};
+    size_t count = static_cast<size_t>(width) * height;
+    if (!BodyCanHold(size - pixelOffset, count, type, pixels)) {
+        reason = "TGA pixel data is truncated";
+        return false;
+    }
     StartBgraImage(width, height, what, image);
     if (what == ImageRead::Header)
         return true;
 
-    t_tga_pixels pixels = {bits / 8, (descriptor & kDescriptorAlphaBits) != 0};
     CPixelPlacer placer(width, height, descriptor, image.images[0].bytes.data());
-    size_t count = static_cast<size_t>(width) * height;
     if (type == kTypeTrueColour)
         return ReadRaw(bytes + pixelOffset, size - pixelOffset, count, pixels, placer, reason);
     return ReadRunLength(bytes + pixelOffset, size - pixelOffset, count, pixels, placer, reason);

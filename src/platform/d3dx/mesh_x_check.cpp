@@ -70,8 +70,8 @@ private:
     bool Mesh();
     bool Normals(uint64_t faces);
     bool Colours(uint64_t vertices);
-    bool TextureCoords();
-    bool MaterialList();
+    bool TextureCoords(uint64_t vertices);
+    bool MaterialList(uint64_t faces);
     bool Material();
     bool SkinWeights(uint64_t vertices);
     bool Ints(uint64_t count);
@@ -137,13 +137,13 @@ std::string CXTextCheck::Token()
 // values, which the parser would wrap into huge ones, and values past 32 bits fail.
 bool CXTextCheck::Int(uint64_t &value)
 {
+    value = 0;
     SkipSpace();
     bool negative = m_p < m_end && *m_p == '-';
     if (negative)
         ++m_p;
     if (m_p >= m_end || !IsDigit(*m_p))
         return Fail("a number is expected");
-    value = 0;
     while (m_p < m_end && IsDigit(*m_p)) {
         value = value * 10 + static_cast<uint64_t>(*m_p - '0');
         if (value > UINT32_MAX)
@@ -405,6 +405,8 @@ bool CXTextCheck::Mesh()
     if (!Head() || !Int(vertices) || !Vectors(vertices, 3) || !Int(faces) ||
         !Faces(faces, true, vertices, "a face names a vertex beyond the mesh's vertex count"))
         return false;
+    // A second list would add its indices to the first one's.
+    bool hasMaterialList = false;
     for (;;) {
         std::string token = Token();
         bool read;
@@ -415,11 +417,13 @@ bool CXTextCheck::Mesh()
         if (token == "MeshNormals")
             read = Normals(faces);
         else if (token == "MeshTextureCoords")
-            read = TextureCoords();
+            read = TextureCoords(vertices);
         else if (token == "MeshVertexColors")
             read = Colours(vertices);
+        else if (token == "MeshMaterialList" && hasMaterialList)
+            read = Fail("a mesh has a second material list");
         else if (token == "MeshMaterialList")
-            read = MaterialList();
+            read = hasMaterialList = MaterialList(faces);
         else if (token == "XSkinMeshHeader")
             read = Head() && Ints(3) && ClosingBrace();
         else if (token == "SkinWeights")
@@ -441,11 +445,16 @@ bool CXTextCheck::Normals(uint64_t faces)
     return Faces(normalFaces, false, normals, "a face names a normal beyond the normal count") && ClosingBrace();
 }
 
-// The parser checks the count against the vertices itself.
-bool CXTextCheck::TextureCoords()
+// The parser would refuse another count itself, but by an exception that leaks the
+// mesh it was reading.
+bool CXTextCheck::TextureCoords(uint64_t vertices)
 {
     uint64_t count;
-    return Head() && Int(count) && Vectors(count, 2) && ClosingBrace();
+    if (!Head() || !Int(count))
+        return false;
+    if (count != vertices)
+        return Fail("the texture coordinate count differs from the vertex count");
+    return Vectors(count, 2) && ClosingBrace();
 }
 
 bool CXTextCheck::Colours(uint64_t vertices)
@@ -468,32 +477,53 @@ bool CXTextCheck::Colours(uint64_t vertices)
     return ClosingBrace();
 }
 
-bool CXTextCheck::MaterialList()
+// One material index per face, or a single one that all faces share; every index
+// must name a material the list defines, inline or by reference, and the list must
+// define every material it declares.
+bool CXTextCheck::MaterialList(uint64_t faces)
 {
-    uint64_t materials, indices;
-    // Material indices past the list only leave their faces out.
-    if (!Head() || !Int(materials) || !Int(indices) || !Ints(indices))
+    uint64_t declared, indices;
+    if (!Head() || !Int(declared) || !Int(indices))
         return false;
+    // A single index for a mesh without faces would be copied onto faces that are not there.
+    if (indices != faces && !(indices == 1 && faces > 0))
+        return Fail("the material indices are neither one per face nor one for all");
+    uint64_t highestIndex = 0;
+    for (uint64_t i = 0; i < indices; ++i) {
+        uint64_t index;
+        if (!Int(index))
+            return false;
+        highestIndex = std::max(highestIndex, index);
+    }
     if (m_p < m_end && *m_p == ';')
         ++m_p;
+    uint64_t defined = 0;
     for (;;) {
         std::string token = Token();
         bool read;
         if (token.empty())
             return Fail("the file ends inside a material list");
         if (token == "}")
-            return true;
-        if (token == "{")
+            break;
+        if (token == "{") {
             read = !Token().empty() && ClosingBrace();  // a material named by reference
-        else if (token == "Material")
+            ++defined;
+        } else if (token == "Material") {
             read = Material();
-        else if (token == ";")
+            ++defined;
+        } else if (token == ";") {
             read = true;
-        else
+        } else {
             read = Unknown();
+        }
         if (!read)
             return false;
     }
+    if (defined < declared)
+        return Fail("a material list defines fewer materials than it declares");
+    if (indices > 0 && highestIndex >= defined)
+        return Fail("a face names a material beyond the material list");
+    return true;
 }
 
 bool CXTextCheck::Material()

@@ -11,8 +11,11 @@ namespace platform {
 // the normal count or a skin weight's vertex past the vertex count makes it read or
 // write past the end of its arrays. So every face needs at least three corners naming
 // existing vertices; a normal list needs one face per face, naming existing normals;
-// vertex colours (one per vertex) and skin weights must name existing vertices. Only
-// text X files are accepted ("xof " with the format "txt "): the other formats would
+// vertex colours (one per vertex) and skin weights must name existing vertices; texture
+// coordinates come one per vertex. Its material lists crash it or make it ask for
+// gigabytes unless each mesh has at most one, with one material index per face or a
+// single one for all faces, naming only materials the list defines, and defining all
+// the materials it declares. Only text X files are accepted ("xof " with the format "txt "): the other formats would
 // need their own check. Frames deeper than 128 are refused, as they would exhaust the
 // stack of both readers.
 //

@@ -1,3 +1,4 @@
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_compare.h"
 #include "SCENE/RAILWAYGRAPH/train_test_support.h"
 #include "support/captured_log.h"
@@ -191,6 +192,13 @@ TEST_F(RailwayFileTest, BadFilesAreRefusedWithTheirLineAndKeepWhatCameBefore)
          "Railway file line 3: route the track does not have", 1},
         {"id below -1", head + "TRACK { \"6101\",-2,-1,0,1,0,87,10,0,1,0,0,0,0,-1 }\n",
          "Railway file line 3: track id below -1", 1},
+        {"a track id used twice", head + "TRACK { \"6101\",1,-1,0,1,0,87,10,0,1,0,0,0,0,-1 }\n",
+         "Railway file line 3: track id used twice", 1},
+        {"a train id used twice",
+         head + "TRACK { \"6101\",2,-1,0,1,0,87,10,0,1,0,0,0,0,-1 }\n" +
+             "TRACK { \"6101\",3,-1,0,1,0,174,10,0,1,0,0,0,0,-1 }\n" + "TRAIN { 2, 60.0, -1, 1,5,\"80\"}\n" +
+             "TRAIN { 3, 60.0, -1, 1,5,\"80\"}\n",
+         "Railway file line 6: train id used twice", 3},
         {"coordinate beyond a float", head + "TRACK { \"6101\",2,-1,0,1,0,1e39,10,0,1,0,0,0,0,-1 }\n",
          "Railway file line 3: track placement out of range", 1},
         {"special length beyond thousandths", head + "TRACK { \"tunnel\",2,-1,0,1,2200000,87,10,0,1,0,0,0,0,-1 }\n",
@@ -231,6 +239,36 @@ TEST_F(RailwayFileTest, BadFilesAreRefusedWithTheirLineAndKeepWhatCameBefore)
         ExpectProgressEnded();
         ExpectGraphConsistent(Trains());
     }
+}
+
+std::vector<int32_t> PieceIds(CRailwayGraph &graph)
+{
+    std::vector<int32_t> ids;
+    for (t_list_node<CBaseTrack *> *node = FirstNode(graph.GetTracks()); node; node = node->next)
+        ids.push_back(node->item->GetId());
+    return ids;
+}
+
+// Automatic ids never wrap: after the largest id a new piece takes the lowest id from
+// 0 up that no piece holds, and what is saved reloads with the same ids.
+TEST_F(RailwayFileTest, IdsNearTheLargestNeverWrapAndReloadAsSaved)
+{
+    std::string path = folder.Write("ids.dat", "0 // num trains\n"
+                                               "TRACK { \"6101\",2147483646,-1,0,1,0,0,10,0,1,0,0,0,0,-1 }\n"
+                                               "TRACK { \"6101\",1,-1,0,1,0,87,10,0,1,0,0,0,0,-1 }\n"
+                                               "TRACK { \"6101\",2147483647,-1,0,1,0,174,10,0,1,0,0,0,0,-1 }\n"
+                                               "TRACK { \"6101\",-1,-1,0,1,0,261,10,0,1,0,0,0,0,-1 }\n");
+    ASSERT_EQ(graph.Load(path.c_str()), 1);
+    const float matrix[4][4] = {{1, 0, 0, 348}, {0, 1, 0, 10}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    ASSERT_NE(graph.CreateTrackAt("6101", matrix, -1, 0), nullptr);
+    ASSERT_NE(graph.CreateTrackAt("6101", matrix, -1, 0), nullptr);
+    const std::vector<int32_t> expected = {2147483646, 1, 2147483647, 0, 2, 3};
+    EXPECT_EQ(PieceIds(graph), expected);
+
+    std::string once = Saved();
+    ASSERT_EQ(graph.Load(folder.PathOf("scene_rgraph.dat").c_str()), 1);
+    EXPECT_EQ(PieceIds(graph), expected);
+    EXPECT_EQ(Saved(), once);
 }
 
 // Writing fails in a folder that does not exist, in a folder that cannot be written

@@ -90,3 +90,138 @@ TEST(CorruptImages, EveryFaultFailsWithItsReason)
         EXPECT_NE(reason.find(bad.reason), std::string::npos) << reason;
     }
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <atomic>
+
+// The sanitizer runtime's hook on every allocation (GCC ships no header for it).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void *, size_t),
+                                                         void (*onFree)(const volatile void *));
+
+namespace {
+
+// The largest block allocated while watching, through the sanitizer's hook, so that
+// the C libraries' own allocations count as well as ours.
+std::atomic<bool> g_watching{false};
+std::atomic<size_t> g_largestBlock{0};
+
+void OnMalloc(const volatile void *, size_t size)
+{
+    if (g_watching.load() && size > g_largestBlock.load())
+        g_largestBlock.store(size);
+}
+
+void OnFree(const volatile void *) {}
+
+bool WatchAllocations()
+{
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+    g_largestBlock = 0;
+    g_watching = installed;
+    return installed;
+}
+
+size_t StopWatching()
+{
+    g_watching = false;
+    return g_largestBlock;
+}
+
+}  // namespace
+#else
+namespace {
+bool WatchAllocations()
+{
+    return false;
+}
+size_t StopWatching()
+{
+    return 0;
+}
+}  // namespace
+#endif
+
+#include <zlib.h>
+
+namespace {
+
+std::string BigEndian32(uint32_t value)
+{
+    return Bytes({static_cast<int>(value >> 24), static_cast<int>(value >> 16 & 0xFF),
+                  static_cast<int>(value >> 8 & 0xFF), static_cast<int>(value & 0xFF)});
+}
+
+// The PNG with the size in its header changed, and the header's checksum with it.
+std::string PngClaiming(std::string png, uint32_t side)
+{
+    png.replace(16, 8, BigEndian32(side) + BigEndian32(side));
+    uLong crc = crc32(0, reinterpret_cast<const Bytef *>(png.data() + 12), 17);
+    return png.replace(29, 4, BigEndian32(static_cast<uint32_t>(crc)));
+}
+
+// The JPEG with the size in its frame header changed.
+std::string JpegClaiming(std::string jpeg, int side)
+{
+    size_t frame = jpeg.find("\xFF\xC0");
+    return jpeg.replace(frame + 5, 4, Bytes({side >> 8, side & 0xFF, side >> 8, side & 0xFF}));
+}
+
+}  // namespace
+
+// A header may claim any size; a body far too short for it is refused before a picture
+// of that size is allocated, so no allocation comes near what the header claims.
+TEST(CorruptImages, HugeHeadersOverTinyBodiesAllocateNothingOfTheirSize)
+{
+    std::vector<uint8_t> grey(8 * 8 * 4, 0x80);
+    std::string runs;
+    for (int i = 0; i < 4; ++i)
+        runs += Bytes({0xFF, 1, 2, 3});
+    t_dds_format argb = {0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+    const t_bad_file cases[] = {
+        {"TGA of 65535 x 65535 in 44 bytes", Tga(2, 32, 65535, 65535, 8, std::string(26, 'x')),
+         "TGA pixel data is truncated"},
+        {"TGA of 16384 x 16384", Tga(2, 24, 16384, 16384, 0, std::string(300, 'x')), "TGA pixel data is truncated"},
+        {"RLE TGA of 16384 x 16384", Tga(10, 24, 16384, 16384, 0, runs), "TGA pixel data is truncated"},
+        {"PNG of 16384 x 16384", PngClaiming(Png(8, 8, grey), 16384), "PNG: the image data is too short"},
+        {"JPEG of 16384 x 16384", JpegClaiming(Jpeg(8, 8, grey), 16384), "JPEG: the image data is too short"},
+        {"BMP of 16384 x 16384", Bmp(8, 8, 24, grey).replace(18, 8, Bytes({0, 0x40, 0, 0, 0, 0x40, 0, 0})),
+         "BMP pixel data is truncated"},
+        {"DDS of 16384 x 16384", Dds(16384, 16384, 0, argb, std::string(64, 'x')), "runs past the end"},
+    };
+    // A megabyte is far below every claimed picture and above what the libraries
+    // allocate for reading a header.
+    const size_t kSmallBlock = 1 << 20;
+    for (const t_bad_file &bad : cases) {
+        SCOPED_TRACE(bad.name);
+        std::vector<uint8_t> bytes(bad.bytes.begin(), bad.bytes.end());
+        ASSERT_LT(bytes.size(), 1024u);
+        t_image_levels image;
+        D3DXIMAGE_FILEFORMAT fileFormat;
+        std::string reason;
+        bool watched = WatchAllocations();
+        EXPECT_FALSE(ReadImageBytes(bytes.data(), bytes.size(), 65535, ImageRead::Whole, image, fileFormat, reason));
+        size_t largest = StopWatching();
+        EXPECT_NE(reason.find(bad.reason), std::string::npos) << reason;
+        if (watched) {
+            EXPECT_LT(largest, kSmallBlock);
+        }
+    }
+}
+
+// The bounds refuse only what cannot be: the most a body can hold still reads.
+TEST(CorruptImages, BodiesAsShortAsTheirSizeAllowsStillRead)
+{
+    // 128 pixels from one run packet of one pixel.
+    std::string oneRun = Tga(10, 24, 128, 1, 0, Bytes({0xFF, 10, 20, 30}));
+    // A 2048 x 2048 PNG of one colour, deflated as far as it goes.
+    std::vector<uint8_t> flat(2048 * 2048 * 4, 0x80);
+    std::string png = Png(2048, 2048, flat);
+    for (const std::string &file : {oneRun, png}) {
+        std::vector<uint8_t> bytes(file.begin(), file.end());
+        t_image_levels image;
+        D3DXIMAGE_FILEFORMAT fileFormat;
+        std::string reason;
+        EXPECT_TRUE(ReadImageBytes(bytes.data(), bytes.size(), 2048, ImageRead::Whole, image, fileFormat, reason))
+            << reason;
+    }
+}

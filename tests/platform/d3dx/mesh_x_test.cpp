@@ -299,3 +299,78 @@ TEST(XMesh, BadFilesFailWithTheirReason)
 }
 
 }  // namespace
+
+namespace {
+
+// Two separate triangles, the first at x 0..1 and the second at x 10..11, with the
+// material list given.
+std::string TwoTriangles(const std::string &materialList)
+{
+    return XMesh("Two", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {10, 0, 0}, {11, 0, 0}, {10, 1, 0}}, {{0, 1, 2}, {3, 4, 5}},
+                 materialList);
+}
+
+// The red channel of the material each triangle is drawn with, first triangle first.
+std::vector<float> RedOfEachTriangle(const t_x_mesh_data &mesh)
+{
+    std::vector<float> red(2, -1.0f);
+    for (const D3DXATTRIBUTERANGE &range : mesh.attributes)
+        for (uint32_t f = range.FaceStart; f < range.FaceStart + range.FaceCount; ++f) {
+            t_vertex corner = VertexAt(mesh, mesh.indices[3 * f]);
+            red[corner.position[0] < 5.0f ? 0 : 1] = mesh.materials[range.AttribId].MatD3D.diffuse.r;
+        }
+    return red;
+}
+
+TEST(XMesh, MaterialListsAreCheckedBeforeAssimpReadsThem)
+{
+    const std::string dark = XMaterial({0.25f, 0, 0, 1}), light = XMaterial({0.75f, 0, 0, 1});
+    const std::string named = "Material Dark {\n0.25;0.0;0.0;1.0;;\n1.0;\n0.0;0.0;0.0;;\n0.0;0.0;0.0;;\n}\n"
+                              "Material Light {\n0.75;0.0;0.0;1.0;;\n1.0;\n0.0;0.0;0.0;;\n0.0;0.0;0.0;;\n}\n";
+    const std::string oneFace = "Mesh M {\n3;\n0.0;0.0;0.0;,\n1.0;0.0;0.0;,\n0.0;1.0;0.0;;\n1;\n3;0,1,2;;\n";
+    struct Case {
+        const char *name;
+        std::string file;
+        const char *reason;          // a part of it; null when the file loads
+        std::vector<float> red = {};  // then each triangle's material
+    };
+    const Case cases[] = {
+        {"a declared material is not defined", XFile(oneFace + "MeshMaterialList { 1; 1; 0;; }\n}\n"),
+         "defines fewer materials than it declares"},
+        {"no faces, one index, no material", XFile("Mesh { 0; 0; MeshMaterialList { 1, 1, 0, } }\n"),
+         "neither one per face nor one for all"},
+        {"no faces, one index, its material", XFile("Mesh { 0; 0; MeshMaterialList { 1; 1; 0;; " + dark + "} }\n"),
+         "neither one per face nor one for all"},
+        {"two lists in one mesh",
+         XFile(TwoTriangles(XMaterialList({0, 0}, {dark}) + XMaterialList({0, 0}, {dark}))),
+         "second material list"},
+        {"indices neither per face nor one",
+         XFile(oneFace + "MeshMaterialList { 7; 2; 0, 0, " + std::string(7, ' ') + "}\n}\n"),
+         "neither one per face nor one for all"},
+        {"an index past the defined materials", XFile(TwoTriangles(XMaterialList({0, 1}, {dark}))),
+         "names a material beyond the material list"},
+        {"an index past the materials by reference",
+         XFile(named + TwoTriangles("MeshMaterialList { 2; 2; 0, 2;; { Dark } { Light } }\n")),
+         "names a material beyond the material list"},
+        {"one index for all faces", XFile(TwoTriangles(XMaterialList({1}, {dark, light}))), nullptr, {0.75f, 0.75f}},
+        {"one index per face", XFile(TwoTriangles(XMaterialList({1, 0}, {dark, light}))), nullptr, {0.75f, 0.25f}},
+        {"materials by reference",
+         XFile(named + TwoTriangles("MeshMaterialList { 2; 2; 1, 0;; { Dark } { Light } }\n")), nullptr,
+         {0.75f, 0.25f}},
+    };
+    for (const Case &c : cases) {
+        t_x_mesh_data mesh;
+        std::string reason;
+        bool read = Read(c.file, mesh, reason);
+        if (c.reason) {
+            EXPECT_FALSE(read) << c.name;
+            EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
+        } else {
+            ASSERT_TRUE(read) << c.name << ": " << reason;
+            EXPECT_EQ(RedOfEachTriangle(mesh), c.red) << c.name;
+            ExpectContiguousSubsets(mesh);
+        }
+    }
+}
+
+}  // namespace
