@@ -10,6 +10,7 @@
 #include "SCENE/RAYTRACE/scene_octree.h"
 #include "SCENE/SKYBOX/skybox.h"
 #include "SCENE/TERRAIN/grid_block.h"
+#include "SCENE/scene_files.h"
 #include "SCENE/scene_meshes.h"
 
 #include <new>
@@ -179,13 +180,18 @@ void CScene::SetSkyBox(const char *listPath)
 {
     std::string path = listPath;  // listPath may be the stored path itself
     delete m_skyBox;
+    m_skyBox = nullptr;
+    m_skyListPath = path;
+    if (!IsProgramDataPath(path.c_str())) {
+        DebugLog("Cannot load sky list \"%s\"", path.c_str());
+        return;
+    }
     m_skyBox = new (std::nothrow) CSkyBox(g_RendDevice);
     ASSERT(m_skyBox);
     if (!m_skyBox->Load(path.c_str())) {
         delete m_skyBox;
         m_skyBox = nullptr;
     }
-    m_skyListPath = path;
 }
 
 float CScene::GetTerrainHeight(float x, float z)

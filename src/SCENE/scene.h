@@ -98,7 +98,7 @@ public:
     // The stored start camera.
     virtual void GetCamera(float origin[3], float direction[3]);
     // Replaces the sky box with one loaded from the list file; none when it does not
-    // load. The path is kept either way and saved.
+    // load or lies outside the program's data. The path is kept either way and saved.
     virtual void SetSkyBox(const char *listPath);
 
     // The terrain height at (x, z).
@@ -106,8 +106,8 @@ public:
 
     // A model loaded from the X file at path (with its detail meshes when lodFlag is
     // set), appended to the scenery models when addToList, filed in the split tree
-    // when addToTree; none when the file does not load. A model with all flags 0 is
-    // the caller's (a vehicle deletes its models).
+    // when addToTree; none when the file does not load or lies outside the program's
+    // data. A model with all flags 0 is the caller's (a vehicle deletes its models).
     CSceneModel *AddModel(const char *path, int addToTree, int addToList, int lodFlag) override;
     // Out of the split tree and the scenery models; deleted when destroy is non-zero.
     virtual void RemoveModel(CSceneModel *model, int destroy);

@@ -13,3 +13,21 @@ std::string SceneFolderOf(const char *path)
             end = c + 1;
     return std::string(path, end);
 }
+
+bool IsProgramDataPath(const char *path)
+{
+    if (!path[0] || path[0] == '\\' || path[0] == '/' || path[1] == ':')
+        return false;
+    bool onlyDotsAndBlanks = true;
+    for (const char *c = path;; ++c) {
+        if (*c == '\\' || *c == '/' || !*c) {
+            if (onlyDotsAndBlanks)
+                return false;
+            if (!*c)
+                return true;
+            onlyDotsAndBlanks = true;
+        } else if (*c != '.' && *c != ' ') {
+            onlyDotsAndBlanks = false;
+        }
+    }
+}

@@ -18,3 +18,9 @@ constexpr char kSceneSkin2Tga[] = "scene_skin2.tga";
 // The directory part of path with its closing separator, a drive letter dropped; ""
 // for a bare file name.
 std::string SceneFolderOf(const char *path);
+
+// True when path names a file inside the program folder, where the game's data lies:
+// relative, without a drive, and without a name of dots and blanks only (such as "..").
+// Scene files come from users, and a model or sky path outside the data (a device
+// file, another user's files) is not read.
+bool IsProgramDataPath(const char *path);

@@ -6,11 +6,14 @@
 #include "DEVICE/rend_device.h"
 #include "SCENE/MODEL/scene_model.h"
 #include "SCENE/RAYTRACE/scene_octree.h"
+#include "SCENE/scene_files.h"
 
 #include <new>
 
 CSceneModel *CScene::LoadModel(const char *path, int lodFlag)
 {
+    if (!IsProgramDataPath(path))
+        return nullptr;
     CSceneModel *model = new (std::nothrow) CSceneModel(this, g_RendDevice);
     ASSERT(model);
     if (!model->Load(path, lodFlag)) {

@@ -1,6 +1,7 @@
 // The items file and the info file, read and written on their own.
 
 #include "SCENE/level_items.h"
+#include "SCENE/scene_files.h"
 #include "SCENE/scene_info.h"
 
 #include "support/temp_folder.h"
@@ -132,6 +133,35 @@ TEST(SceneInfo, ReadsTheStringsAndRefusesAnythingElse)
         EXPECT_FALSE(error.empty()) << text;
         EXPECT_EQ(kept.author, "kept") << text;
     }
+}
+
+TEST(SceneFiles, FoldersOfScenePathsAndPathsInsideTheData)
+{
+    const std::pair<const char *, const char *> folders[] = {
+        {"DATA\\SCENES\\USER\\EDITOR\\scene_scene.dat", "DATA\\SCENES\\USER\\EDITOR\\"},
+        {"C:\\levels\\one/scene_scene.dat", "\\levels\\one/"},
+        {"/tmp/x/scene_scene.dat", "/tmp/x/"},
+        {"scene_scene.dat", ""},
+    };
+    for (const auto &[path, folder] : folders)
+        EXPECT_EQ(SceneFolderOf(path), folder) << path;
+
+    const std::pair<const char *, bool> paths[] = {
+        {"DATA\\MODELS\\OBJECTS\\HOUSES\\100.x", true},
+        {"DATA/SKYBOXES/skybox4.txt", true},
+        {"DATA\\MODELS\\.hidden.x", true},
+        {"", false},
+        {"\\DATA\\MODELS\\a.x", false},
+        {"/dev/zero", false},
+        {"C:DATA\\a.x", false},
+        {"DATA\\..\\..\\a.x", false},
+        {"DATA\\. \\a.x", false},
+        {"DATA\\...", false},
+        {"DATA\\\\a.x", false},
+        {"DATA\\", false},
+    };
+    for (const auto &[path, inside] : paths)
+        EXPECT_EQ(IsProgramDataPath(path), inside) << path;
 }
 
 }  // namespace

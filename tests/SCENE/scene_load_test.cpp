@@ -81,6 +81,12 @@ void LoadAndSave(const TempFolder &from, const TempFolder &to)
     ASSERT_EQ(scene.Save(&camera, SceneFileOf(to).c_str()), 1);
 }
 
+// Also records the loading screen's preparation.
+class CLoadingApplication : public CRecordingApplication {
+public:
+    void InitLoadingScreen(int stages) override { log.push_back("InitLoadingScreen(" + std::to_string(stages) + ")"); }
+};
+
 class SceneLoadTest : public SceneTest {
 protected:
     void SetUp() override
@@ -89,7 +95,7 @@ protected:
         WriteFixtureFolder(m_source);
     }
 
-    CRecordingApplication m_application;
+    CLoadingApplication m_application;
     TempFolder m_source;
 };
 
@@ -125,6 +131,8 @@ TEST_F(SceneLoadTest, ALoadedSceneSavesBackAsItWasRead)
         EXPECT_GT(scene.GetTrackRuns()->num(), 0);
 
         // The railway, then the models, each with its own progress display.
+        ASSERT_FALSE(m_application.log.empty());
+        EXPECT_EQ(m_application.log.front(), "InitLoadingScreen(2)");
         std::vector<std::string> progress;
         for (const std::string &line : m_application.log)
             if (line.find("Progress") != std::string::npos)
@@ -293,6 +301,20 @@ TEST_F(SceneLoadTest, WhatALoadForgivesAndDefaults)
          [](CScene &s) {
              EXPECT_EQ(s.GetSkyBox(), nullptr);
              EXPECT_STREQ(s.GetSkyListPath(), "DATA\\SKYBOXES\\skybox99.txt");
+         }},
+        {"models and sky outside the program's data",
+         [scene](const TempFolder &folder) {
+             // Both name real models, by an absolute path and by a way out and back in.
+             std::string outside =
+                 Replaced(scene, kHouse, std::string(SCENE_PROGRAM_FOLDER) + "/DATA/MODELS/OBJECTS/HOUSES/100.x");
+             const std::string folderName = std::filesystem::path(SCENE_PROGRAM_FOLDER).filename().string();
+             outside = Replaced(outside, kTree, "..\\" + folderName + "\\DATA\\MODELS\\OBJECTS\\TREES\\strom1.x");
+             folder.Write("scene_scene.dat", Replaced(outside, "DATA\\SKYBOXES", "..\\DATA\\SKYBOXES"));
+         },
+         [](CScene &s) {
+             EXPECT_EQ(s.GetSceneryModels()->num(), 0);
+             EXPECT_EQ(s.GetSkyBox(), nullptr);
+             EXPECT_STREQ(s.GetSkyListPath(), "..\\DATA\\SKYBOXES\\skybox4.txt");
          }},
         {"skins: both pairs, the TGA pair unreadable",
          [](const TempFolder &folder) {
