@@ -109,7 +109,8 @@ public:
     // when addToTree; none when the file does not load or lies outside the program's
     // data. A model with all flags 0 is the caller's (a vehicle deletes its models).
     CSceneModel *AddModel(const char *path, int addToTree, int addToList, int lodFlag) override;
-    // Out of the split tree and the scenery models; deleted when destroy is non-zero.
+    // Out of the split tree, for good even when it moves again, and out of the scenery
+    // models; deleted when destroy is non-zero.
     virtual void RemoveModel(CSceneModel *model, int destroy);
     // Files a moved tree model again by its world box; other models are left alone.
     void ReinsertModel(CSceneModel *model) override;

@@ -137,10 +137,10 @@ int CScene::LoadItems(const char *path)
 
 int CScene::Load(const char *path)
 {
-    std::memset(&g_LevelItems, 0, sizeof g_LevelItems);
-    g_AppServices->InitLoadingScreen(kLoadingStages);
     if (!m_catalogueError.empty())
         return FailLoad(m_catalogueError, "the catalogue does not load");
+    std::memset(&g_LevelItems, 0, sizeof g_LevelItems);
+    g_AppServices->InitLoadingScreen(kLoadingStages);
 
     const std::string folder = SceneFolderOf(path);
     std::string file = folder + kSceneInfoFile;

@@ -70,6 +70,8 @@ CSceneModel *CScene::AddModel(const char *path, int addToTree, int addToList, in
 void CScene::RemoveModel(CSceneModel *model, int destroy)
 {
     ASSERT(m_octree->RemoveModel(model));
+    // A model kept by the caller must not come back into the tree when it moves.
+    model->SetReinsertFlag(0);
     if (model->listOwner == &m_sceneryModels)
         Unlink(model);
     if (destroy)

@@ -190,6 +190,8 @@ TEST_F(SceneTest, OnlyTreeModelsFollowTheirBoxInTheTree)
     scene.RemoveModel(kept, 0);
     EXPECT_EQ(kept->GetLeaves().num(), 0);
     EXPECT_EQ(scene.GetSceneryModels()->num(), 0);
+    kept->SetMatrix(matrix, 1);
+    EXPECT_EQ(kept->GetLeaves().num(), 0);
     delete kept;
 }
 
