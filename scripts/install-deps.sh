@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when one is missing,
-# so a machine that has them all pays one dpkg-query and nothing else.
+# so a machine that has them all pays one dpkg-query and nothing else. With the
+# argument "fuzz" it also installs clang and its libFuzzer runtime (./fuzz.sh).
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,9 @@ packages=(
   libopenal-dev
   libassimp-dev
 )
+if [[ "${1:-}" == fuzz ]]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
