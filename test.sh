@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the tests (AddressSanitizer and UndefinedBehaviorSanitizer) and runs every one.
+# Builds the tests (AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors)
+# and runs every one, the fuzz targets' seeds and regression inputs among them.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJUNCTIVA_SANITIZE=ON -DJUNCTIVA_TESTS=ON \
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJUNCTIVA_SANITIZE=ON -DJUNCTIVA_TESTS=ON -DJUNCTIVA_WERROR=ON \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" > /dev/null
 cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300

@@ -62,7 +62,7 @@ private:
     int m_material = 0;
     t_rgba m_colour{1, 1, 1, 1};
     bool m_coloured = false;
-    std::vector<t_placement> m_placements{t_placement{}};
+    std::vector<t_placement> m_placements = std::vector<t_placement>(1);  // the identity
     std::vector<t_placed_corner> m_corners;  // three per triangle
     std::vector<int> m_materials;            // one per triangle
 };

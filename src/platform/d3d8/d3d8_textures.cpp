@@ -199,7 +199,10 @@ void CD3DLevelTexture::Upload(int face, int level, bool whole)
     if (!m_name || !Device())
         return;
     t_gl_format gl;
-    GLFormat(m_format, gl);
+    // CheckShape lets no other format through; should one come, GL is given nothing
+    // rather than undefined values.
+    if (!GLFormat(m_format, gl))
+        return;
     CUploadBinding binding(m_target, m_name);
     GLenum target = FaceTarget(face);
     int width = memory.Width();

@@ -245,10 +245,14 @@ struct t_failure_case {
     std::string message;
 };
 
+// A symbol holds at most 254 characters, a string at most 255.
+constexpr size_t kLongestSymbol = 254;
+constexpr size_t kLongestString = 255;
+
 TEST(TableLexer, InputThatCannotBeReadFailsTheLexer)
 {
-    const std::string longSymbol(CTableLexer::kMaxSymbol + 1, 's');
-    const std::string longString(CTableLexer::kMaxString + 1, 'q');
+    const std::string longSymbol(kLongestSymbol + 1, 's');
+    const std::string longString(kLongestString + 1, 'q');
     const std::vector<t_failure_case> cases = {
         {"1 " + longSymbol + " 2", {Int(1)}, "lex_error: symbol too long\n"},
         {longSymbol, {}, "lex_error: symbol too long\n"},
@@ -284,9 +288,9 @@ TEST(TableLexer, InputThatCannotBeReadFailsTheLexer)
 
 TEST(TableLexer, LongestSymbolAndStringPass)
 {
-    const std::string symbol(CTableLexer::kMaxSymbol, 's');
-    const std::string text(CTableLexer::kMaxString, 'q');
-    const std::string digits = std::string(CTableLexer::kMaxSymbol - 1, '0') + "7";
+    const std::string symbol(kLongestSymbol, 's');
+    const std::string text(kLongestString, 'q');
+    const std::string digits = std::string(kLongestSymbol - 1, '0') + "7";
     CRailwayLexer lexer;
     testing::internal::CaptureStderr();
     ExpectTokens(lexer, {

@@ -5,8 +5,11 @@
 #include "OS/app_services.h"
 #include "platform/d3d8/d3d8_device.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,6 +18,7 @@ namespace {
 class CRecordingDevice : public CRendDeviceDX8 {
 public:
     std::vector<std::string> calls;
+    std::vector<std::pair<int, std::array<float, 16>>> transforms;  // every matrix set, in order
 
     int SetTextureStageState(int stage, int state, int value) override
     {
@@ -24,6 +28,9 @@ public:
     int SetTransform(int type, const float *matrix) override
     {
         Record("SetTransform", type);
+        std::array<float, 16> copy;
+        std::copy(matrix, matrix + 16, copy.begin());
+        transforms.push_back({type, copy});
         return CRendDeviceDX8::SetTransform(type, matrix);
     }
     int SetTextureStage(int stage, platform::CD3DBaseTexture *texture, int texCoordIndex) override
@@ -157,6 +164,49 @@ TEST_F(GridRenderTest, SkinQuadrantsLieWhereTheTextureMatrixPutsThem)
         EXPECT_TRUE(Near(At(pixels, 48, 16), 0x00FF00)) << fix << std::hex << " " << At(pixels, 48, 16);
         EXPECT_TRUE(Near(At(pixels, 16, 48), 0x0000FF)) << fix << std::hex << " " << At(pixels, 16, 48);
         EXPECT_TRUE(Near(At(pixels, 48, 48), 0xFFFFFF)) << fix << std::hex << " " << At(pixels, 48, 48);
+    }
+}
+
+// The skin runs once across the terrain: s from 0 at x -32 to 1 at x 32, t from 0 at
+// z -32 to -1 at z 32. The "fixtexgen" setting flips the sign of t's constant term,
+// which moves t by a whole skin (1 at z -32, 0 at z 32): under wrap the pixels are the
+// same, so the matrix the block sets is what tells them apart.
+TEST_F(GridRenderTest, FixTexGenFlipsTheSkinsConstantTerm)
+{
+    Prepare(0xFFFFFFFFu, fixtures::Pattern(16, 16, [](int, int) { return 0xFFFFFFFFu; }), 16);
+    struct Case {
+        bool fix;
+        float x, z;  // a corner of the terrain
+        float s, t;
+    };
+    const Case cases[] = {
+        {false, -32, -32, 0, 0}, {false, 32, 32, 1, -1}, {true, -32, -32, 0, 1}, {true, 32, 32, 1, 0},
+    };
+    float view[16];
+    m_camera.GetViewMatrix(view);
+    for (const Case &c : cases) {
+        FixTexGen services;
+        if (c.fix)
+            SetAppServices(&services);
+        Recorder()->transforms.clear();
+        Draw();
+        SetAppServices(nullptr);
+        auto skin = std::find_if(Recorder()->transforms.begin(), Recorder()->transforms.end(),
+                                 [](const auto &set) { return set.first == TRANSFORM_TEXTURE0 + 1; });
+        ASSERT_NE(skin, Recorder()->transforms.end());
+        // Texture coordinates come from the camera-space position; the engine's
+        // matrices take column vectors and are stored row by row.
+        const float world[4] = {c.x, 0.0f, c.z, 1.0f};
+        float camera[4] = {};
+        for (int r = 0; r < 4; ++r)
+            for (int k = 0; k < 4; ++k)
+                camera[r] += view[r * 4 + k] * world[k];
+        float st[2] = {};
+        for (int r = 0; r < 2; ++r)
+            for (int k = 0; k < 4; ++k)
+                st[r] += skin->second[static_cast<size_t>(r * 4 + k)] * camera[k];
+        EXPECT_NEAR(st[0], c.s, 1e-4f) << c.fix << " " << c.x;
+        EXPECT_NEAR(st[1], c.t, 1e-4f) << c.fix << " " << c.z;
     }
 }
 
