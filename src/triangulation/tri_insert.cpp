@@ -31,6 +31,7 @@ int CTriangle::Triangulate()
     LeaveApexList();
     if (!inserted)
         return 0;
+    CoverHull();
     if ((m_options & kCheckDelaunay) && !TestIntegrityD())
         return 0;
     if (m_duplicates)

@@ -20,6 +20,11 @@ int CTriangle::TestIntegrityD()
     return CheckIntegrity(true);
 }
 
+bool CTriangle::TouchesBase(int t) const
+{
+    return IsBasePoint(m_tris[t].v[0]) || IsBasePoint(m_tris[t].v[1]) || IsBasePoint(m_tris[t].v[2]);
+}
+
 int CTriangle::CheckIntegrity(bool delaunay)
 {
     bool sound = true;
@@ -44,7 +49,9 @@ int CTriangle::CheckIntegrity(bool delaunay)
                 DebugLog("Triangle %d integrity error - indexing itself", i);
                 sound = false;
             }
-            if (delaunay && reciprocal && pointsValid) {
+            // The base points stand for points at infinity: only the input's own
+            // triangles answer to the Delaunay rule.
+            if (delaunay && reciprocal && pointsValid && !TouchesBase(i) && !TouchesBase(n)) {
                 int far = m_tris[n].v[Next(j)];
                 if (validPoint(far) && TriTest(i, far)) {
                     DebugLog("Triangle delaunay error -> tris %d %d ", i, n);

@@ -3,6 +3,7 @@
 #include "triangulation/tri_predicates.h"
 
 #include <cstdint>
+#include <vector>
 
 // The planar triangulation engine: weighted points and directed constraint edges with
 // signed group numbers in, a Delaunay triangulation of the points with every
@@ -213,6 +214,14 @@ protected:
     bool PointShape(int p, int records, int32_t tag, int32_t part);
     bool InsertPoints(const int *order, int n);
     void LeaveApexList();
+    // Covering the hull (tri_hull.cpp): fills the dents that the base points' finite
+    // distance leaves in the outline of the input's triangles.
+    void CoverHull();
+    bool IsBasePoint(int p) const;
+    bool TouchesBase(int t) const;
+    bool FlipSide(int t, int i);
+    int OutlineVertexBefore(int t, int v) const;
+    void Legalize(std::vector<int> &pending, int &budget);
 
     // Constraint pass.
     void EdgeRename();

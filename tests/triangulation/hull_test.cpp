@@ -83,6 +83,17 @@ Points RandomSquare(std::mt19937 &rng, int n, double lo, double hi)
     return points;
 }
 
+// Uniform in a square: the hull's points along each side are nearly collinear, and
+// their triangles flat enough to hold a base point in their circumcircles.
+Points UniformSquare(std::mt19937 &rng, int n, double half)
+{
+    std::uniform_real_distribution<double> coord(-half, half);
+    Points points;
+    for (int i = 0; i < n; ++i)
+        points.push_back({coord(rng), coord(rng)});
+    return points;
+}
+
 TEST(TriangulationHull, EveryAcceptedInputCoversItsHull)
 {
     std::mt19937 rng(37);
@@ -96,6 +107,8 @@ TEST(TriangulationHull, EveryAcceptedInputCoversItsHull)
         {"cluster at the grid's lower left corner", RandomSquare(rng, 1000, -21474.8, -21000)},
         {"cluster at the grid's upper right corner", RandomSquare(rng, 1000, 21000, 21474.8)},
         {"small cluster far out", RandomSquare(rng, 300, 21474, 21474.8)},
+        {"10,000 uniform within +-5000", UniformSquare(rng, 10000, 5000)},
+        {"10,000 uniform within +-21000", UniformSquare(rng, 10000, 21000)},
     };
     for (const t_case &c : cases) {
         SCOPED_TRACE(c.what);
