@@ -3,13 +3,17 @@
 
 #include "COMMON/reporters.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
+#include "SCENE/RAILWAYGRAPH/free_id.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/RAILWAYGRAPH/train.h"
 #include "SCENE/RAILWAYGRAPH/train_walk.h"
 #include "SCENE/RAILWAYGRAPH/vehicle.h"
 
+#include <algorithm>
+#include <climits>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -36,16 +40,24 @@ CTrain *CRailwayGraph::CreateTrain(CCatalogTrain *entry, int32_t id)
     return train;
 }
 
+// Past the largest id, which a file may hold, counting on would wrap into negative ids.
+int32_t CRailwayGraph::NextTrainId()
+{
+    std::vector<int32_t> held;
+    for (t_list_node<CTrain *> *node = FirstNode(&m_trains); node; node = node->next)
+        if (node->item->GetId() > 0)
+            held.push_back(node->item->GetId());
+    if (held.empty())
+        return 1;
+    int32_t largest = *std::max_element(held.begin(), held.end());
+    return largest < INT32_MAX ? largest + 1 : LowestFreeId(held, 1);
+}
+
 CTrain *CRailwayGraph::CreateTrainAt(const char *name, int32_t id, CBaseTrack *piece, t_graph_result *result)
 {
-    if (id == -1) {
-        int32_t largest = 0;
-        for (t_list_node<CTrain *> *node = FirstNode(&m_trains); node; node = node->next)
-            if (node->item->GetId() > largest)
-                largest = node->item->GetId();
-        id = largest + 1;
-    }
-    CTrain *train = CreateTrain(FindCatalogTrain(name), id);
+    if (id == -1)
+        id = NextTrainId();
+    CTrain *train = id == -1 ? nullptr : CreateTrain(FindCatalogTrain(name), id);
     if (!train) {
         SetResult(result, GRAPH_NO_TRAIN, piece, nullptr);
         return nullptr;

@@ -4,12 +4,12 @@
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/bridge_track.h"
 #include "SCENE/RAILWAYGRAPH/expandable_track.h"
+#include "SCENE/RAILWAYGRAPH/free_id.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/track_section.h"
 #include "SCENE/RAILWAYGRAPH/train.h"
 #include "SCENE/RAILWAYGRAPH/tunnel_track.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <initializer_list>
@@ -187,18 +187,7 @@ int32_t CRailwayGraph::LowestFreeTrackId()
     for (t_list_node<CBaseTrack *> *node = FirstNode(&m_tracks); node; node = node->next)
         if (node->item->GetId() >= 0)
             held.push_back(node->item->GetId());
-    std::sort(held.begin(), held.end());
-    int32_t lowest = 0;
-    for (int32_t id : held) {
-        if (id > lowest)
-            return lowest;
-        if (id == lowest) {
-            if (lowest == INT32_MAX)
-                return -1;
-            ++lowest;
-        }
-    }
-    return lowest;
+    return LowestFreeId(held, 0);
 }
 
 CBaseTrack *CRailwayGraph::NewTrack(CCatalogTrack *entry, int32_t id)

@@ -162,8 +162,9 @@ public:
     // makes no vehicle (CRailwayVehicle::Create).
     CTrain *CreateTrain(CCatalogTrain *entry, int32_t id);
     // A train of the named vehicle placed on the piece (its front at end 0, its body
-    // along the piece); id -1 takes one more than the largest train id. None, with
-    // code 9 {piece} when no train could be made, or with the placement's refusal.
+    // along the piece); id -1 takes one more than the largest train id, or, past
+    // 2147483647, the lowest id from 1 up that no train holds. None, with code 9
+    // {piece} when no train could be made, or with the placement's refusal.
     CTrain *CreateTrainAt(const char *name, int32_t id, CBaseTrack *piece, t_graph_result *result);
     // Puts the train's front at the distance from the piece's end 0, travelling in
     // the direction (+1 towards end 1), its body behind it over its length in whole
@@ -290,6 +291,8 @@ private:
     int32_t TakeTrackId(int32_t id);
     // The lowest id from 0 up that no piece holds; -1 when every one is held.
     int32_t LowestFreeTrackId();
+    // The id CreateTrainAt gives for -1; -1 when every one is held.
+    int32_t NextTrainId();
     // The piece object of the entry's kind.
     static CBaseTrack *NewTrack(CCatalogTrack *entry, int32_t id);
     CTrackSection *NewSection();

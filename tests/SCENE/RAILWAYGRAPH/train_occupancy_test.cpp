@@ -214,6 +214,20 @@ TEST_F(OccupancyTest, ATrainIsPlacedBehindItsFrontAndMovesAlongTheSections)
     ExpectTrainsConsistent();
 }
 
+// A train id of 2147483647 (a file may hold one) leaves no room above it: id -1 then
+// takes the lowest id from 1 up that no train holds, never a wrapped one.
+TEST_F(OccupancyTest, AutomaticTrainIdsNeverWrap)
+{
+    LayRacetrack();
+    t_graph_result result;
+    ASSERT_NE(graph.CreateTrainAt("53_1", 2147483647, pieces[5], &result), nullptr);
+    ASSERT_NE(graph.CreateTrainAt("53_1", 1, pieces[7], &result), nullptr);
+    CTrain *next = graph.CreateTrainAt("53_1", -1, pieces[9], &result);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetId(), 2);
+    ExpectTrainsConsistent();
+}
+
 // The cases the railway's design names for trains in the graph.
 TEST_F(OccupancyTest, TrainIdsOpenEndsTouchingTrainsAndRefusedMoves)
 {
