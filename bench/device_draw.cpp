@@ -1,8 +1,10 @@
 // The render device's draw throughput against plain GL issuing the same triangles and
 // states on the same context, in the same run: (a) one draw of 10 000 triangles from a
 // vertex buffer; (b) 1 000 draws of 10 triangles from memory, with a render-state change
-// and a texture bind between draws. Each iteration ends with glFinish. Prints triangles
-// per second for both and the ratio device / plain GL. Run with SDL_VIDEODRIVER=offscreen
+// and a texture bind between draws. Each iteration ends with glFinish. The two sides take
+// turns in several rounds, each going first in every other round, so that neither gains
+// from a warm start. Prints the median triangles per second of both and the ratio
+// device / plain GL. Run with SDL_VIDEODRIVER=offscreen
 // for Mesa's llvmpipe without a display.
 
 #include "DEVICE/d3d8_render.h"
@@ -47,20 +49,39 @@ std::vector<t_vertex> Triangles(int count)
     return vertices;
 }
 
-// The best of kRounds rounds of iterations, in triangles per second.
+// One round of iterations, in triangles per second.
 double Rate(int trianglesPerIteration, int iterations, const std::function<void()> &iteration)
 {
-    double best = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < iterations; ++i) {
-            iteration();
-            glFinish();
-        }
-        std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-        best = std::max(best, trianglesPerIteration * static_cast<double>(iterations) / seconds.count());
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < iterations; ++i) {
+        iteration();
+        glFinish();
     }
-    return best;
+    std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    return trianglesPerIteration * static_cast<double>(iterations) / seconds.count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// kRounds rounds of both sides, the device first in even rounds and plain GL first in
+// odd ones; the median rate of each.
+void TakeTurns(const std::function<double()> &deviceRound, const std::function<double()> &plainRound, double *device,
+               double *plain)
+{
+    std::vector<double> deviceRates, plainRates;
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0)
+            deviceRates.push_back(deviceRound());
+        plainRates.push_back(plainRound());
+        if (round % 2 == 1)
+            deviceRates.push_back(deviceRound());
+    }
+    *device = Median(deviceRates);
+    *plain = Median(plainRates);
 }
 
 void Report(const char *what, double device, double plain)
@@ -145,40 +166,55 @@ int main()
     };
 
     // (a) One big draw from a buffer.
-    deviceState();
-    device.SetVertexBuffer(0, buffer);
-    double deviceBig = Rate(kBigDraw, 20, [&] {
-        device.Clear(CLEARFLAG_COLOR | CLEARFLAG_DEPTH, 0, 0, 0);
-        device.DrawStream(PRIMITIVE_TRIANGLELIST, kBigDraw, 0, kBigDraw * 3);
-    });
-    device.SetVertexBuffer(0, nullptr);
-    PlainState(textures[0]->Name());
-    double plainBig = Rate(kBigDraw, 20, [&] {
-        d3d->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
-        g_GL.BindBuffer(GL_ARRAY_BUFFER, plainBuffer);
-        PlainArrays(0);
-        glDrawArrays(GL_TRIANGLES, 0, kBigDraw * 3);
-        g_GL.BindBuffer(GL_ARRAY_BUFFER, 0);
-    });
+    double deviceBig, plainBig;
+    TakeTurns(
+        [&] {
+            deviceState();
+            device.SetVertexBuffer(0, buffer);
+            double rate = Rate(kBigDraw, 20, [&] {
+                device.Clear(CLEARFLAG_COLOR | CLEARFLAG_DEPTH, 0, 0, 0);
+                device.DrawStream(PRIMITIVE_TRIANGLELIST, kBigDraw, 0, kBigDraw * 3);
+            });
+            device.SetVertexBuffer(0, nullptr);
+            return rate;
+        },
+        [&] {
+            PlainState(textures[0]->Name());
+            return Rate(kBigDraw, 20, [&] {
+                d3d->Clear(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0);
+                g_GL.BindBuffer(GL_ARRAY_BUFFER, plainBuffer);
+                PlainArrays(0);
+                glDrawArrays(GL_TRIANGLES, 0, kBigDraw * 3);
+                g_GL.BindBuffer(GL_ARRAY_BUFFER, 0);
+            });
+        },
+        &deviceBig, &plainBig);
 
     // (b) Many small draws from memory, a depth function and a texture between draws.
-    deviceState();
-    double deviceSmall = Rate(kSmallDraws * kSmallDraw, 5, [&] {
-        for (int draw = 0; draw < kSmallDraws; ++draw) {
-            device.SetRenderState(RENDERSTATE_ZFUNC, (draw & 1) ? CMPFUNC_ALWAYS : CMPFUNC_LESSEQUAL);
-            device.SetStageTexture(0, textures[draw & 1]);
-            device.DrawPrimitive(PRIMITIVE_TRIANGLELIST, kFormat, small.data(), kSmallDraw * 3);
-        }
-    });
-    PlainState(textures[0]->Name());
-    double plainSmall = Rate(kSmallDraws * kSmallDraw, 5, [&] {
-        for (int draw = 0; draw < kSmallDraws; ++draw) {
-            glDepthFunc((draw & 1) ? GL_ALWAYS : GL_LEQUAL);
-            glBindTexture(GL_TEXTURE_2D, textures[draw & 1]->Name());
-            PlainArrays(reinterpret_cast<uintptr_t>(small.data()));
-            glDrawArrays(GL_TRIANGLES, 0, kSmallDraw * 3);
-        }
-    });
+    double deviceSmall, plainSmall;
+    TakeTurns(
+        [&] {
+            deviceState();
+            return Rate(kSmallDraws * kSmallDraw, 5, [&] {
+                for (int draw = 0; draw < kSmallDraws; ++draw) {
+                    device.SetRenderState(RENDERSTATE_ZFUNC, (draw & 1) ? CMPFUNC_ALWAYS : CMPFUNC_LESSEQUAL);
+                    device.SetStageTexture(0, textures[draw & 1]);
+                    device.DrawPrimitive(PRIMITIVE_TRIANGLELIST, kFormat, small.data(), kSmallDraw * 3);
+                }
+            });
+        },
+        [&] {
+            PlainState(textures[0]->Name());
+            return Rate(kSmallDraws * kSmallDraw, 5, [&] {
+                for (int draw = 0; draw < kSmallDraws; ++draw) {
+                    glDepthFunc((draw & 1) ? GL_ALWAYS : GL_LEQUAL);
+                    glBindTexture(GL_TEXTURE_2D, textures[draw & 1]->Name());
+                    PlainArrays(reinterpret_cast<uintptr_t>(small.data()));
+                    glDrawArrays(GL_TRIANGLES, 0, kSmallDraw * 3);
+                }
+            });
+        },
+        &deviceSmall, &plainSmall);
 
     Report("(a) one draw of 10 000 triangles from a vertex buffer", deviceBig, plainBig);
     Report("(b) 1 000 draws of 10 triangles from memory, a render state and a texture between draws", deviceSmall,
