@@ -8,7 +8,6 @@
 #include "SCENE/RAILWAYGRAPH/catalog_input.h"
 #include "SCENE/scene_lexers.h"
 
-#include <iterator>
 #include <new>
 
 t_level_items g_LevelItems;

@@ -17,7 +17,6 @@
 #include "platform/win/files.h"
 
 #include <cstdio>
-#include <iterator>
 
 namespace {
 

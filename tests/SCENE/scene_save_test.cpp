@@ -12,6 +12,7 @@
 #include "support/captured_log.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 
