@@ -6,10 +6,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -51,6 +53,31 @@ A3dResult ConvertToMono16(const char *file, const SDL_AudioSpec &spec, const Uin
     return A3D_OK;
 }
 
+// A RIFF file: "RIFF", its length and "WAVE", then chunks of a four-character code,
+// a 32-bit length and the body, padded to an even length.
+constexpr size_t kRiffHeaderBytes = 12;
+constexpr size_t kChunkHeaderBytes = 8;
+
+// SDL allocates as much as a chunk's header claims before it reads the body, so a
+// chunk that claims more than the file holds is cut to what is there; a data chunk
+// cut short still gives the whole frames it has.
+void FitChunksToFile(std::vector<uint8_t> &bytes)
+{
+    size_t at = kRiffHeaderBytes;
+    while (at <= bytes.size() && bytes.size() - at >= kChunkHeaderBytes) {
+        uint8_t *field = &bytes[at + 4];
+        uint32_t length = static_cast<uint32_t>(field[0]) | static_cast<uint32_t>(field[1]) << 8 |
+                          static_cast<uint32_t>(field[2]) << 16 | static_cast<uint32_t>(field[3]) << 24;
+        size_t available = bytes.size() - at - kChunkHeaderBytes;
+        if (length > available) {
+            for (int i = 0; i < 4; ++i)
+                field[i] = static_cast<uint8_t>(available >> (8 * i));
+            return;
+        }
+        at += kChunkHeaderBytes + length + (length & 1);
+    }
+}
+
 }  // namespace
 
 A3dResult LoadWave(const char *file, t_wave *wave)
@@ -58,7 +85,11 @@ A3dResult LoadWave(const char *file, t_wave *wave)
     std::string hostPath;
     if (!ResolvePath(file, hostPath))
         return Refuse(file, "no such file");
-    SDL_RWops *stream = SDL_RWFromFile(hostPath.c_str(), "rb");
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(file, bytes))
+        return Refuse(file, "the file cannot be read");
+    FitChunksToFile(bytes);
+    SDL_RWops *stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT_MAX)));
     if (!stream)
         return Refuse(file, SDL_GetError());
     SDL_AudioSpec spec;

@@ -1,6 +1,7 @@
 #include "platform/a3d/wave_file.h"
 
 #include "support/captured_log.h"
+#include "support/largest_allocation.h"
 #include "support/temp_folder.h"
 #include "support/wave_fixture.h"
 
@@ -87,6 +88,22 @@ TEST(WaveFile, FindsTheFileByItsGameName)
     t_wave wave;
     EXPECT_EQ(LoadWave("DATA\\Sounds\\TONE.WAV", &wave), A3D_OK);
     EXPECT_EQ(wave.samples.size(), 441u);
+}
+
+// A data chunk claiming 4 GiB over a few bytes gives the frames it has, and nothing
+// near the claimed size is allocated.
+TEST(WaveFile, AChunkClaimingMoreThanTheFileAllocatesOnlyWhatIsThere)
+{
+    TempFolder folder;
+    std::string path = folder.Write("claims.wav", Riff(Format(1, 1, 11025, 8, 1), std::string(20, '\x80'), 0xFFFFFFFFu));
+    bool watched = CLargestAllocation::Watch();
+    t_wave wave;
+    EXPECT_EQ(LoadWave(path.c_str(), &wave), A3D_OK);
+    size_t largest = CLargestAllocation::Stop();
+    EXPECT_EQ(wave.samples.size(), 20u);
+    if (watched) {
+        EXPECT_LT(largest, 1u << 20);
+    }
 }
 
 TEST(WaveFile, RefusesBadFilesWithOneLine)

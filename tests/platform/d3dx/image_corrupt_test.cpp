@@ -1,8 +1,11 @@
 #include "platform/d3dx/image_file.h"
 
 #include "support/image_fixtures.h"
+#include "support/largest_allocation.h"
 
 #include <gtest/gtest.h>
+
+#include <zlib.h>
 
 using namespace platform;
 using namespace fixtures;
@@ -91,58 +94,6 @@ TEST(CorruptImages, EveryFaultFailsWithItsReason)
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <atomic>
-
-// The sanitizer runtime's hook on every allocation (GCC ships no header for it).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void *, size_t),
-                                                         void (*onFree)(const volatile void *));
-
-namespace {
-
-// The largest block allocated while watching, through the sanitizer's hook, so that
-// the C libraries' own allocations count as well as ours.
-std::atomic<bool> g_watching{false};
-std::atomic<size_t> g_largestBlock{0};
-
-void OnMalloc(const volatile void *, size_t size)
-{
-    if (g_watching.load() && size > g_largestBlock.load())
-        g_largestBlock.store(size);
-}
-
-void OnFree(const volatile void *) {}
-
-bool WatchAllocations()
-{
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
-    g_largestBlock = 0;
-    g_watching = installed;
-    return installed;
-}
-
-size_t StopWatching()
-{
-    g_watching = false;
-    return g_largestBlock;
-}
-
-}  // namespace
-#else
-namespace {
-bool WatchAllocations()
-{
-    return false;
-}
-size_t StopWatching()
-{
-    return 0;
-}
-}  // namespace
-#endif
-
-#include <zlib.h>
-
 namespace {
 
 std::string BigEndian32(uint32_t value)
@@ -198,9 +149,9 @@ TEST(CorruptImages, HugeHeadersOverTinyBodiesAllocateNothingOfTheirSize)
         t_image_levels image;
         D3DXIMAGE_FILEFORMAT fileFormat;
         std::string reason;
-        bool watched = WatchAllocations();
+        bool watched = CLargestAllocation::Watch();
         EXPECT_FALSE(ReadImageBytes(bytes.data(), bytes.size(), 65535, ImageRead::Whole, image, fileFormat, reason));
-        size_t largest = StopWatching();
+        size_t largest = CLargestAllocation::Stop();
         EXPECT_NE(reason.find(bad.reason), std::string::npos) << reason;
         if (watched) {
             EXPECT_LT(largest, kSmallBlock);
