@@ -30,6 +30,7 @@ public:
     void SetSoundSystem(CSoundSystem *sound) { m_sound = sound; }
     void SetMusicPlayer(CMusicPlayer *music) { m_music = music; }
     CSoundSystem *GetSoundSystem() const { return m_sound; }
+    CMusicPlayer *GetMusicPlayer() const { return m_music; }
     bool SoundAvailable() const { return m_sound != nullptr; }
     bool MusicAvailable() const { return m_music != nullptr; }
     bool SoundsOff() const { return m_soundsOff; }

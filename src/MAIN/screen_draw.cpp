@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -18,7 +18,6 @@ constexpr float kPanelCornerAllowanceDown = 128.0f;  // the same for the height
 constexpr float kPanelRaise = 40.0f;
 constexpr float kTexelMin = 0.005f;  // keeps the tiles' edge texels from bleeding
 constexpr float kTexelMax = 0.995f;
-constexpr int kMaxDrawnCharacters = 511;
 
 int EdgeTiles(float extent)
 {
@@ -54,10 +53,17 @@ void DrawTextureRect(CGFX2D *gfx, t_bitmap *texture, float x, float y, float w, 
     gfx->PopBlendMode();
 }
 
+void CutForDrawing(const char *text, char (&out)[kMaxDrawnCharacters + 1])
+{
+    const size_t length = text ? strnlen(text, kMaxDrawnCharacters) : 0;
+    std::memcpy(out, text ? text : "", length);
+    out[length] = '\0';
+}
+
 void DrawCentredText(CGFX2D *gfx, float y, float gw, float gh, const char *text)
 {
     char shown[kMaxDrawnCharacters + 1];
-    std::snprintf(shown, sizeof shown, "%s", text ? text : "");
+    CutForDrawing(text, shown);
     const float x = (kVirtualScreenWidth - gfx->GetTextWidth(gw, shown)) / 2;
     gfx->DrawText(x, y, gw, gh, "%s", shown);
 }

@@ -10,6 +10,10 @@ struct t_bitmap;
 constexpr float kVirtualScreenWidth = 1024.0f;
 constexpr float kVirtualScreenHeight = 768.0f;
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+constexpr int kMaxDrawnCharacters = 511;  // the drawer asserts at 512
+
+// The text's first 511 characters, terminated, in out; null gives "".
+void CutForDrawing(const char *text, char (&out)[kMaxDrawnCharacters + 1]);
 
 // Blends the colour (alpha in the top byte) over the whole screen.
 void ShadeScreen(CGFX2D *gfx, uint32_t color);

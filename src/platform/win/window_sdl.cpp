@@ -258,6 +258,12 @@ void PumpWindowMessages()
     }
 }
 
+void WaitWindowMessages(int ms)
+{
+    SDL_WaitEventTimeout(nullptr, ms);
+    PumpWindowMessages();
+}
+
 uint32_t GetWindowId(HWND window)
 {
     return SDL_GetWindowID(window->sdl);

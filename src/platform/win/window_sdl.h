@@ -79,6 +79,10 @@ HWND GetCapture();
 // they belong to. Never blocks.
 void PumpWindowMessages();
 
+// Waits up to ms milliseconds for an event (returning at once when one is queued), then
+// handles every queued one as PumpWindowMessages does.
+void WaitWindowMessages(int ms);
+
 // Messages from other threads. A window's id is taken on the main thread and may be
 // handed to any thread; ids are never reused. PostMessage queues the message, and the
 // pump delivers it to the procedure of the window with that id, or drops it when that

@@ -76,4 +76,24 @@ TEST(PostedMessages, ForAWindowThatIsGoneAreDropped)
     DestroyWindow(later);
 }
 
+// The paused loop's wait: a message posted by another thread while it waits is
+// delivered by the same call.
+TEST(PostedMessages, WaitDeliversAMessagePostedWhileWaiting)
+{
+    g_posted.clear();
+    HWND window = MakeWindow();
+    ASSERT_NE(window, nullptr);
+    uint32_t id = GetWindowId(window);
+    PumpWindowMessages();
+    g_posted.clear();
+    std::thread poster([id] { EXPECT_EQ(PostMessage(id, WM_APP + 3, 0, 0), 1); });
+    poster.join();
+    WaitWindowMessages(100);
+    ASSERT_EQ(g_posted.size(), 1u);
+    EXPECT_EQ(g_posted[0].message, WM_APP + 3);
+    WaitWindowMessages(1);  // nothing waiting: returns after the time
+    EXPECT_EQ(g_posted.size(), 1u);
+    DestroyWindow(window);
+}
+
 }  // namespace
