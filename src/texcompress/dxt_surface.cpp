@@ -5,6 +5,7 @@
 #include "texcompress/dxt_local.h"
 
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -136,31 +137,28 @@ bool DxtEncodeSurface(const DxtWorkImage &surface, uint8_t *out, const DxtEncode
     int blocksY = (surface.height + 3) / 4;
     size_t rowBytes = DxtEncodedSize(surface.width, 4, mode);
 
-    // Each band of block rows writes its own part of the output, so the bytes do not
-    // depend on how many bands there are.
+    // Each block row writes its own part of the output, so the bytes do not depend on
+    // which worker encodes it. The workers take the rows in turn, so that rows of costly
+    // blocks (edges, text) are shared out however they lie in the image.
     int workers = g_workers > 0 ? g_workers : int(std::thread::hardware_concurrency());
     workers = std::max(1, std::min({workers, blocksY, blocksX * blocksY / kMinBlocksPerWorker}));
-    int bandRows = (blocksY + workers - 1) / workers;
-    int bands = (blocksY + bandRows - 1) / bandRows;
-    std::vector<char> encoded(size_t(bands), 0);
-    auto encodeBand = [&](int band) {
-        int first = band * bandRows;
-        int end = std::min(blocksY, first + bandRows);
-        encoded[size_t(band)] =
-            EncodeRows(surface, first, end, out + size_t(first) * rowBytes, mode, colourWeights);
+    std::atomic<int> nextRow{0};
+    std::atomic<bool> failed{false};
+    auto encodeRows = [&] {
+        for (int row = nextRow++; row < blocksY && !failed; row = nextRow++) {
+            if (!EncodeRows(surface, row, row + 1, out + size_t(row) * rowBytes, mode, colourWeights))
+                failed = true;
+        }
     };
     std::vector<std::thread> threads;
-    int band = 1;
     try {
-        for (; band < bands; ++band)
-            threads.emplace_back(encodeBand, band);
+        while (int(threads.size()) + 1 < workers)
+            threads.emplace_back(encodeRows);
     } catch (const std::system_error &) {
-        // No more threads to be had: this thread takes the remaining bands.
-        for (; band < bands; ++band)
-            encodeBand(band);
+        // No more threads to be had: the ones started and this one share the rows.
     }
-    encodeBand(0);
+    encodeRows();
     for (std::thread &thread : threads)
         thread.join();
-    return std::all_of(encoded.begin(), encoded.end(), [](char ok) { return ok != 0; });
+    return !failed;
 }
