@@ -6,7 +6,7 @@
 
 #include "COMMON/reporters.h"
 #include "SCENE/RAILWAYGRAPH/catalog_input.h"
-#include "SCENE/scene_lexers.h"
+#include "SCENE/RAILWAYGRAPH/scene_lexers.h"
 
 #include <new>
 

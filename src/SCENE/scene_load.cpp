@@ -23,7 +23,7 @@
 #include "SCENE/level_items.h"
 #include "SCENE/scene_files.h"
 #include "SCENE/scene_info.h"
-#include "SCENE/scene_lexers.h"
+#include "SCENE/RAILWAYGRAPH/scene_lexers.h"
 
 #include <cfloat>
 #include <cmath>

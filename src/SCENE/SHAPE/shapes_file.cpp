@@ -11,7 +11,7 @@
 #include "SCENE/RAILWAYGRAPH/catalog_input.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/table_lexer.h"
-#include "SCENE/scene_lexers.h"
+#include "SCENE/RAILWAYGRAPH/scene_lexers.h"
 #include "platform/win/atomic_file.h"
 #include "platform/win/files.h"
 

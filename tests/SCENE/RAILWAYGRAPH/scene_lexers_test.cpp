@@ -1,6 +1,6 @@
 // The scene and items lexers, with the kinds pinned as the file formats number them.
 
-#include "SCENE/scene_lexers.h"
+#include "SCENE/RAILWAYGRAPH/scene_lexers.h"
 
 #include "COMMON/reader.h"
 #include "SCENE/RAILWAYGRAPH/lexer_tokens.h"

@@ -1,4 +1,4 @@
-#include "SCENE/scene_lexers.h"
+#include "SCENE/RAILWAYGRAPH/scene_lexers.h"
 
 #include <iterator>
 
