@@ -1,6 +1,7 @@
 #include "platform/win/window_sdl.h"
 
 #include "platform/win/keyboard_grab.h"
+#include "platform/win/quit_signal.h"
 #include "platform/win/window_events.h"
 
 #include <SDL.h>
@@ -240,6 +241,10 @@ void PumpWindowMessages()
             DeliverPosted(event.user);
             continue;
         }
+        if (event.type == SDL_QUIT) {
+            RequestQuit();
+            continue;
+        }
         uint32_t id = EventWindowId(event);
         HWND window = FromSDL(id ? SDL_GetWindowFromID(id) : nullptr);
         if (!window)
@@ -256,6 +261,22 @@ void PumpWindowMessages()
             SendMessage(window, messages[i].message, messages[i].wparam, messages[i].lparam);
         }
     }
+}
+
+int DesktopDisplayMode(int *width, int *height, int *bytesPerPixel)
+{
+    SDL_DisplayMode mode;
+    if (!StartVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+        return 0;
+    *width = mode.w;
+    *height = mode.h;
+    *bytesPerPixel = SDL_BYTESPERPIXEL(mode.format);
+    return 1;
+}
+
+void ShowSystemCursor(int show)
+{
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void WaitWindowMessages(int ms)

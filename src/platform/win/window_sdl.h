@@ -76,8 +76,17 @@ void ReleaseCapture();
 HWND GetCapture();
 
 // Takes every queued event and delivers its messages to the procedures of the windows
-// they belong to. Never blocks.
+// they belong to; the desktop's quit becomes a quit request (quit_signal.h). Never
+// blocks.
 void PumpWindowMessages();
+
+// The desktop's size in pixels and its bytes per pixel as Windows counts them (a 32-bit
+// desktop, which X11 and Wayland call 24-bit, is 4). 0 when the video layer cannot
+// start.
+int DesktopDisplayMode(int *width, int *height, int *bytesPerPixel);
+
+// Shows (non-zero) or hides the system's mouse cursor.
+void ShowSystemCursor(int show);
 
 // Waits up to ms milliseconds for an event (returning at once when one is queued), then
 // handles every queued one as PumpWindowMessages does.
