@@ -22,7 +22,7 @@ void NewFreeInterval(CTrackSection *section, int32_t start, int32_t end, int atF
 }  // namespace
 
 CTrackSection::CTrackSection()
-    : m_startEnd(nullptr), m_endEnd(nullptr), m_lastTrackNode(nullptr), m_frontOrdinal(0), m_rangesMeasured(true), m_lengthsMeasured(false),
+    : m_startEnd(nullptr), m_endEnd(nullptr), m_lastTrackNode(nullptr), m_rangesMeasured(true), m_lengthsMeasured(false),
       m_boundsFresh(true), m_route(0), m_boxMin{}, m_boxMax{}
 {
 }
@@ -153,54 +153,25 @@ void CTrackSection::BoundsAfterAdding(CBaseTrack *piece)
 
 void CTrackSection::AddRange(CBaseTrack *piece, bool atFront)
 {
-    if (!m_rangesMeasured)
-        return;
-    int64_t length = TrackLength(piece);
-    if (atFront) {
-        int64_t end = m_rangeStarts.empty() ? 0 : m_rangeStarts.front();
-        m_rangePieces.push_front(piece);
-        m_rangeStarts.push_front(end - length);
-        m_rangeEnds.push_front(end);
-        m_rangeOrdinals[piece] = --m_frontOrdinal;
-    } else {
-        int64_t start = m_rangeEnds.empty() ? 0 : m_rangeEnds.back();
-        m_rangePieces.push_back(piece);
-        m_rangeStarts.push_back(start);
-        m_rangeEnds.push_back(start + length);
-        m_rangeOrdinals[piece] = m_frontOrdinal + static_cast<int64_t>(m_rangePieces.size()) - 1;
-    }
+    if (m_rangesMeasured)
+        m_ranges.Add(piece, TrackLength(piece), atFront);
 }
 
 void CTrackSection::DropRange(bool atFront)
 {
-    if (!m_rangesMeasured)
-        return;
-    if (atFront) {
-        m_rangeOrdinals.erase(m_rangePieces.front());
-        m_rangePieces.pop_front();
-        m_rangeStarts.pop_front();
-        m_rangeEnds.pop_front();
-        ++m_frontOrdinal;
-    } else {
-        m_rangeOrdinals.erase(m_rangePieces.back());
-        m_rangePieces.pop_back();
-        m_rangeStarts.pop_back();
-        m_rangeEnds.pop_back();
-    }
+    if (m_rangesMeasured)
+        m_ranges.Drop(atFront);
 }
 
-void CTrackSection::MeasureRanges()
+CSectionRanges &CTrackSection::Ranges()
 {
-    if (m_rangesMeasured)
-        return;
-    m_rangePieces.clear();
-    m_rangeStarts.clear();
-    m_rangeEnds.clear();
-    m_rangeOrdinals.clear();
-    m_frontOrdinal = 0;
-    m_rangesMeasured = true;
-    for (t_track_list_node *node = FirstNode(&m_tracks); node; node = node->next)
-        AddRange(node->item, false);
+    if (!m_rangesMeasured) {
+        m_ranges.Clear();
+        m_rangesMeasured = true;
+        for (t_track_list_node *node = FirstNode(&m_tracks); node; node = node->next)
+            AddRange(node->item, false);
+    }
+    return m_ranges;
 }
 
 void CTrackSection::MeasureLengths()
@@ -222,17 +193,6 @@ void CTrackSection::LengthsChanged()
 {
     m_rangesMeasured = false;
     m_lengthsMeasured = false;
-}
-
-// The first piece whose range reaches the distance, the last when none does.
-size_t CTrackSection::RangeIndex(int32_t at)
-{
-    MeasureRanges();
-    int64_t target = m_rangeStarts.front() + at;
-    auto reached = std::lower_bound(m_rangeEnds.begin(), m_rangeEnds.end(), target);
-    if (reached == m_rangeEnds.end())
-        return m_rangeEnds.size() - 1;
-    return static_cast<size_t>(reached - m_rangeEnds.begin());
 }
 
 void CTrackSection::ResetEnds()
@@ -362,17 +322,8 @@ int CTrackSection::GetVertexCount()
 // A piece not in the chain lies after all of it.
 void CTrackSection::GetPieceRange(CBaseTrack *piece, int32_t *start, int32_t *end)
 {
-    MeasureRanges();
-    int64_t before = 0;
-    if (!m_rangePieces.empty()) {
-        auto found = m_rangeOrdinals.find(piece);
-        if (found == m_rangeOrdinals.end())
-            before = m_rangeEnds.back() - m_rangeStarts.front();
-        else
-            before = m_rangeStarts[static_cast<size_t>(found->second - m_frontOrdinal)] - m_rangeStarts.front();
-    }
-    *start = static_cast<int32_t>(before);
-    *end = static_cast<int32_t>(before + TrackLength(piece));
+    *start = Ranges().StartOf(piece);
+    *end = *start + TrackLength(piece);
 }
 
 t_section_interval *CTrackSection::FirstOccupying(CBaseTrack *piece, CTrain *train)
@@ -462,10 +413,11 @@ void CTrackSection::FindPosition(t_section_interval *interval, int which, CBaseT
 {
     int32_t at = which == 1 ? interval->start : interval->end;
     ASSERT(m_tracks.num() > 0);
-    size_t index = RangeIndex(at);
-    CBaseTrack *found = m_rangePieces[index];
-    int32_t start = static_cast<int32_t>(m_rangeStarts[index] - m_rangeStarts.front());
-    int32_t end = static_cast<int32_t>(m_rangeEnds[index] - m_rangeStarts.front());
+    CSectionRanges &ranges = Ranges();
+    size_t index = ranges.IndexReaching(at);
+    CBaseTrack *found = ranges.Piece(index);
+    int32_t start = ranges.Start(index);
+    int32_t end = ranges.End(index);
     int sectionDir = found->GetSectionDir();
     *piece = found;
     *distance = static_cast<float>((sectionDir == 1 ? at - start : end - at) / kThousandths);

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "COMMON/tglist.h"
+#include "SCENE/RAILWAYGRAPH/section_ranges.h"
 #include "SCENE/RAILWAYGRAPH/track_interval.h"
 #include "SCENE/RAILWAYGRAPH/track_run.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <unordered_map>
 #include <vector>
 
 class CBaseTrack;
@@ -156,14 +154,11 @@ private:
     CBaseTrack *SwitchedTrack();
     void SelectNextRoute(CBaseTrack *junction);
 
-    // The pieces' ranges in thousandths beside the chain, so that a piece is found by a
-    // search rather than a walk from the start. Kept through additions and removals at
-    // the ends (an added first piece extends the absolute ranges downwards); measured
-    // again from the chain after a length changes.
-    void MeasureRanges();
+    // The pieces' ranges follow the chain's additions and removals at its ends, and are
+    // measured again from the chain after a length changed.
+    CSectionRanges &Ranges();
     void AddRange(CBaseTrack *piece, bool atFront);
     void DropRange(bool atFront);
-    size_t RangeIndex(int32_t at);
     // Route lengths summed from the first piece, in the order the point search adds
     // them, measured again after any change to the chain.
     void MeasureLengths();
@@ -175,11 +170,7 @@ private:
     t_track_end *m_endEnd;
     TGList<CBaseTrack *> m_tracks;
     t_track_list_node *m_lastTrackNode;  // the list reaches its tail only by walking
-    std::deque<CBaseTrack *> m_rangePieces;
-    std::deque<int64_t> m_rangeStarts;  // absolute: the first piece's start is the section's 0
-    std::deque<int64_t> m_rangeEnds;
-    std::unordered_map<CBaseTrack *, int64_t> m_rangeOrdinals;  // place = ordinal - m_frontOrdinal
-    int64_t m_frontOrdinal;
+    CSectionRanges m_ranges;
     bool m_rangesMeasured;
     std::vector<CBaseTrack *> m_lengthPieces;
     std::vector<double> m_lengthEnds;
