@@ -56,8 +56,9 @@ int MeasureFile(const char *file)
 }  // namespace
 
 CAppSound::CAppSound(const t_config &config, CGameClock &clock)
-    : m_config(config), m_clock(clock), m_soundsOff(config.sounds == 0), m_musicOff(config.music == 0)
+    : m_config(config), m_clock(clock)
 {
+    ApplyConfiguration();
     s_instance = this;
 }
 
@@ -66,6 +67,12 @@ CAppSound::~CAppSound()
     StopAllSounds();
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+void CAppSound::ApplyConfiguration()
+{
+    m_soundsOff = m_config.sounds == 0;
+    m_musicOff = m_config.music == 0;
 }
 
 bool CAppSound::SoundsConfigured() const

@@ -35,6 +35,9 @@ public:
     bool MusicAvailable() const { return m_music != nullptr; }
     bool SoundsOff() const { return m_soundsOff; }
     bool MusicOff() const { return m_musicOff; }
+    // Sounds-off and music-off from the configuration, as at construction; start-up
+    // calls it once the stored configuration is read.
+    void ApplyConfiguration();
     // Whether the configuration wants effects at all (`sounds` or `sound_device`).
     bool SoundsConfigured() const;
 
@@ -87,8 +90,8 @@ private:
     CGameClock &m_clock;
     CSoundSystem *m_sound = nullptr;
     CMusicPlayer *m_music = nullptr;
-    bool m_soundsOff;
-    bool m_musicOff;
+    bool m_soundsOff = false;
+    bool m_musicOff = false;
     int m_track = 0;
     TGList<t_sound_emitter *> m_table;
 };

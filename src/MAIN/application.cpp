@@ -2,6 +2,8 @@
 
 #include "MAIN/app_scene.h"
 
+#include "DEVICE/gfx2d.h"
+#include "DEVICE/rend_device.h"
 #include "OS/texture_options.h"
 #include "SCENE/RAILWAYGRAPH/graph_result.h"
 
@@ -52,6 +54,24 @@ CApplication::~CApplication()
     m_modules.DeleteGameModule();
     if (g_App == this)
         g_App = nullptr;
+}
+
+void CApplication::ApplyDisplayMode()
+{
+    struct t_mode {
+        int width, height;
+    };
+    // 1200 x 1024, not 1280 x 1024: the stored records name it so.
+    static const t_mode kModes[] = {{640, 480}, {800, 600}, {1024, 768}, {1200, 1024}, {1600, 1200}};
+    const t_config &config = m_settings.config;
+    if (!config.fullscreen || !m_device)
+        return;
+    const t_mode &mode = kModes[config.resolution];
+    m_device->SwitchFullscreen(mode.width, mode.height, static_cast<int>(config.bytes_per_pixel));
+    m_device->GetGFX2D()->UpdateScale();
+    int width = 0, height = 0;
+    m_device->GetScreenSize(&width, &height);
+    m_input.SetScreenSize(width, height);
 }
 
 void CApplication::SetDetailLevel(int level)

@@ -74,11 +74,21 @@ public:
 
     // The quit flag ends the main loop after the current step.
     void Quit() { m_quit = true; }
+    // The window's close: quits, and the exit picture is skipped.
+    void CloseWindow()
+    {
+        m_windowClosed = true;
+        m_quit = true;
+    }
+    bool WindowClosed() const { return m_windowClosed; }
     bool QuitRequested() const { return m_quit; }
     // 1 while the application is the active one on the desktop.
     void SetActive(int active) { m_active = active; }
     int IsActive() const { return m_active; }
 
+    // In fullscreen with a device: the configured mode of the mode table, then the
+    // screen size read again.
+    void ApplyDisplayMode();
     // 0..4 (assertion otherwise): the detail distances, the scene, and a timed message.
     void SetDetailLevel(int level);
 
@@ -127,6 +137,7 @@ private:
     int m_detailLevel = 4;
     int m_active = 0;
     bool m_quit = false;
+    bool m_windowClosed = false;
 
     CAppSound m_sound;
     CAppTextures m_textures;

@@ -197,13 +197,15 @@ void CMainLoop::OnDeviceEvent(int code, const void *data)
 {
     switch (code) {
     case DEVICE_CLOSE:
-        m_app.Quit();
+        m_app.CloseWindow();
         break;
     case DEVICE_SIZE:
         if (data) {
             const int *size = static_cast<const int *>(data);
             m_app.Input().SetScreenSize(size[0], size[1]);
         }
+        if (CRendDevice *device = m_app.GetDevice())
+            device->GetGFX2D()->UpdateScale();
         break;
     case DEVICE_REDRAW:
         if (m_app.Loading().IsUp())

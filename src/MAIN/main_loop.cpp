@@ -10,6 +10,7 @@
 #include "SOUND/music_player.h"
 #include "UI/ui_base.h"
 #include "UI/ui_events.h"
+#include "platform/win/quit_signal.h"
 #include "platform/win/window_sdl.h"
 
 namespace {
@@ -21,13 +22,29 @@ struct t_restart_main_loop {};
 
 // The platform's window pump: waiting is a bounded wait, so that a paused game still
 // sees its quit flag.
+// Ctrl+C, SIGTERM and the desktop's quit close the window.
 class CPlatformPump : public IMessagePump {
 public:
-    void Pump() override { platform::PumpWindowMessages(); }
-    void WaitAndPump() override { platform::WaitWindowMessages(kPausedWaitMs); }
+    void Pump() override
+    {
+        platform::PumpWindowMessages();
+        CloseOnQuitRequest();
+    }
+    void WaitAndPump() override
+    {
+        platform::WaitWindowMessages(kPausedWaitMs);
+        CloseOnQuitRequest();
+    }
 
 private:
     static constexpr int kPausedWaitMs = 100;
+    static constexpr int kWindowClose = 0;
+
+    static void CloseOnQuitRequest()
+    {
+        if (platform::TakeQuitRequest() && g_App)
+            g_App->Loop().OnDeviceEvent(kWindowClose, nullptr);
+    }
 };
 
 CPlatformPump s_platformPump;

@@ -1,0 +1,306 @@
+#include "MAIN/app_textures.h"
+#include "MAIN/entry_points.h"
+#include "MAIN/startup.h"
+
+#include "DEVICE/d3d8_render.h"
+#include "OS/registry.h"
+#include "OS/timer_system.h"
+#include "app_doubles.h"
+#include "recording_sound.h"
+#include "scoped_directory.h"
+#include "support/image_fixtures.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> *s_calls = nullptr;
+
+void Record(const std::string &call)
+{
+    if (s_calls)
+        s_calls->push_back(call);
+}
+
+class CRecordedDevice : public CRendDeviceDX8 {
+public:
+    ~CRecordedDevice() override { Record("~device"); }
+    int Init(int width, int height, int depth, unsigned flags, platform::HWND parent) override
+    {
+        Record("device init " + std::to_string(width) + "x" + std::to_string(height) + " " + std::to_string(depth) +
+               " " + std::to_string(flags));
+        return CRendDeviceDX8::Init(width, height, depth, flags, parent);
+    }
+    t_bitmap *GetBitmap(const char *name, uint32_t flags) override
+    {
+        const std::string file(name);
+        if (file.find("LANG") != std::string::npos || file.find("intro") != std::string::npos ||
+            file.find("Brennick") != std::string::npos)
+            Record("picture " + file.substr(file.rfind('\\') + 1));
+        return CRendDeviceDX8::GetBitmap(name, flags);
+    }
+};
+
+class CRecordedTimers : public CTimerSystem1 {
+public:
+    ~CRecordedTimers() override { Record("~timers"); }
+};
+
+class CRecordedInput : public CTestInput {
+public:
+    ~CRecordedInput() override { Record("~input"); }
+    void Flush() override
+    {
+        Record("input flush");
+        CTestInput::Flush();
+    }
+};
+
+class CRecordedSound : public CRecordingSoundSystem {
+public:
+    ~CRecordedSound() override { Record("~sound"); }
+    int Init() override { return 1; }
+};
+
+class CRecordedMusic : public CRecordingMusicPlayer {
+public:
+    ~CRecordedMusic() override { Record("~music"); }
+};
+
+// The machine as the test sets it, writing down what start-up asks and makes.
+class CRecordingPlatform : public IStartupPlatform {
+public:
+    int DirectXVersion() override { return 0x801; }
+    int DesktopMode(int *width, int *height, int *bytes) override
+    {
+        *width = 320;
+        *height = 200;
+        *bytes = bytesPerPixel;
+        return 1;
+    }
+    int RunProgram(const std::string &path, const char *name) override
+    {
+        Record("run " + path.substr(path.rfind('/') + 1) + " as " + name);
+        return setupStatus;
+    }
+    void EnableTaskSwitching(int enable) override { Record("task switching " + std::to_string(enable)); }
+    void ShowSystemCursor(int show) override { Record("cursor " + std::to_string(show)); }
+    void SetMousePosition(int x, int y) override { Record("mouse " + std::to_string(x) + "," + std::to_string(y)); }
+    void Sleep(int ms) override { Record("sleep " + std::to_string(ms)); }
+    CRendDevice *CreateDevice() override
+    {
+        Record("device");
+        return new CRecordedDevice();
+    }
+    CTimerSystem *CreateTimerSystem() override
+    {
+        Record("timers");
+        return new CRecordedTimers();
+    }
+    CInput *CreateInput(platform::HWND) override
+    {
+        Record("input");
+        return new CRecordedInput();
+    }
+    CSoundSystem *CreateSoundSystem() override
+    {
+        Record("sound");
+        return new CRecordedSound();
+    }
+    CMusicPlayer *CreateMusicPlayer(t_music_end_callback) override
+    {
+        Record("music");
+        return new CRecordedMusic();
+    }
+
+    int bytesPerPixel = 4;
+    int setupStatus = 0;
+};
+
+// The game start installs a module that closes the window after a few frames.
+std::vector<int> s_moduleCodes;
+
+void StartRecordingGame()
+{
+    Record("start game");
+    auto *module = new CRecordingModule(s_moduleCodes);
+    module->onEvent = [](const t_game_event &event) {
+        if (event.code == GAMEEVENT_FRAME_END &&
+            std::count(s_moduleCodes.begin(), s_moduleCodes.end(), GAMEEVENT_FRAME_END) == 30)
+            g_App->Loop().OnDeviceEvent(0, nullptr);
+    };
+    g_App->Modules().SetGameModule(module);
+}
+
+void StopRecordingGame()
+{
+    Record("stop game");
+    g_App->Modules().DeleteGameModule();
+}
+
+int BuildRecordedEditor()
+{
+    Record("build editor");
+    return 1;
+}
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        s_calls = &m_calls;
+        s_moduleCodes.clear();
+        const std::string tile = fixtures::Tga32(2, 2, std::vector<uint8_t>(16, 0xFF));
+        for (int i = 0; i < 285; ++i)
+            m_folder.Write(HostName(CAppTextures::TextureFile(i)), tile);
+        for (int i = 0; i < 32; ++i)
+            m_folder.Write(HostName(CAppTextures::CausticFile(i)), tile);
+        for (const char *file : {"repulse", "action_success", "train_derailed", "train_derailed_stones",
+                                 "train_saved", "train_explode", "teleport_success", "teleport_not_success",
+                                 "bridge_destroyed", "train_derailed_water", "bad_point_switch"})
+            m_folder.Write(std::string("DATA/SOUNDS/GAME/") + file + ".wav", "RIFF");
+        m_folder.Write("DATA/SOUNDS/UI/button_click.wav", "RIFF");
+        m_folder.Write("DATA/SOUNDS/UI/menu_click.wav", "RIFF");
+        m_folder.Write("DATA/TEXTURES/LANG/GB_DEMO/game.tga", tile);
+        m_folder.Write("DATA/TEXTURES/LANG/GB_DEMO/editor.tga", tile);
+        m_folder.Write("DATA/TEXTURES/LANG/GB_DEMO/last.tga", tile);
+        m_folder.Write("users.ini", "Anna\nBert\n");
+        SetAppEntryPoints({BuildRecordedEditor, nullptr, StartRecordingGame, StopRecordingGame, nullptr, nullptr});
+    }
+    void TearDown() override
+    {
+        SetAppEntryPoints({});
+        s_calls = nullptr;
+    }
+
+    static std::string HostName(std::string file)
+    {
+        std::replace(file.begin(), file.end(), '\\', '/');
+        while (file.back() == ' ')
+            file.pop_back();
+        return file;
+    }
+
+    int Run(const char *commandLine)
+    {
+        ScopedDirectory back(m_folder.Path());
+        return RunGame(m_folder.Path(), commandLine, m_platform);
+    }
+
+    bool Called(const std::string &call) const
+    {
+        return std::find(m_calls.begin(), m_calls.end(), call) != m_calls.end();
+    }
+    // The calls among the given ones, in the order made.
+    std::vector<std::string> Among(const std::vector<std::string> &wanted) const
+    {
+        std::vector<std::string> seen;
+        for (const std::string &call : m_calls)
+            if (std::find(wanted.begin(), wanted.end(), call) != wanted.end())
+                seen.push_back(call);
+        return seen;
+    }
+
+    TempFolder m_folder;
+    ScopedEnv m_config{"XDG_CONFIG_HOME", m_folder.PathOf("config").c_str()};
+    CRecordingPlatform m_platform;
+    std::vector<std::string> m_calls;
+};
+
+// The fresh machine's settings ask for fullscreen 1024 x 768, so the mouse is centred
+// on that mode.
+TEST_F(Startup, RunsTheGameAndSavesTheSettingsAtExit)
+{
+    ASSERT_EQ(Run(""), 0);
+    const std::vector<std::string> order = {
+        "task switching 0", "device", "device init 320x200 2 2190", "timers", "input", "sleep 1000",
+        "picture game.tga", "sound", "music", "build editor", "start game", "mouse 512,384", "input flush",
+        "task switching 1", "stop game", "~input", "~device", "~timers", "~sound", "~music",
+    };
+    EXPECT_EQ(Among(order), order);
+    EXPECT_FALSE(Called("picture last.tga"));  // the window was closed
+    EXPECT_FALSE(Called("run jqxsetup as jqxsetup"));
+
+    // Activated, then frames with their update, overlay and end, and sound updates.
+    ASSERT_FALSE(s_moduleCodes.empty());
+    EXPECT_EQ(s_moduleCodes.front(), GAMEEVENT_ACTIVATE);
+    for (int code : {GAMEEVENT_UPDATE, GAMEEVENT_OVERLAY, GAMEEVENT_FRAME_END, GAMEEVENT_DONE})
+        EXPECT_NE(std::find(s_moduleCodes.begin(), s_moduleCodes.end(), code), s_moduleCodes.end()) << code;
+
+    unsigned char record[661];
+    int size = sizeof record;
+    ASSERT_EQ(LoadRegistryInfo("configuration", record, &size), 1);
+    EXPECT_EQ(size, 660);
+    unsigned char levels[257];
+    size = sizeof levels;
+    ASSERT_EQ(LoadRegistryInfo("Anna_demolevels", levels, &size), 1);
+    EXPECT_EQ(size, 256);
+}
+
+TEST_F(Startup, NoSoundMakesNoSoundObjectsAndTheEditorItsPicture)
+{
+    ASSERT_EQ(Run("editor nosound"), 0);
+    EXPECT_FALSE(Called("sound"));
+    EXPECT_FALSE(Called("music"));
+    EXPECT_TRUE(Called("picture editor.tga"));
+    EXPECT_FALSE(Called("picture game.tga"));
+}
+
+// A word that merely contains "setup" runs the configuration program too; its -1 ends
+// start-up before anything is made.
+TEST_F(Startup, ConfigurationProgramRunsFirstAndItsMinusOneStops)
+{
+    m_platform.setupStatus = -1;
+    EXPECT_EQ(Run("mysetupX"), -1);
+    EXPECT_EQ(m_calls, std::vector<std::string>{"run jqxsetup as jqxsetup"});
+    int size = 660;
+    unsigned char record[660];
+    EXPECT_EQ(LoadRegistryInfo("configuration", record, &size), 0);
+
+    m_calls.clear();
+    m_platform.setupStatus = 0;
+    EXPECT_EQ(Run("mysetupX nosound"), 0);
+    EXPECT_EQ(m_calls.front(), "run jqxsetup as jqxsetup");
+    EXPECT_TRUE(Called("device"));
+}
+
+TEST_F(Startup, DesktopDepthMustBe16Or32Bits)
+{
+    for (int bytes : {3, 1}) {
+        m_platform.bytesPerPixel = bytes;
+        EXPECT_EQ(Run("nosound"), -1) << bytes;
+        EXPECT_TRUE(m_calls.empty()) << bytes;
+    }
+    m_platform.bytesPerPixel = 2;
+    EXPECT_EQ(Run("nosound"), 0);
+}
+
+TEST_F(Startup, ProfilesAreRequired)
+{
+    std::remove(m_folder.PathOf("users.ini").c_str());
+    EXPECT_EQ(Run("nosound"), -1);
+    EXPECT_TRUE(m_calls.empty());
+    m_folder.Write("users.ini", "");
+    EXPECT_EXIT(Run("nosound"), ::testing::ExitedWithCode(255), "ASSERTION failed");
+}
+
+TEST(CommandLine, WordsAreFoundAnywhere)
+{
+    const t_command_line words = ParseCommandLine("xeditorx nosoundsetup fix3dfxfixtexgen");
+    EXPECT_EQ(words.editor, 1);
+    EXPECT_EQ(words.noSound, 1);
+    EXPECT_EQ(words.runSetup, 1);
+    EXPECT_EQ(words.shadowSwitch, 1);
+    EXPECT_EQ(words.fixTexGen, 1);
+    const t_command_line none = ParseCommandLine("EDITOR demo verbose");
+    EXPECT_EQ(none.editor + none.noSound + none.runSetup + none.shadowSwitch + none.fixTexGen, 0);
+    EXPECT_EQ(ParseCommandLine(nullptr).editor, 0);
+}
+
+}  // namespace
