@@ -53,9 +53,11 @@ A3dResult ConvertToMono16(const char *file, const SDL_AudioSpec &spec, const Uin
     return A3D_OK;
 }
 
-// A RIFF file: "RIFF", its length and "WAVE", then chunks of a four-character code,
-// a 32-bit length and the body, padded to an even length.
+// A wave file: "RIFF", its length and "WAVE" (SDL also takes "WAVE" alone), then
+// chunks of a four-character code, a 32-bit length and the body, padded to an even
+// length.
 constexpr size_t kRiffHeaderBytes = 12;
+constexpr size_t kBareWaveHeaderBytes = 4;
 constexpr size_t kChunkHeaderBytes = 8;
 
 // SDL allocates as much as a chunk's header claims before it reads the body, so a
@@ -63,7 +65,16 @@ constexpr size_t kChunkHeaderBytes = 8;
 // cut short still gives the whole frames it has.
 void FitChunksToFile(std::vector<uint8_t> &bytes)
 {
-    size_t at = kRiffHeaderBytes;
+    auto startsWith = [&bytes](const char *code) {
+        return bytes.size() >= 4 && std::memcmp(bytes.data(), code, 4) == 0;
+    };
+    size_t at;
+    if (startsWith("RIFF"))
+        at = kRiffHeaderBytes;
+    else if (startsWith("WAVE"))
+        at = kBareWaveHeaderBytes;
+    else
+        return;
     while (at <= bytes.size() && bytes.size() - at >= kChunkHeaderBytes) {
         uint8_t *field = &bytes[at + 4];
         uint32_t length = static_cast<uint32_t>(field[0]) | static_cast<uint32_t>(field[1]) << 8 |

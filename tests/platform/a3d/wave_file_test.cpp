@@ -91,18 +91,23 @@ TEST(WaveFile, FindsTheFileByItsGameName)
 }
 
 // A data chunk claiming 4 GiB over a few bytes gives the frames it has, and nothing
-// near the claimed size is allocated.
+// near the claimed size is allocated; SDL also reads a file without its "RIFF" head.
 TEST(WaveFile, AChunkClaimingMoreThanTheFileAllocatesOnlyWhatIsThere)
 {
+    const std::string claiming = Riff(Format(1, 1, 11025, 8, 1), std::string(20, '\x80'), 0xFFFFFFFFu);
+    const std::string cases[] = {claiming, claiming.substr(8)};
     TempFolder folder;
-    std::string path = folder.Write("claims.wav", Riff(Format(1, 1, 11025, 8, 1), std::string(20, '\x80'), 0xFFFFFFFFu));
-    bool watched = CLargestAllocation::Watch();
-    t_wave wave;
-    EXPECT_EQ(LoadWave(path.c_str(), &wave), A3D_OK);
-    size_t largest = CLargestAllocation::Stop();
-    EXPECT_EQ(wave.samples.size(), 20u);
-    if (watched) {
-        EXPECT_LT(largest, 1u << 20);
+    for (const std::string &bytes : cases) {
+        SCOPED_TRACE(bytes.substr(0, 4));
+        std::string path = folder.Write("claims.wav", bytes);
+        bool watched = CLargestAllocation::Watch();
+        t_wave wave;
+        EXPECT_EQ(LoadWave(path.c_str(), &wave), A3D_OK);
+        size_t largest = CLargestAllocation::Stop();
+        EXPECT_EQ(wave.samples.size(), 20u);
+        if (watched) {
+            EXPECT_LT(largest, 1u << 20);
+        }
     }
 }
 
