@@ -3,6 +3,8 @@
 #include "MAIN/startup.h"
 
 #include "DEVICE/d3d8_render.h"
+#include "COMMON/config_record.h"
+#include "OS/app_services.h"
 #include "OS/registry.h"
 #include "OS/timer_system.h"
 #include "app_doubles.h"
@@ -129,10 +131,11 @@ std::vector<int> s_moduleCodes;
 void StartRecordingGame()
 {
     Record("start game");
+    Record("fix tex gen " + std::to_string(g_AppServices->GetFixTexGen()));
     auto *module = new CRecordingModule(s_moduleCodes);
     module->onEvent = [](const t_game_event &event) {
         if (event.code == GAMEEVENT_FRAME_END &&
-            std::count(s_moduleCodes.begin(), s_moduleCodes.end(), GAMEEVENT_FRAME_END) == 30)
+            std::count(s_moduleCodes.begin(), s_moduleCodes.end(), GAMEEVENT_FRAME_END) >= 30)
             g_App->Loop().OnDeviceEvent(0, nullptr);
     };
     g_App->Modules().SetGameModule(module);
@@ -189,6 +192,7 @@ protected:
 
     int Run(const char *commandLine)
     {
+        s_moduleCodes.clear();
         ScopedDirectory back(m_folder.Path());
         return RunGame(m_folder.Path(), commandLine, m_platform);
     }
@@ -288,6 +292,26 @@ TEST_F(Startup, ProfilesAreRequired)
     EXPECT_TRUE(m_calls.empty());
     m_folder.Write("users.ini", "");
     EXPECT_EXIT(Run("nosound"), ::testing::ExitedWithCode(255), "ASSERTION failed");
+}
+
+// The word switches the fix for this run only: the stored record keeps its own value.
+TEST_F(Startup, FixTexGenWordHoldsForThisRunOnly)
+{
+    ASSERT_EQ(Run("fixtexgen nosound"), 0);
+    EXPECT_TRUE(Called("fix tex gen 1"));
+    t_config stored;
+    int size = sizeof stored;
+    ASSERT_EQ(LoadRegistryInfo("configuration", &stored, &size), 1);
+    EXPECT_EQ(stored.fix_tex_gen, 0u);
+
+    m_calls.clear();
+    ASSERT_EQ(Run("nosound"), 0);
+    EXPECT_TRUE(Called("fix tex gen 0"));
+    stored.fix_tex_gen = 1;
+    ASSERT_EQ(SaveRegistryInfo("configuration", &stored, sizeof stored), 1);
+    m_calls.clear();
+    ASSERT_EQ(Run("nosound"), 0);
+    EXPECT_TRUE(Called("fix tex gen 1"));
 }
 
 TEST(CommandLine, WordsAreFoundAnywhere)
