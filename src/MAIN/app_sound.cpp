@@ -159,6 +159,12 @@ void CAppSound::StopAllSounds()
     m_table.delete_all();
 }
 
+const char *CAppSound::TableFile(int index)
+{
+    ASSERT(index >= 0 && index < kTableSounds);
+    return kTableFiles[index];
+}
+
 t_sound_emitter *CAppSound::GetTableSound(int index)
 {
     if (index < 0 || index >= m_table.num())

@@ -60,6 +60,8 @@ public:
     void LoadSoundTable();
     // Releases every emitter of the table.
     void StopAllSounds();
+    // The file of table sound index (0 to 12, assertion otherwise).
+    static const char *TableFile(int index);
     // Table sound index (0 to 12), or 0 when it is not loaded.
     t_sound_emitter *GetTableSound(int index);
 

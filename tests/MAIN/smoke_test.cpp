@@ -1,8 +1,11 @@
 // The game on the sample data: start-up, a few seconds of play and shutdown, in
 // process and as the real program.
+#include "MAIN/app_sound.h"
+#include "MAIN/app_textures.h"
 #include "MAIN/entry_points.h"
 #include "MAIN/startup.h"
 
+#include "COMMON/file_utils.h"
 #include "app_doubles.h"
 #include "scoped_directory.h"
 #include "support/scoped_env.h"
@@ -67,6 +70,25 @@ TEST(SmokeTest, TheGameRunsOnTheSampleDataInProcess)
     EXPECT_GE(Seen(GAMEEVENT_SOUND), 1);
     EXPECT_EQ(Seen(GAMEEVENT_DONE), 1);
     EXPECT_EQ(FileSize(folder.PathOf("config/junctiva/configuration.bin")), 660);
+}
+
+// Every file the application's tables name is in the sample data, for both modes.
+TEST(SmokeTest, TheSampleDataHoldsEveryTableTextureAndSound)
+{
+    ScopedDirectory data(JUNCTIVA_BUILD_DIR);
+    for (int i = 0; i < 285; ++i) {
+        if (CAppTextures::LoadedInMode(i, 0) || CAppTextures::LoadedInMode(i, 1)) {
+            EXPECT_TRUE(FileExists(CAppTextures::TextureFile(i).c_str())) << CAppTextures::TextureFile(i);
+        }
+    }
+    for (int i = 0; i < 32; ++i)
+        EXPECT_TRUE(FileExists(CAppTextures::CausticFile(i).c_str())) << CAppTextures::CausticFile(i);
+    for (int i = 0; i < CAppSound::kTableSounds; ++i)
+        EXPECT_TRUE(FileExists(CAppSound::TableFile(i))) << CAppSound::TableFile(i);
+    for (const char *picture : {"DATA\\TEXTURES\\LANG\\GB_DEMO\\game.tga", "DATA\\TEXTURES\\LANG\\GB_DEMO\\editor.tga",
+                                "DATA\\TEXTURES\\LANG\\GB_DEMO\\last.tga", "DATA\\TEXTURES\\Brennick.tga",
+                                "DATA\\TEXTURES\\intro1.tga", "DATA\\TEXTURES\\intro2.tga"})
+        EXPECT_TRUE(FileExists(picture)) << picture;
 }
 
 // Whether the process has its own handler on SIGTERM yet (/proc's caught-signal mask).
