@@ -169,6 +169,11 @@ int CMeshServer::GetVertexSize(t_mesh_ref *handle)
     return handle->vertex_size;
 }
 
+const std::vector<D3DXATTRIBUTERANGE> &CMeshServer::GetAttributeRanges(t_mesh_ref *handle)
+{
+    return handle->h_mesh->GetAttributeTable();
+}
+
 t_mesh_ref *CMeshServer::AddMeshRef(t_mesh_ref *handle)
 {
     ++handle->ref_cnt;

@@ -15,6 +15,7 @@ namespace platform {
 class CD3DIndexBuffer;
 class CD3DVertexBuffer;
 class CD3DXMesh;
+struct D3DXATTRIBUTERANGE;
 struct D3DXMATERIAL;
 }  // namespace platform
 
@@ -92,6 +93,8 @@ public:
     // The Direct3D vertex format and its bytes per vertex.
     virtual uint32_t GetMeshFVF(t_mesh_ref *handle);
     virtual int GetVertexSize(t_mesh_ref *handle);
+    // The faces and vertices of each material, one range per material in face order.
+    virtual const std::vector<platform::D3DXATTRIBUTERANGE> &GetAttributeRanges(t_mesh_ref *handle);
 
     // Holders counted by hand; DropMeshRef never frees, and a count below 0 is an
     // assertion failure.

@@ -2,6 +2,8 @@
 
 #include "OS/clocks.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kDetailLevels = 5;
@@ -29,6 +31,34 @@ void SetAppServices(IAppServices *services)
 IAppServices::IAppServices()
 {
     SetDetailDistances(kHighestDetailLevel);
+    for (int &on : m_renderSwitches)
+        on = 1;
+    m_renderSwitches[kSwitchWireframe] = 0;
+}
+
+int IAppServices::GetRenderSwitch(int which) const
+{
+    ASSERT(which >= 0 && which < kRenderSwitchCount);
+    return m_renderSwitches[which];
+}
+
+void IAppServices::SetRenderSwitch(int which, int on)
+{
+    ASSERT(which >= 0 && which < kRenderSwitchCount);
+    m_renderSwitches[which] = on ? 1 : 0;
+}
+
+void IAppServices::SetLightColours(const float diffuse[3], const float ambient[3])
+{
+    for (int k = 0; k < 3; ++k) {
+        m_lightDiffuse[k] = std::clamp(diffuse[k], 0.0f, 1.0f);
+        m_lightAmbient[k] = std::clamp(ambient[k], 0.0f, 1.0f);
+    }
+}
+
+t_bitmap *IAppServices::GetCausticTexture(int)
+{
+    return nullptr;
 }
 
 void IAppServices::SetDetailDistances(int level)

@@ -70,6 +70,31 @@ public:
 
     // The application's texture `index` (0 to 284); none outside that range. Default none.
     virtual t_bitmap *GetAppTexture(int index);
+    // Caustic texture `index` modulo 32 (negative indices too); default none.
+    virtual t_bitmap *GetCausticTexture(int index);
+
+    // The debug render switches the application's keys toggle; all on at start but
+    // wireframe. An unknown switch is an assertion failure.
+    enum : int {
+        kSwitchTerrain,
+        kSwitchSky,
+        kSwitchLighting,
+        kSwitchModels,
+        kSwitchTrains,
+        kSwitchFlocks,
+        kSwitchEffectUpdate,
+        kSwitchEffectDraw,
+        kSwitchProjectedTextures,
+        kSwitchWireframe,
+        kRenderSwitchCount
+    };
+    int GetRenderSwitch(int which) const;
+    void SetRenderSwitch(int which, int on);
+    // The scene light's colours (r, g, b), each kept within 0 to 1: diffuse (0.75,
+    // 0.75, 0.6) and ambient (0.35, 0.35, 0.35) at start.
+    const float *GetLightDiffuse() const { return m_lightDiffuse; }
+    const float *GetLightAmbient() const { return m_lightAmbient; }
+    void SetLightColours(const float diffuse[3], const float ambient[3]);
     // The user-scene chooser and the modal dialog while one is installed; default none.
     virtual CUIBase *GetChooser();
     virtual CTextMenu *GetModal();
@@ -85,6 +110,9 @@ private:
     float m_shapeViewDistance;
     float m_farMeshDistance;
     int m_hideSwitch = 0;
+    int m_renderSwitches[kRenderSwitchCount];
+    float m_lightDiffuse[3] = {0.75f, 0.75f, 0.6f};
+    float m_lightAmbient[3] = {0.35f, 0.35f, 0.35f};
 };
 
 // The application services; never null.
