@@ -104,8 +104,11 @@ int CRegion::Allocate(int sx, int sy)
     return 1;
 }
 
-int CRegion::InitGradient(int sx, int sy, int type, float a, ...)
+// a is a double because va_start needs a last named parameter that no promotion
+// changes; the gradients take it as a float.
+int CRegion::InitGradient(int sx, int sy, int type, double first, ...)
 {
+    const float a = static_cast<float>(first);
     Done();
     bool known = type == kGradientConstant || type == kGradientRadial || type == kGradientLinear ||
                  type == kGradientFunction || type == kGradientFunction2;
@@ -113,7 +116,7 @@ int CRegion::InitGradient(int sx, int sy, int type, float a, ...)
         return 0;
 
     va_list args;
-    va_start(args, a);
+    va_start(args, first);
     switch (type) {
     case kGradientConstant:
         InitGradientConstant(a);

@@ -35,7 +35,7 @@ public:
     // function takes b and c; the second function takes integer part of a as its
     // term count and one `float *` to its table. Returns 0, leaving the region
     // empty, for non-positive sizes, an unknown type or a failed allocation.
-    virtual int InitGradient(int sx, int sy, int type, float a, ...);
+    virtual int InitGradient(int sx, int sy, int type, double a, ...);
     // Spray for the next fillings: each element survives with probability density
     // (0 to 1), else it takes the gradient's zero-weight value.
     virtual void Spray(int on, float density);
