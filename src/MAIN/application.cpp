@@ -114,6 +114,11 @@ t_bitmap *CApplication::GetAppTexture(int index)
     return m_textures.GetAppTexture(index);
 }
 
+t_bitmap *CApplication::GetCausticTexture(int index)
+{
+    return m_textures.GetCausticTexture(index);
+}
+
 CUIBase *CApplication::GetChooser()
 {
     return m_modules.GetChooser();

@@ -104,6 +104,7 @@ public:
     void InitLoadingScreen(int stages) override;
     int LockUI(int raise) override;
     t_bitmap *GetAppTexture(int index) override;
+    t_bitmap *GetCausticTexture(int index) override;
     CUIBase *GetChooser() override;
     CTextMenu *GetModal() override;
     void BeginProgress(const char *text, int total, int start) override;

@@ -1,4 +1,5 @@
 #include "MAIN/app_textures.h"
+#include "MAIN/application.h"
 
 #include "DEVICE/d3d8_render.h"
 #include "recording_application.h"
@@ -102,6 +103,17 @@ TEST_F(AppTextures, LoadsTheModesEntriesAndTheCaustics)
         EXPECT_EQ(textures.GetCausticTexture(33), textures.GetCausticTexture(1));
         EXPECT_EQ(textures.GetCausticTexture(-1), textures.GetCausticTexture(31));
         EXPECT_NE(textures.GetCausticTexture(0), textures.GetCausticTexture(1));
+        if (editor == 0) {
+            // What the scene's water asks of the application services.
+            CApplication app;
+            textures.ReleaseAppTextures(&m_device);
+            app.Textures().LoadAppTextures(&m_device, 0, m_app);
+            EXPECT_EQ(app.GetCausticTexture(35), app.Textures().GetCausticTexture(3));
+            EXPECT_NE(app.GetCausticTexture(35), nullptr);
+            EXPECT_EQ(app.GetAppTexture(23), app.Textures().GetAppTexture(23));
+            app.Textures().ReleaseAppTextures(&m_device);
+            textures.LoadAppTextures(&m_device, 0, m_app);
+        }
         textures.ReleaseAppTextures(&m_device);
         EXPECT_EQ(textures.GetAppTexture(0), nullptr);
         EXPECT_EQ(textures.GetCausticTexture(0), nullptr);
