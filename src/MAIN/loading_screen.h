@@ -41,8 +41,6 @@ public:
     // The train's front x: 335 + 353 / stages x (stage + value / total); a total of 0
     // counts as no progress in the stage.
     float TrainFront() const;
-    int GetEngineChoice() const { return m_engineChoice; }
-    int GetWagonChoice() const { return m_wagonChoice; }
 
 private:
     void DrawProgressTrain();

@@ -51,7 +51,6 @@ void CMainLoop::RenderFrame(float time, int present)
         return;
     CModuleHost &modules = m_app.Modules();
     const float frameLength = time - m_lastFrameTime;
-    const float start = m_app.GameTime();
     m_nextFrameTime += kFrameInterval;
     if (m_nextFrameTime < time)
         m_nextFrameTime = time + kFrameInterval;
@@ -93,7 +92,6 @@ void CMainLoop::RenderFrame(float time, int present)
     if (present)
         device->Present();
 
-    m_renderDuration = m_app.GameTime() - start;
     ++m_statisticsFrames;
     m_statisticsTriangles += device->GetRenderStats()->primitives;
     if (time - m_lastSoundTime > kSoundInterval && !m_app.CommandLine().noSound) {

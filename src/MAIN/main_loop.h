@@ -73,8 +73,6 @@ public:
     void SetSceneView(int on) { m_sceneView = on; }
     int GetSceneView() const { return m_sceneView; }
 
-    float GetStepTime() const { return m_stepTime; }
-    float GetLastStepLength() const { return m_lastStepLength; }
     int GetGraphicsFrames() const { return m_graphicsFrames; }
     int GetSoundFrames() const { return m_soundFrames; }
 
@@ -95,7 +93,6 @@ private:
     float m_lastStepLength = 0.0f;
     float m_nextFrameTime = 0.0f;
     float m_lastFrameTime = 0.0f;
-    float m_renderDuration = 0.0f;
     float m_lastSoundTime = 0.0f;
     double m_statisticsTime = 0.0;
     int m_statisticsFrames = 0;
