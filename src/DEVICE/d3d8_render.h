@@ -35,6 +35,7 @@ public:
     CGFX2D *GetGFX2D() override;
     int Init(int width, int height, int colorDepth, unsigned flags, platform::HWND parent) override;
     int SwitchFullscreen(int width, int height, int colorDepth) override;
+    void SetAntialiasing(int enabled, int samples) override;
     int Done() override;
     int ShowWindow(int flag) override;
 

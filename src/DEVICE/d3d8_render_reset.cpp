@@ -141,6 +141,12 @@ int CRendDeviceDX8::ResetDevice()
     return 1;
 }
 
+void CRendDeviceDX8::SetAntialiasing(int enabled, int samples)
+{
+    ASSERT(d3d_context);
+    d3d_context->SetAntialiasing(enabled, samples);
+}
+
 int CRendDeviceDX8::SwitchFullscreen(int width, int height, int colorDepth)
 {
     ASSERT(d3d_context);

@@ -74,6 +74,9 @@ public:
     // Switches between windowed and fullscreen presentation at the display mode nearest
     // to the arguments; GetScreenSize and GetDeviceColordepth then tell what was chosen.
     virtual int SwitchFullscreen(int width, int height, int colorDepth) = 0;
+    // The configured antialiasing (on or off, 2 to 4 samples) that the fullscreen switch
+    // asks for where the device has it; set after Init.
+    virtual void SetAntialiasing(int enabled, int samples) = 0;
     // Releases everything Init made; the device may be initialised again.
     virtual int Done() = 0;
     // 1 shows the window, any other value hides it.

@@ -137,6 +137,7 @@ void StartEngine(CApplication &app, t_engine &engine, IStartupPlatform &platform
     ASSERT(engine.device);
     CRendDevice *device = engine.device.get();
     ASSERT(device->Init(desktopWidth, desktopHeight, kDeviceColorDepth, kDeviceFlags, nullptr));
+    device->SetAntialiasing(config.antialias, config.fsaa_samples);
     device->GetGFX2D()->UpdateScale();
     app.SetDevice(device);
     device->SetEventCallback(CMainLoop::DeviceEventCallback, nullptr);

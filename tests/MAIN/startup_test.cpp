@@ -39,6 +39,11 @@ public:
                " " + std::to_string(flags));
         return CRendDeviceDX8::Init(width, height, depth, flags, parent);
     }
+    void SetAntialiasing(int enabled, int samples) override
+    {
+        Record("antialiasing " + std::to_string(enabled) + " " + std::to_string(samples));
+        CRendDeviceDX8::SetAntialiasing(enabled, samples);
+    }
     t_bitmap *GetBitmap(const char *name, uint32_t flags) override
     {
         const std::string file(name);
@@ -223,7 +228,7 @@ TEST_F(Startup, RunsTheGameAndSavesTheSettingsAtExit)
 {
     ASSERT_EQ(Run(""), 0);
     const std::vector<std::string> order = {
-        "task switching 0", "device", "device init 320x200 2 2190", "timers", "input", "sleep 1000",
+        "task switching 0", "device", "device init 320x200 2 2190", "antialiasing 0 0", "timers", "input", "sleep 1000",
         "picture game.tga", "sound", "music", "build editor", "start game", "mouse 512,384", "input flush",
         "task switching 1", "stop game", "~input", "~device", "~timers", "~sound", "~music",
     };
