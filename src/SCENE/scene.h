@@ -2,10 +2,13 @@
 
 #include "COMMON/root_object.h"
 #include "COMMON/tglist.h"
+#include "DEVICE/rend_types.h"
 #include "SCENE/MODEL/scene_model.h"
 #include "SCENE/MODEL/scene_model_owner.h"
+#include "SCENE/RAILWAYGRAPH/draw_entry.h"
 #include "SCENE/RAILWAYGRAPH/railway_scene.h"
 #include "SCENE/RAILWAYGRAPH/track_run.h"
+#include "SCENE/RAYTRACE/render_queue.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +22,7 @@ class CGrFx;
 class CGridBlock;
 class CRailwayGraph;
 class CRailwaySimulation;
+class CRendDevice;
 class CSceneOctree;
 class CSkyBox;
 
@@ -178,6 +182,69 @@ public:
     int GetTrackVertexCount() const { return m_trackVertexCount; }
     t_track_run_list *GetTrackRuns() { return &m_trackRuns; }
 
+    // ---- Drawing (scene_render*.cpp, scene_map_view.cpp) ----
+    // One frame as the camera sees it up to viewDistance, under the scene light: the
+    // terrain (unless noTerrain), the sky, the flocks, the models and trains, the track
+    // with its bridges and water, the teleports and the effects, as the application's
+    // render switches allow. Every state a pass changes is restored.
+    virtual void Render(CRendDevice *device, float viewDistance, float secondDistance, CCamera *camera, float time,
+                        float frameTime, int noTerrain);
+    // The map overlay over the frame: a top-down view of the ground, the vehicles, the
+    // track, the blinking gates, the teleports and the viewer, centred on the point,
+    // scale world units to a pixel, the camera's heading pointing up. View and
+    // projection are restored. 1.
+    virtual int RenderMapView(CRendDevice *device, CCamera *camera, const float centre[3], float scale,
+                              float distance, float secondDistance, float time, float frameTime);
+    // The map's content as the device's view and projection show it; the map camera
+    // is kept for the passes that read a camera.
+    virtual void RenderMap(CRendDevice *device, CCamera *mapCamera, const float viewer[3], float distance, float time,
+                           float frameTime);
+    // The visible models (culled by the planes of the mask), the game models and the
+    // trains' animated parts into the frame's draw queue, at most kDrawQueueCapacity.
+    virtual void CollectDrawQueue(CCamera *camera, const float (*planes)[4], int planeCount, uint32_t mask,
+                                  float time);
+    // The queued models (near meshes lit and sorted, far meshes unlit), then the trains.
+    virtual void RenderModels(CRendDevice *device, const float (*planes)[4], int planeCount, CCamera *camera,
+                              float time, float frameTime, int skipCollect, int projected);
+    // The visible track runs in their three groups; with bridges the bridges first (lit
+    // when light is set), with water the water plane.
+    virtual void RenderTrackGeometry(CRendDevice *device, const float (*planes)[4], int planeCount, CCamera *camera,
+                                     float time, int bridges, int water, int light);
+    // The second layer of the same runs.
+    virtual void RenderTrackGeometry2(CRendDevice *device, const float (*planes)[4], int planeCount, CCamera *camera,
+                                      float time, int flag);
+    virtual void RenderBridges(CRendDevice *device, const float (*planes)[4], int planeCount, float time, int light);
+    virtual void RenderWater(CRendDevice *device, const float (*planes)[4], int planeCount, float time);
+    // The teleports inside the planes with their caustics (lit when lit is set). 1.
+    virtual int RenderTeleports(CRendDevice *device, const float eye[3], const float (*planes)[4], int planeCount,
+                                float time, float frameTime, int lit);
+
+    // One mesh of a frame's draw queue.
+    enum : int32_t { kDrawModel = 0, kDrawShape = 1, kDrawVehiclePart = 2 };
+    struct t_scene_draw_entry {
+        void *object;  // a CSceneModel, a COctreeShape or a vehicle part's IRailwayModel
+        int32_t kind;
+        int32_t marked;  // the model's flag bit 0
+        int32_t lod;     // 1 for a model drawn with its far mesh
+        float distance;  // from the eye
+        t_mesh_ref *mesh;
+        t_bitmap *texture;  // none: the mesh's own materials
+        float matrix[4][4];  // model to world, engine layout
+    };
+    static constexpr int kDrawQueueCapacity = 4096;
+    // Sorted by mesh, then distance, and drawn from the mesh server's buffers, one draw
+    // per material range, lit by the device's lights as set.
+    virtual void DrawQueueSorted(CRendDevice *device, t_scene_draw_entry *entries, int count, float time);
+    // Farthest first, with lighting and depth writes off and counter-clockwise faces
+    // culled.
+    virtual void DrawQueueProjected(CRendDevice *device, t_scene_draw_entry *entries, int count, int flag);
+    // The models' queue of the last RenderModels, and its vehicles' queue.
+    const t_scene_draw_entry *GetDrawQueue() const { return m_drawQueue.data(); }
+    int GetDrawQueueCount() const { return m_drawCount; }
+    const t_scene_draw_entry *GetVehicleQueue() const { return m_vehicleQueue.data(); }
+    int GetVehicleQueueCount() const { return m_vehicleCount; }
+    // ---- end of drawing ----
+
 private:
     // A loaded model of the scene; none when the file does not load.
     CSceneModel *LoadModel(const char *path, int lodFlag);
@@ -225,4 +292,26 @@ private:
     TGList<CBaseTrack *> m_mapGates;
     CSceneModel *m_markers[kMarkerCount] = {};
     std::string m_catalogueError;
+
+    // ---- Drawing state ----
+    // The track runs of one group inside the planes, drawn from the vertex array.
+    void DrawTrackGroups(CRendDevice *device, const float (*planes)[4], int planeCount, const int *textures);
+    // Appends a model entry; none when the queue is full.
+    void QueueModel(CSceneModel *model, float distance);
+    // Appends the railway's draw entries as vehicle-part entries to the queue.
+    void QueueParts(const t_draw_entry *parts, int count, const float eye[3], t_scene_draw_entry *queue,
+                    int *queueCount);
+    // The light the passes light with: the scene light's colours, at the origin.
+    void BuildSceneLight();
+
+    // A spot at the origin lighting the half-space the light direction points into.
+    t_rend_light m_sceneLight = {};
+    float m_cameraInverse[16] = {};
+    std::vector<t_render_queue_entry> m_cullQueue;
+    std::vector<t_draw_entry> m_partQueue;
+    std::vector<t_scene_draw_entry> m_drawQueue;
+    int m_drawCount = 0;
+    std::vector<t_scene_draw_entry> m_vehicleQueue;
+    int m_vehicleCount = 0;
+    // ---- end of drawing state ----
 };

@@ -1,0 +1,142 @@
+#include "SCENE/scene_render_local.h"
+
+#include "OS/app_services.h"
+#include "SCENE/RAILWAYGRAPH/vehicle_frame.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// The light reaches everything in the scene.
+constexpr float kLightRange = 999999.0f;
+constexpr int kSpotLight = 0;
+constexpr int kAmbientLight = 1;
+
+}  // namespace
+
+CPassStates::~CPassStates()
+{
+    while (m_count > 0) {
+        const t_pushed &pushed = m_pushed[--m_count];
+        if (pushed.stage < 0)
+            m_device->PopRenderState(pushed.state);
+        else
+            m_device->PopTextureStageState(pushed.stage, pushed.state);
+    }
+}
+
+void CPassStates::Set(int state, intptr_t value)
+{
+    ASSERT(m_count < kMaxPushed);
+    m_device->PushRenderState(state);
+    m_pushed[m_count++] = {-1, state};
+    m_device->SetRenderState(state, value);
+}
+
+void CPassStates::SetStage(int stage, int state, int value)
+{
+    ASSERT(m_count < kMaxPushed);
+    m_device->PushTextureStageState(stage, state);
+    m_pushed[m_count++] = {stage, state};
+    m_device->SetTextureStageState(stage, state, value);
+}
+
+void CPassStates::Blend()
+{
+    Set(RENDERSTATE_ALPHABLENDENABLE, 1);
+    Set(RENDERSTATE_SRCBLEND, BLENDMODE_SRCALPHA);
+    Set(RENDERSTATE_DESTBLEND, BLENDMODE_INVSRCALPHA);
+}
+
+bool SphereInPlanes(const float (*planes)[4], int planeCount, const float centre[3], float radius, float margin)
+{
+    for (int i = 0; i < planeCount; ++i) {
+        const float *p = planes[i];
+        if (p[0] * centre[0] + p[1] * centre[1] + p[2] * centre[2] + p[3] + radius < -margin)
+            return false;
+    }
+    return true;
+}
+
+bool BoxInPlanes(const float (*planes)[4], int planeCount, const float boxMin[3], const float boxMax[3])
+{
+    for (int i = 0; i < planeCount; ++i) {
+        const float *p = planes[i];
+        // The corner farthest along the plane's normal.
+        float x = p[0] >= 0.0f ? boxMax[0] : boxMin[0];
+        float y = p[1] >= 0.0f ? boxMax[1] : boxMin[1];
+        float z = p[2] >= 0.0f ? boxMax[2] : boxMin[2];
+        if (p[0] * x + p[1] * y + p[2] * z + p[3] < 0.0f)
+            return false;
+    }
+    return true;
+}
+
+void PlanesOfDevice(CRendDevice *device, float planes[6][4])
+{
+    float view[4][4];
+    float projection[4][4];
+    float clip[4][4];
+    device->GetTransform(TRANSFORM_VIEW, &view[0][0]);
+    device->GetTransform(TRANSFORM_PROJECTION, &projection[0][0]);
+    MultiplyMatrix(projection, view, clip);
+    // Clip space keeps -w <= x, y <= w and 0 <= z <= w.
+    for (int k = 0; k < 4; ++k) {
+        planes[0][k] = clip[3][k] + clip[0][k];
+        planes[1][k] = clip[3][k] - clip[0][k];
+        planes[2][k] = clip[3][k] + clip[1][k];
+        planes[3][k] = clip[3][k] - clip[1][k];
+        planes[4][k] = clip[2][k];
+        planes[5][k] = clip[3][k] - clip[2][k];
+    }
+}
+
+void BindBitmap(CRendDevice *device, int stage, t_bitmap *bitmap)
+{
+    device->SetStageTexture(stage, bitmap ? device->GetCachedBitmap(bitmap) : nullptr);
+}
+
+void BindAppTexture(CRendDevice *device, int stage, int index)
+{
+    BindBitmap(device, stage, g_AppServices->GetAppTexture(index));
+}
+
+t_rend_light MakeSpotLight(const float diffuse[3], const float ambient[3], const float direction[3])
+{
+    t_rend_light light;
+    std::memset(&light, 0, sizeof light);
+    light.type = LIGHTTYPE_SPOT;
+    light.diffuse = {diffuse[0], diffuse[1], diffuse[2], 0.0f};
+    light.ambient = {ambient[0], ambient[1], ambient[2], 0.0f};
+    for (int k = 0; k < 3; ++k)
+        light.direction[k] = direction[k];
+    light.range = kLightRange;
+    light.falloff = 1.0f;
+    light.attenuation0 = 1.0f;
+    light.theta = kPi;
+    light.phi = kPi;
+    return light;
+}
+
+void EnableSpotLight(CRendDevice *device, const t_rend_light &spot)
+{
+    t_rend_light light = spot;
+    light.ambient = {0.0f, 0.0f, 0.0f, 0.0f};
+    device->SetLight(kSpotLight, &light);
+    device->LightEnable(kSpotLight, 1);
+    t_rend_light ambient;
+    std::memset(&ambient, 0, sizeof ambient);
+    ambient.type = LIGHTTYPE_DIRECTIONAL;
+    ambient.ambient = spot.ambient;
+    ambient.direction[1] = -1.0f;
+    ambient.range = kLightRange;
+    device->SetLight(kAmbientLight, &ambient);
+    device->LightEnable(kAmbientLight, 1);
+}
+
+void DisableSpotLight(CRendDevice *device)
+{
+    device->LightEnable(kSpotLight, 0);
+    device->LightEnable(kAmbientLight, 0);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// What the scene's drawing files share: states changed for one pass and put back at
+// its end, visibility tests against frustum planes, and textures by handle.
+
+#include "DEVICE/rend_device.h"
+
+#include <cstdint>
+
+struct t_bitmap;
+
+// Pushes each state before it changes it and pops them all, last first, when it goes,
+// so that a pass leaves the device as it found it.
+class CPassStates {
+public:
+    explicit CPassStates(CRendDevice *device) : m_device(device) {}
+    ~CPassStates();
+    CPassStates(const CPassStates &) = delete;
+    CPassStates &operator=(const CPassStates &) = delete;
+
+    void Set(int state, intptr_t value);
+    void SetStage(int stage, int state, int value);
+    // Alpha blending with source alpha over inverse source alpha.
+    void Blend();
+
+private:
+    static constexpr int kMaxPushed = 24;
+    struct t_pushed {
+        int stage;  // -1 for a render state
+        int state;
+    };
+    CRendDevice *m_device;
+    t_pushed m_pushed[kMaxPushed];
+    int m_count = 0;
+};
+
+// Inside every plane (a x + b y + c z + d >= -margin for the centre, less the radius).
+bool SphereInPlanes(const float (*planes)[4], int planeCount, const float centre[3], float radius, float margin);
+// Some corner of the box inside every plane.
+bool BoxInPlanes(const float (*planes)[4], int planeCount, const float boxMin[3], const float boxMax[3]);
+// The six planes of the device's current view and projection, inside where >= 0.
+void PlanesOfDevice(CRendDevice *device, float planes[6][4]);
+// The application's texture on the stage; none leaves the stage untextured.
+void BindAppTexture(CRendDevice *device, int stage, int index);
+void BindBitmap(CRendDevice *device, int stage, t_bitmap *bitmap);
+// The scene light's form with the given direction: a spot at the origin, both cones pi.
+t_rend_light MakeSpotLight(const float diffuse[3], const float ambient[3], const float direction[3]);
+// Lights with the spot as light 0. A spot outside its cone gives no ambient light
+// either, so its ambient part goes to light 1, which has nothing but ambient and
+// reaches every vertex: behind the spot's plane the ambient light alone remains.
+void EnableSpotLight(CRendDevice *device, const t_rend_light &spot);
+// Both lights off.
+void DisableSpotLight(CRendDevice *device);

@@ -1,0 +1,110 @@
+// Drawing the queued meshes from the mesh server's buffers: entries of one mesh bind
+// its buffers once, and a texture is bound only when it changes.
+
+#include "SCENE/scene.h"
+
+#include "DEVICE/mesh_server.h"
+#include "DEVICE/rend_device.h"
+#include "SCENE/scene_render_local.h"
+#include "platform/d3dx/mesh_x.h"
+
+#include <algorithm>
+
+namespace {
+
+// Binds what the entries share and draws each one's material ranges.
+class CQueueDrawer {
+public:
+    explicit CQueueDrawer(CRendDevice *device) : m_device(device), m_server(device->GetMeshServer())
+    {
+        m_device->GetTransform(TRANSFORM_WORLD, m_savedWorld);
+        m_device->PushVertexShader(0);
+    }
+    ~CQueueDrawer()
+    {
+        m_device->SetVertexBuffer(0, nullptr);
+        m_device->SetIndexBuffer(nullptr, 0);
+        m_device->PopVertexShader();
+        m_device->SetTransform(TRANSFORM_WORLD, m_savedWorld);
+    }
+    CQueueDrawer(const CQueueDrawer &) = delete;
+    CQueueDrawer &operator=(const CQueueDrawer &) = delete;
+
+    void Draw(const CScene::t_scene_draw_entry &entry)
+    {
+        if (!entry.mesh)
+            return;
+        Bind(entry.mesh);
+        m_device->SetTransform(TRANSFORM_WORLD, &entry.matrix[0][0]);
+        const auto &ranges = m_server->GetAttributeRanges(entry.mesh);
+        if (ranges.empty()) {
+            m_device->DrawIndexedStream(PRIMITIVE_TRIANGLELIST, 0, m_vertices.count, 0, m_indices.count / 3);
+            return;
+        }
+        for (const platform::D3DXATTRIBUTERANGE &range : ranges) {
+            t_bitmap *texture =
+                entry.texture ? entry.texture : m_server->GetMaterialTexture(entry.mesh, range.AttribId);
+            if (texture != m_texture || !m_textureBound) {
+                BindBitmap(m_device, 0, texture);
+                m_texture = texture;
+                m_textureBound = true;
+            }
+            m_device->DrawIndexedStream(PRIMITIVE_TRIANGLELIST, static_cast<int>(range.VertexStart),
+                                        static_cast<int>(range.VertexCount), static_cast<int>(range.FaceStart * 3),
+                                        static_cast<int>(range.FaceCount));
+        }
+    }
+
+private:
+    void Bind(t_mesh_ref *mesh)
+    {
+        if (mesh == m_mesh)
+            return;
+        m_mesh = mesh;
+        m_vertices = t_dx8_vbuffer{m_server->GetVertexBuffer(mesh), m_server->GetNumVertices(mesh),
+                                   m_server->GetVertexSize(mesh), m_server->GetMeshFVF(mesh), 0};
+        m_indices = t_dx8_ibuffer{m_server->GetIndexBuffer(mesh), m_server->GetNumFaces(mesh) * 3, 0, 0};
+        m_device->SetVertexShader(m_vertices.fvf);
+        m_device->SetVertexBuffer(0, &m_vertices);
+        m_device->SetIndexBuffer(&m_indices, 0);
+    }
+
+    CRendDevice *m_device;
+    CMeshServer *m_server;
+    float m_savedWorld[16];
+    t_mesh_ref *m_mesh = nullptr;
+    t_dx8_vbuffer m_vertices = {};
+    t_dx8_ibuffer m_indices = {};
+    t_bitmap *m_texture = nullptr;
+    bool m_textureBound = false;
+};
+
+}  // namespace
+
+void CScene::DrawQueueSorted(CRendDevice *device, t_scene_draw_entry *entries, int count, float)
+{
+    // One mesh's entries together, so that its buffers and textures are bound once;
+    // near to far within a mesh.
+    std::sort(entries, entries + count, [](const t_scene_draw_entry &a, const t_scene_draw_entry &b) {
+        if (a.mesh != b.mesh)
+            return std::less<t_mesh_ref *>()(a.mesh, b.mesh);
+        return a.distance < b.distance;
+    });
+    CQueueDrawer drawer(device);
+    for (int i = 0; i < count; ++i)
+        drawer.Draw(entries[i]);
+}
+
+void CScene::DrawQueueProjected(CRendDevice *device, t_scene_draw_entry *entries, int count, int)
+{
+    // Without depth writes the far meshes hide one another only by their order.
+    std::sort(entries, entries + count,
+              [](const t_scene_draw_entry &a, const t_scene_draw_entry &b) { return a.distance > b.distance; });
+    CPassStates states(device);
+    states.Set(RENDERSTATE_LIGHTING, 0);
+    states.Set(RENDERSTATE_ZWRITEENABLE, 0);
+    states.Set(RENDERSTATE_CULLMODE, CULLMODE_CCW);
+    CQueueDrawer drawer(device);
+    for (int i = 0; i < count; ++i)
+        drawer.Draw(entries[i]);
+}
