@@ -103,6 +103,13 @@ int IAppServices::RemoveTimer(t_timer *timer)
     return timers->RemoveTimer(timer);
 }
 
+int IAppServices::ScreenToRay(int, int, float origin[3], float direction[3])
+{
+    for (int k = 0; k < 3; ++k)
+        origin[k] = direction[k] = 0.0f;
+    return 0;
+}
+
 int IAppServices::GetDetailLevel()
 {
     return 4;

@@ -67,6 +67,10 @@ public:
     // is positive the camera's edge motion and the hotkeys wait. The default keeps the
     // counter here.
     virtual int LockUI(int raise);
+    // The world ray through the point (x, y) of the 1024 x 768 virtual screen: the
+    // point scaled to the device's pixels, origin and direction from the render
+    // device. 1; 0 without a device. Default: no device, origin and direction zero.
+    virtual int ScreenToRay(int x, int y, float origin[3], float direction[3]);
 
     // The application's texture `index` (0 to 284); none outside that range. Default none.
     virtual t_bitmap *GetAppTexture(int index);

@@ -2,12 +2,15 @@
 
 #include "DEVICE/rend_device.h"
 #include "OS/app_services.h"
+#include "SCENE/FLOCKSET/birds_set.h"
+#include "SCENE/FLOCKSET/fish_set.h"
 #include "SCENE/FX/gr_fx.h"
 #include "SCENE/MODEL/scene_model.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/RAILWAYGRAPH/railway_meshes.h"
 #include "SCENE/RAILWAYGRAPH/railway_simulation.h"
 #include "SCENE/RAYTRACE/scene_octree.h"
+#include "SCENE/SHAPE/shape_set.h"
 #include "SCENE/SKYBOX/skybox.h"
 #include "SCENE/TERRAIN/grid_block.h"
 #include "SCENE/scene_files.h"
@@ -50,6 +53,10 @@ const char *const kMarkerPaths[kMarkerCount] = {
 
 constexpr int kBytesPerKilobyte = 1024;
 
+// The flocks of a loaded scene.
+constexpr int kFishCount = 2000;
+constexpr int kBirdCount = 25;
+
 }  // namespace
 
 CScene::CScene()
@@ -66,6 +73,10 @@ CScene::CScene()
     DebugLog("Octree nodes %d", m_octree->CountNodes(root));
     DebugLog("Octree leaves %d", m_octree->CountLeaves(root));
     DebugLog("Octree memsize %d kB", m_octree->GetMemorySize() / kBytesPerKilobyte);
+
+    // The shapes are filed in the split tree, so they come after it.
+    m_shapes = new (std::nothrow) CShapeSet(g_RendDevice, m_octree);
+    ASSERT(m_shapes);
 
     // A catalogue users may have edited must not end the program: the scene is made
     // whole without it and refuses to load.
@@ -97,6 +108,11 @@ CScene::CScene()
 CScene::~CScene()
 {
     m_mapGates.delete_all();
+    // The flocks free their models and buffers, which need the device.
+    delete m_fish;
+    m_fish = nullptr;
+    delete m_birds;
+    m_birds = nullptr;
 
     // The railway's pieces give their models and teleports back through the scene, so
     // it goes while the split tree still exists.
@@ -122,6 +138,8 @@ CScene::~CScene()
     // Models with smoke give it back to the effects, which therefore go after them.
     delete m_effects;
     m_effects = nullptr;
+    delete m_shapes;
+    m_shapes = nullptr;
 
     delete m_octree;
     m_octree = nullptr;
@@ -132,6 +150,24 @@ CScene::~CScene()
     m_terrain = nullptr;
     delete m_skyBox;
     m_skyBox = nullptr;
+}
+
+void CScene::CreateFlocks()
+{
+    // A second load replaces the flocks rather than losing them.
+    delete m_fish;
+    delete m_birds;
+
+    m_fish = new (std::nothrow) CFishSet(this);
+    ASSERT(m_fish);
+    ASSERT(m_fish->Init(0) == 1);
+    m_fish->Create(kFishCount);
+    DebugLog("FishSet memory size %d kB", m_fish->MemSize() / kBytesPerKilobyte);
+
+    m_birds = new (std::nothrow) CBirdsSet(this);
+    ASSERT(m_birds);
+    ASSERT(m_birds->Init(0) == 1);
+    m_birds->Create(kBirdCount);
 }
 
 const char *CScene::GetCatalogueError() const

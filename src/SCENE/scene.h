@@ -3,12 +3,14 @@
 #include "COMMON/root_object.h"
 #include "COMMON/tglist.h"
 #include "DEVICE/rend_types.h"
+#include "SCENE/FLOCKSET/flock_set.h"
 #include "SCENE/MODEL/scene_model.h"
 #include "SCENE/MODEL/scene_model_owner.h"
 #include "SCENE/RAILWAYGRAPH/draw_entry.h"
 #include "SCENE/RAILWAYGRAPH/railway_scene.h"
 #include "SCENE/RAILWAYGRAPH/track_run.h"
 #include "SCENE/RAYTRACE/render_queue.h"
+#include "SCENE/scene_terrain_rays.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,15 +18,20 @@
 #include <vector>
 
 class CBaseTrack;
+class CBirdsSet;
 class CCatalogInput;
 class CCamera;
+class CFishSet;
 class CGrFx;
 class CGridBlock;
 class CRailwayGraph;
 class CRailwaySimulation;
+class CRailwayVehicle;
 class CRendDevice;
 class CSceneOctree;
+class CShapeSet;
 class CSkyBox;
+class CTrain;
 
 // One teleport marker, made by the railway for a teleport piece and drawn by the scene.
 struct t_teleport {
@@ -66,8 +73,8 @@ enum : int {
 // sky box, the particle effects, the teleports and the marker models. Made empty by a
 // game or editor module, filled once by Load, deleted when the level or the editor ends.
 // The railway builds its models and markers through IRailwayScene; the models reach
-// the scene through ISceneModelOwner. Main thread only.
-class CScene : public CRootObject, public IRailwayScene, public ISceneModelOwner {
+// the scene through ISceneModelOwner, the flocks through IFlockScene. Main thread only.
+class CScene : public CRootObject, public IRailwayScene, public ISceneModelOwner, public IFlockScene {
 public:
     // Builds every part over g_RendDevice, which must exist: split tree, railway with
     // both catalogues, simulation, a flat terrain, the default sky and the marker
@@ -170,7 +177,7 @@ public:
     CSkyBox *GetSkyBox() { return m_skyBox; }
     const char *GetSkyListPath() { return m_skyListPath.c_str(); }
     int GetVersion() const { return m_version; }
-    float GetWaterLevel() const { return m_waterLevel; }
+    float GetWaterLevel() const override { return m_waterLevel; }
     TGList<CSceneModel *> *GetSceneryModels() { return &m_sceneryModels; }
     TGList<CSceneModel *> *GetRailwayModels() { return &m_railwayModels; }
     TGList<CSceneModel *> *GetGameModels() { return &m_gameModels; }
@@ -245,7 +252,60 @@ public:
     int GetVehicleQueueCount() const { return m_vehicleCount; }
     // ---- end of drawing ----
 
+    // ---- Picking, the simulation step and sounds ----
+    // Screen points lie on the 1024 x 768 virtual screen; a point the application
+    // cannot turn into a ray picks nothing.
+
+    // The model under the screen point within 9999 units, with the hit point; null
+    // when none.
+    virtual CSceneModel *PickRay(float x, float y, float hit[3]);
+    // The vehicle hit nearest to origin on the segment, the first in train and vehicle
+    // order among equals; null when none.
+    virtual CRailwayVehicle *PickVehicleOnRay(const float origin[3], const float end[3]);
+    // The train of the vehicle under the screen point; null when none.
+    virtual CTrain *PickTrainAt(float x, float y);
+    // PickVehicleOnRay over 99999 units from the screen point.
+    virtual CRailwayVehicle *PickVehicleAt(float x, float y);
+    // 1 with the model RayTestModels finds, else 0 with null.
+    virtual int PickModelOnRay(const float origin[3], const float end[3], CSceneModel **model);
+    // 1 at the first bridge the segment meets between its two ends, with the point
+    // where it meets it; else 0.
+    virtual int HitsGraphObject(const float origin[3], const float end[3], float point[3]);
+    // The nearest model hit in the first leaf of the split tree along the segment that
+    // has one, with its hit point; null when none.
+    virtual CSceneModel *RayTestModels(const float origin[3], const float end[3], float hit[3]);
+    // The hover text for the screen point: the vehicle, else the model, else the
+    // terrain or the water, else "". One buffer, overwritten by the next call.
+    virtual const char *DescribeAt(float x, float y);
+    // The ray tests the terrain's skin generator asks of the current scene: whoever
+    // makes the scene current registers them with SetCurrentSceneRays, and clears
+    // them before the scene goes.
+    CSceneRays *GetTerrainRays() { return &m_terrainRays; }
+
+    // One step of the railway simulation.
+    virtual void SimulateStep(float time, float step);
+    // Lays every train and gives each vehicle its world matrix and inverse.
+    virtual void UpdateVehicleMatrices();
+    // Moves every vehicle's sounds to the vehicle.
+    virtual void UpdateVehicleSounds();
+    // Stops every vehicle's sounds; the train list's cursor stays where it was.
+    virtual void StopVehicleSounds();
+    // Pauses the ambient sound of every scenery model.
+    virtual void PauseAmbientSounds();
+    // Attaches the ambient sound the model's file name calls for, if any. 1.
+    virtual int PlayAmbientSound(CSceneModel *model);
+
+    // The shapes; the flocks, null until a load has made them.
+    CShapeSet *GetShapeSet() { return m_shapes; }
+    CFishSet *GetFishSet() { return m_fish; }
+    CBirdsSet *GetBirdsSet() { return m_birds; }
+
 private:
+    // DescribeAt's text: the longest, a model of a 255-character name, fits.
+    static constexpr int kDescriptionCapacity = 512;
+    // The flocks Load makes last.
+    void CreateFlocks();
+
     // A loaded model of the scene; none when the file does not load.
     CSceneModel *LoadModel(const char *path, int lodFlag);
     // Appends the model to the list of the kind.
@@ -292,6 +352,14 @@ private:
     TGList<CBaseTrack *> m_mapGates;
     CSceneModel *m_markers[kMarkerCount] = {};
     std::string m_catalogueError;
+
+    // ---- Shapes, flocks and picking state ----
+    CShapeSet *m_shapes = nullptr;
+    CFishSet *m_fish = nullptr;
+    CBirdsSet *m_birds = nullptr;
+    CSceneTerrainRays m_terrainRays{this};
+    char m_description[kDescriptionCapacity] = {};
+    // ---- end of shapes, flocks and picking state ----
 
     // ---- Drawing state ----
     // The track runs of one group inside the planes, drawn from the vertex array.

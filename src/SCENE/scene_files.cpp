@@ -1,7 +1,10 @@
 #include "SCENE/scene_files.h"
 
+#include "COMMON/file_utils.h"
+
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 std::string SceneFolderOf(const char *path)
 {
@@ -12,6 +15,16 @@ std::string SceneFolderOf(const char *path)
         if (*c == '\\' || *c == '/')
             end = c + 1;
     return std::string(path, end);
+}
+
+std::string FileTitleOf(const char *path)
+{
+    // Room for the whole path, so that no name is too long for its buffer.
+    const size_t size = std::strlen(path) + 1;
+    std::vector<char> name(size);
+    if (!SplitPath(path, nullptr, 0, nullptr, 0, name.data(), size, nullptr, 0))
+        return std::string();
+    return name.data();
 }
 
 bool IsProgramDataPath(const char *path)

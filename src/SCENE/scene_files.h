@@ -19,6 +19,10 @@ constexpr char kSceneSkin2Tga[] = "scene_skin2.tga";
 // for a bare file name.
 std::string SceneFolderOf(const char *path);
 
+// The name part of path, without its directory and extension: "DATA\A\300.X" gives
+// "300". The hover texts and the ambient sounds go by it.
+std::string FileTitleOf(const char *path);
+
 // True when path names a file inside the program folder, where the game's data lies:
 // relative, without a drive, and without a name of dots and blanks only (such as "..").
 // Scene files come from users, and a model or sky path outside the data (a device

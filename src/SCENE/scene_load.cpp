@@ -174,6 +174,7 @@ int CScene::Load(const char *path)
         return FailLoad(terrain, "the terrain or its skins do not load");
 
     BuildTrackGeometry(1);
+    CreateFlocks();
     return 1;
 }
 

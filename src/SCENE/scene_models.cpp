@@ -64,6 +64,7 @@ CSceneModel *CScene::AddModel(const char *path, int addToTree, int addToList, in
         ASSERT(m_octree->InsertModel(model));
         model->SetReinsertFlag(1);
     }
+    PlayAmbientSound(model);
     return model;
 }
 
