@@ -16,6 +16,8 @@
 #include "DEVICE/d3d8_render.h"
 #include "MAIN/app_textures.h"
 #include "MAIN/screenshot.h"
+#include "SCENE/FLOCKSET/birds_set.h"
+#include "SCENE/FLOCKSET/fish_set.h"
 #include "SCENE/FX/gr_fx.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/catalog_track.h"
@@ -351,6 +353,12 @@ void TimePasses(CCountingDevice *device, CScene *scene, CCamera *camera, float t
         scene->GetTerrain()->Render(camera, device, kViewDistance, 4, 0);
     });
     timed("sky", [&] { scene->GetSkyBox()->Render(device, eye); });
+    timed("flocks", [&] {
+        if (g_RailwayApp->GetDetailLevel() == 4) {
+            scene->GetFishSet()->Frame(device, eye, planes, 6, time, kFrameTime);
+            scene->GetBirdsSet()->Frame(device, eye, planes, 6, time, kFrameTime);
+        }
+    });
     timed("models and trains", [&] { scene->RenderModels(device, planes, 6, camera, time, kFrameTime, 0, 1); });
     timed("track, bridges, water", [&] {
         scene->RenderTrackGeometry(device, planes, 6, camera, time, 1, 1, 1);

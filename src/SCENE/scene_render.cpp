@@ -5,10 +5,14 @@
 #include "COMMON/camera.h"
 #include "DEVICE/rend_device.h"
 #include "OS/app_services.h"
+#include "SCENE/FLOCKSET/birds_set.h"
+#include "SCENE/FLOCKSET/fish_set.h"
 #include "SCENE/FX/gr_fx.h"
 #include "SCENE/SKYBOX/skybox.h"
 #include "SCENE/TERRAIN/grid_block.h"
 #include "SCENE/scene_render_local.h"
+
+#include <strings.h>
 
 namespace {
 
@@ -19,6 +23,19 @@ constexpr float kTerrainSkinScale = 50.0f;
 constexpr intptr_t kModelAlphaReference = 4;
 constexpr intptr_t kTrackAlphaReference = 100;
 constexpr int kFrustumPlanes = 6;
+
+// Fish and birds are drawn at the highest detail level only.
+constexpr int kFlockDetailLevel = 4;
+// Skies under which no bird flies.
+const char *const kSkiesWithoutBirds[] = {"DATA\\SKYBOXES\\skybox5.txt", "DATA\\SKYBOXES\\skybox7.txt"};
+
+bool SkyWithoutBirds(const char *listPath)
+{
+    for (const char *sky : kSkiesWithoutBirds)
+        if (strcasecmp(listPath, sky) == 0)
+            return true;
+    return false;
+}
 
 int Switch(int which)
 {
@@ -58,6 +75,12 @@ void CScene::Render(CRendDevice *device, float viewDistance, float secondDistanc
 
     float planes[kFrustumPlanes][4];
     camera->GetFrustumPlanes(0.0f, viewDistance, planes);
+    if (Switch(IAppServices::kSwitchFlocks) && g_AppServices->GetDetailLevel() == kFlockDetailLevel) {
+        if (m_fish)
+            m_fish->Frame(device, eye, planes, kFrustumPlanes, time, frameTime);
+        if (m_birds && !SkyWithoutBirds(m_skyListPath.c_str()))
+            m_birds->Frame(device, eye, planes, kFrustumPlanes, time, frameTime);
+    }
     if (lighting)
         device->SetRenderState(RENDERSTATE_LIGHTING, 1);
 

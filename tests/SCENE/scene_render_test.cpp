@@ -7,6 +7,7 @@
 #include "SCENE/RAILWAYGRAPH/vertex_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <sstream>
 
 namespace {
@@ -33,6 +34,15 @@ void ExpectBalancedStacks(const std::vector<std::string> &calls)
     EXPECT_GT(deepest, 0);
 }
 
+// Where the birds' first member flies; the birds move only when their frame runs.
+std::array<float, 3> FirstBird(CScene &scene)
+{
+    TGList<CBoid *> &members = scene.GetBirdsSet()->GetBoidSet()->GetMembers();
+    members.to_head();
+    const CBoid *bird = members.copy_item();
+    return {bird->position[0], bird->position[1], bird->position[2]};
+}
+
 }  // namespace
 
 TEST_F(SceneRenderTest, EveryPushOfAFrameAndTheMapIsPoppedNoneDeeperThanFour)
@@ -40,6 +50,39 @@ TEST_F(SceneRenderTest, EveryPushOfAFrameAndTheMapIsPoppedNoneDeeperThanFour)
     Frame(1.0f, 0, true);
     ExpectBalancedStacks(device->calls);
     EXPECT_EQ(device->pushDepth, 0);
+}
+
+TEST_F(SceneRenderTest, FlocksOnlyAtDetailFourAndNoBirdsUnderTheSeventhSky)
+{
+    // Nothing else that draws indexed streams or birds' meshes.
+    for (int which : {IAppServices::kSwitchModels, IAppServices::kSwitchTrains, IAppServices::kSwitchEffectDraw})
+        application.SetRenderSwitch(which, 0);
+    struct t_case {
+        int detail;
+        const char *sky;
+        bool fish, birds;
+    } cases[] = {
+        {3, "DATA\\SKYBOXES\\skybox4.txt", false, false},
+        {4, "DATA\\SKYBOXES\\skybox4.txt", true, true},
+        {4, "DATA\\SKYBOXES\\SKYBOX7.TXT", true, false},
+        {4, "DATA\\SKYBOXES\\skybox5.txt", true, false},
+    };
+    float time = 1.0f;
+    for (const t_case &c : cases) {
+        application.detailLevel = c.detail;
+        scene->SetSkyBox(c.sky);
+        device->streamDraws = 0;
+        // The flocks' first frame only takes the time.
+        Frame(time += 0.05f);
+        const std::array<float, 3> before = FirstBird(*scene);
+        Frame(time += 0.05f);
+        EXPECT_EQ(device->streamDraws > 0, c.fish) << c.detail << " " << c.sky;
+        EXPECT_EQ(FirstBird(*scene) != before, c.birds) << c.detail << " " << c.sky;
+    }
+    application.SetRenderSwitch(IAppServices::kSwitchFlocks, 0);
+    device->streamDraws = 0;
+    Frame(time + 0.05f);
+    EXPECT_EQ(device->streamDraws, 0);
 }
 
 TEST_F(SceneRenderTest, TheTerrainIsLeftOutWithNoTerrainOrItsSwitchOff)
