@@ -40,8 +40,8 @@ if [[ -z "$data" ]]; then
   data=build-release/DATA
 fi
 
-export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LC_ALL=C LP_NUM_THREADS=0
-export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LC_ALL=C LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
+export ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 # Larger sample files would make every generated input as large, and the search slow.
 kLargestSample=$((256 * 1024))
