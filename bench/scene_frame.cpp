@@ -71,23 +71,12 @@ double Seconds(Clock::duration d)
 
 // The application as far as the scene asks: a detail level, the application's
 // textures and caustics, no sound.
-class CBenchApplication : public IRailwayApplication {
+class CBenchApplication : public CSilentRailwayApplication {
 public:
     int detail = 4;
     CAppTextures textures;
 
-    void BeginProgress(const char *, int, int) override {}
-    void SetProgress(int) override {}
-    void EndProgress() override {}
-    t_sound_handle CreateSound(const char *, int) override { return nullptr; }
-    void ReleaseSound(t_sound_handle) override {}
-    void SetSoundDistances(t_sound_handle, float, float) override {}
-    void SetSoundGain(t_sound_handle, float) override {}
-    void SetSoundPosition(t_sound_handle, const float *) override {}
-    void SetSoundParam(t_sound_handle, float) override {}
-    int PlaySound(t_sound_handle, int, int) override { return 0; }
     int GetDetailLevel() override { return detail; }
-    void PostGraphEvent(const t_graph_result *) override {}
     t_bitmap *GetAppTexture(int index) override { return textures.GetAppTexture(index); }
     t_bitmap *GetCausticTexture(int index) override { return textures.GetCausticTexture(index); }
 };

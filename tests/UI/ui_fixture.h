@@ -1,39 +1,16 @@
 #pragma once
 
-#include "INPUT/input.h"
 #include "OS/app_services.h"
 #include "UI/editor_command.h"
 #include "UI/ui_base.h"
 #include "UI/ui_events.h"
+#include "support/test_input.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
-
-// A keyboard whose keys the test holds down; it queues no events.
-class CHeldKeysInput : public CInput {
-public:
-    void Done() override {}
-    int GetKey(int scan) override { return keys[scan & 255]; }
-    void SetKey(int scan, int value) override { keys[scan & 255] = static_cast<unsigned char>(value); }
-    int GetKeyboardState(unsigned char *out) override
-    {
-        std::copy(keys, keys + 256, out);
-        return 1;
-    }
-    int GetMouse(int *x, int *y, int *buttons) override
-    {
-        *x = *y = *buttons = 0;
-        return 1;
-    }
-    int PopEvent(t_input_event *, int) override { return 0; }
-    void Flush() override {}
-    void SetEnabled(int) override {}
-
-    unsigned char keys[256] = {};
-};
 
 // Application services that record what the widgets ask of the application, with a game
 // clock, application textures, a keyboard and chooser and modal slots the test sets.
@@ -62,7 +39,7 @@ public:
     std::vector<std::string> statusMessages;
     int uiLock = 0;
     float now = 0.0f;
-    CHeldKeysInput input;
+    CTestInput input;
     std::map<int, t_bitmap *> appTextures;
     CUIBase *chooser = nullptr;
     CTextMenu *modal = nullptr;

@@ -42,6 +42,25 @@ public:
     virtual void PostGraphEvent(const t_graph_result *result) = 0;
 };
 
+// The services while no application is installed: no progress display, no sound,
+// detail level 4, no game module. Doubles and tools derive from it and override what
+// they need.
+class CSilentRailwayApplication : public IRailwayApplication {
+public:
+    void BeginProgress(const char *, int, int) override {}
+    void SetProgress(int) override {}
+    void EndProgress() override {}
+    t_sound_handle CreateSound(const char *, int) override { return nullptr; }
+    void ReleaseSound(t_sound_handle) override {}
+    void SetSoundDistances(t_sound_handle, float, float) override {}
+    void SetSoundGain(t_sound_handle, float) override {}
+    void SetSoundPosition(t_sound_handle, const float *) override {}
+    void SetSoundParam(t_sound_handle, float) override {}
+    int PlaySound(t_sound_handle, int, int) override { return 0; }
+    int GetDetailLevel() override { return 4; }
+    void PostGraphEvent(const t_graph_result *) override {}
+};
+
 // The application services; never null.
 extern IRailwayApplication *g_RailwayApp;
 
