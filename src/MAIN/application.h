@@ -103,6 +103,10 @@ public:
     int ShowStatusMessage(const char *text) override;
     void InitLoadingScreen(int stages) override;
     int LockUI(int raise) override;
+    int ScreenToRay(int x, int y, float origin[3], float direction[3]) override
+    {
+        return m_input.ScreenToRay(x, y, origin, direction);
+    }
     t_bitmap *GetAppTexture(int index) override;
     t_bitmap *GetCausticTexture(int index) override;
     CUIBase *GetChooser() override;
