@@ -14,6 +14,7 @@
 #include "SCENE/level_items.h"
 #include "SCENE/scene_folder_fixture.h"
 #include "support/captured_log.h"
+#include "support/comma_locale.h"
 
 #include <algorithm>
 #include <clocale>
@@ -168,21 +169,13 @@ TEST_F(SceneLoadTest, ALoadedSceneSavesBackAsItWasRead)
 // Numbers are read and written with a point whatever the program's locale says.
 TEST_F(SceneLoadTest, ACommaDecimalLocaleChangesNothing)
 {
-    TempFolder locales;
-    std::string command = "localedef -i de_DE -f UTF-8 " + locales.PathOf("de_DE.UTF-8") + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
+    CCommaDecimalLocale comma;
+    if (!comma.Active())
         GTEST_SKIP() << "no locale with a decimal comma can be made here";
-    setenv("LOCPATH", locales.Path().c_str(), 1);
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
-    char text[16];
-    std::snprintf(text, sizeof text, "%.1f", 1.5);
-    ASSERT_STREQ(text, "1,5") << "the locale has a decimal comma";
 
     TempFolder first, second;
     LoadAndSave(m_source, first);
     LoadAndSave(first, second);
-    std::setlocale(LC_NUMERIC, "C");
-    unsetenv("LOCPATH");
     EXPECT_EQ(ReadFile(first.PathOf("scene_scene.dat")), SavedFixtureScene());
     for (const char *name : kSavedTextFiles)
         EXPECT_EQ(ReadFile(second.PathOf(name)), ReadFile(first.PathOf(name))) << name;

@@ -2,6 +2,7 @@
 #include "SCENE/RAILWAYGRAPH/railway_compare.h"
 #include "SCENE/RAILWAYGRAPH/train_test_support.h"
 #include "support/captured_log.h"
+#include "support/comma_locale.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -118,25 +119,18 @@ TEST_F(RailwayFileTest, ALoadedFileSavesBackByteForByteToTheSameRailway)
 // Numbers are written and read with a point whatever the program's locale says.
 TEST_F(RailwayFileTest, ACommaDecimalLocaleChangesNothing)
 {
-    TempFolder locales;
-    std::string command = "localedef -i de_DE -f UTF-8 " + locales.PathOf("de_DE.UTF-8") + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
+    CCommaDecimalLocale comma;
+    if (!comma.Active())
         GTEST_SKIP() << "no locale with a decimal comma can be made here";
-    setenv("LOCPATH", locales.Path().c_str(), 1);
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
-    char text[16];
-    std::snprintf(text, sizeof text, "%.1f", 1.5);
-    ASSERT_STREQ(text, "1,5") << "the locale has a decimal comma";
 
     BuildRoundTrip();
     std::string golden = RailwayFixture("round_trip.dat");
     EXPECT_EQ(Saved(), ReadWholeFile(golden));
     ASSERT_EQ(graph.Load(golden.c_str()), 1);
     EXPECT_EQ(Saved(), ReadWholeFile(golden));
+    char text[16];
     std::snprintf(text, sizeof text, "%.1f", 1.5);
     EXPECT_STREQ(text, "1,5") << "the program's locale is left as it was";
-    std::setlocale(LC_NUMERIC, "C");
-    unsetenv("LOCPATH");
 }
 
 TEST_F(RailwayFileTest, AMissingFileClearsTheRailwayAndAnEmptyOneLoads)
