@@ -257,4 +257,13 @@ bool IsSafeFileName(const char *name)
     return !onlyDotsAndSpaces;
 }
 
+bool IsSafeSceneName(const char *name)
+{
+    if (!IsSafeFileName(name))
+        return false;
+    const size_t length = std::strlen(name);
+    const char last = name[length - 1];
+    return length <= kMaxSceneNameLength && name[0] != '.' && last != '.' && last != ' ';
+}
+
 }  // namespace platform

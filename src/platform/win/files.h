@@ -40,4 +40,13 @@ bool ReadWholeFile(const char *path, std::vector<uint8_t> &bytes);
 // characters, and not only dots and spaces (which covers "." and "..").
 bool IsSafeFileName(const char *name);
 
+// The longest scene name: the longest the name edit takes, and what the choosers'
+// 127-byte buffers hold with their terminator.
+constexpr size_t kMaxSceneNameLength = 126;
+
+// True when the name can be a scene folder of its own under the user scenes: a safe
+// file name that does not start with a dot, does not end with a space or a dot (which
+// this layer would drop, so that "a." names "a"), and has at most 126 characters.
+bool IsSafeSceneName(const char *name);
+
 }  // namespace platform

@@ -205,4 +205,22 @@ TEST(IsSafeFileName, ConfinesTypedNamesToTheirFolder)
         EXPECT_EQ(platform::IsSafeFileName(c.name), c.safe) << '"' << c.name << '"';
 }
 
+TEST(IsSafeSceneName, KeepsSceneNamesInTheirOwnFolder)
+{
+    const std::string longest(126, 'x');
+    const std::string tooLong(127, 'x');
+    struct Case {
+        std::string name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"Scene 1", true},    {"a..b", true},        {"100%", true},        {longest, true},
+        {"", false},          {".", false},          {"..", false},         {"a/b", false},
+        {"a\\b", false},      {"C:x", false},        {"tab\there", false},  {".hidden", false},
+        {"name.", false},     {"name ", false},      {tooLong, false},      {" lead", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(platform::IsSafeSceneName(c.name.c_str()), c.safe) << '"' << c.name << '"';
+}
+
 }  // namespace
