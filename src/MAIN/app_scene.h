@@ -4,7 +4,7 @@ class CCamera;
 class CRendDevice;
 
 // The scene as the application's loop, camera and loading screen use it: the current
-// level's world. Deleting it deletes the world.
+// level's world.
 class IAppScene {
 public:
     virtual ~IAppScene() = default;

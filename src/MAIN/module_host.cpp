@@ -2,10 +2,13 @@
 
 #include "MAIN/app_scene.h"
 #include "MAIN/application.h"
+#include "MAIN/scene_adapter.h"
 #include "MAIN/screen_draw.h"
 #include "MAIN/text_menu.h"
 
 #include "DEVICE/gfx2d.h"
+#include "SCENE/TERRAIN/scene_rays.h"
+#include "SCENE/scene.h"
 #include "UI/ui_combo_button.h"
 #include "UI/ui_toolbar.h"
 
@@ -55,6 +58,7 @@ CModuleHost::CModuleHost(CApplication &app) : m_app(app) {}
 
 CModuleHost::~CModuleHost()
 {
+    SetScene(nullptr);
     m_callbacks.to_head();
     for (int i = m_callbacks.num(); i > 0; --i) {
         delete m_callbacks.copy_item();
@@ -89,6 +93,35 @@ int CModuleHost::SendGameEvent(int32_t code, float time, void *data)
     event.time = time;
     event.data = data;
     return m_module->OnEvent(&event);
+}
+
+void CModuleHost::SetScene(IAppScene *scene)
+{
+    if (m_currentScene)
+        SetCurrentSceneRays(nullptr);
+    m_currentScene = nullptr;
+    m_sceneAdapter.reset();
+    m_scene = scene;
+}
+
+void CModuleHost::SetCurrentScene(CScene *scene)
+{
+    if (!scene) {
+        SetScene(nullptr);
+        return;
+    }
+    auto adapter = std::make_unique<CSceneAdapter>(scene);
+    SetScene(adapter.get());
+    m_sceneAdapter = std::move(adapter);
+    m_currentScene = scene;
+    SetCurrentSceneRays(scene->GetTerrainRays());
+}
+
+void CModuleHost::DeleteCurrentScene()
+{
+    CScene *scene = m_currentScene;
+    SetScene(nullptr);
+    delete scene;
 }
 
 void CModuleHost::SceneZeroStep()

@@ -5,11 +5,15 @@
 #include "COMMON/tglist.h"
 #include "COMMON/reporters.h"
 
+#include <cstdint>
+#include <memory>
+
 class CApplication;
 class CGFX2D;
 class CTextMenu;
 class CUIBase;
 class CUIToolbar;
+class CScene;
 class IAppScene;
 
 // A per-frame callback; the handle AddFrameCallback returns.
@@ -26,7 +30,7 @@ public:
     static constexpr int kMaxFrameCallbacks = 32;
 
     explicit CModuleHost(CApplication &app);
-    ~CModuleHost();  // frees the frame callbacks left
+    ~CModuleHost();  // frees the frame callbacks left; deletes no scene
     CModuleHost(const CModuleHost &) = delete;
     CModuleHost &operator=(const CModuleHost &) = delete;
 
@@ -39,10 +43,17 @@ public:
     // Sends the current module an event; 0 when there is none.
     int SendGameEvent(int32_t code, float time, void *data = nullptr);
 
-    // The current scene (owned by whoever made it; the application deletes the one
-    // current at shutdown).
-    void SetScene(IAppScene *scene) { m_scene = scene; }
+    // The current scene as the loop, the camera and picking use it (null: none); not
+    // owned. Replaces a loaded scene made current before.
+    void SetScene(IAppScene *scene);
     IAppScene *GetScene() const { return m_scene; }
+    // Makes a loaded scene current (null: none), also for the ray tests the terrain's
+    // skin generator asks. It stays its maker's to delete, once another (or none) is
+    // current.
+    void SetCurrentScene(CScene *scene);
+    CScene *GetCurrentScene() const { return m_currentScene; }
+    // Deletes the loaded scene that is current, if any; no scene is current afterwards.
+    void DeleteCurrentScene();
     // Runs the scene's simulation step with time 0 and step 0, when there is a scene.
     void SceneZeroStep();
 
@@ -106,6 +117,8 @@ private:
     CApplication &m_app;
     CGameModule *m_module = nullptr;
     IAppScene *m_scene = nullptr;
+    CScene *m_currentScene = nullptr;
+    std::unique_ptr<IAppScene> m_sceneAdapter;
     CUIToolbar *m_toolbar = nullptr;
     CTextMenu *m_modal = nullptr;
     CUIBase *m_chooser = nullptr;

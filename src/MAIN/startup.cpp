@@ -215,8 +215,7 @@ void Shutdown(CApplication &app, t_engine &engine, IStartupPlatform &platform)
     app.Modules().DeleteGameModule();
     app.Sound().StopAllSounds();
     AppEntryPoints().deleteMainMenu();
-    delete app.Modules().GetScene();
-    app.Modules().SetScene(nullptr);
+    app.Modules().DeleteCurrentScene();
     app.Textures().ReleaseAppTextures(engine.device.get());
 
     app.SetInputObject(nullptr);

@@ -1,6 +1,9 @@
 #include "app_doubles.h"
 
+#include "SCENE/TERRAIN/scene_rays.h"
+#include "SCENE/scene.h"
 #include "UI/recording_gfx2d.h"
+#include "support/temp_folder.h"
 
 #include <memory>
 #include <string>
@@ -124,6 +127,40 @@ TEST_F(ModuleHost, LongMessageBreaksIntoTwoLines)
     ASSERT_EQ(fitting.texts.size(), 2u);
     EXPECT_EQ(fitting.texts[0].text, std::string(99, 'c'));
     EXPECT_EQ(fitting.texts[1].text.size(), 511u - 99u);
+}
+
+TEST_F(ModuleHost, ALoadedSceneIsCurrentForTheLoopAndTheSkinGeneratorUntilReplaced)
+{
+    CurrentDirectory inProgram(JUNCTIVA_BUILD_DIR);  // where the sample DATA lies
+    g_RendDevice = &m_device;
+    CModuleHost &modules = m_app.Modules();
+    auto *scene = new CScene;
+    modules.SetCurrentScene(scene);
+    EXPECT_EQ(modules.GetCurrentScene(), scene);
+    EXPECT_EQ(&CurrentSceneRays(), scene->GetTerrainRays());
+    IAppScene *view = modules.GetScene();
+    ASSERT_NE(view, nullptr);
+    // A new scene's ground is flat, a little above 0.
+    const float start[3] = {10.0f, 100.0f, 10.0f}, end[3] = {10.0f, -100.0f, 10.0f};
+    float hit[3];
+    const float ground = view->GetTerrainHeight(10.0f, 10.0f);
+    EXPECT_GT(ground, 0.0f);
+    ASSERT_EQ(view->HitTerrain(start, end, hit), 1);
+    EXPECT_NEAR(hit[1], ground, 0.01f);
+    EXPECT_EQ(view->PickVehicleOnRay(start, end), nullptr);
+
+    // A test double in its place unregisters the scene's ray tests, and keeps the scene.
+    modules.SetScene(&m_scene);
+    EXPECT_EQ(modules.GetCurrentScene(), nullptr);
+    EXPECT_NE(&CurrentSceneRays(), scene->GetTerrainRays());
+    modules.DeleteCurrentScene();  // the double is not deleted
+    EXPECT_EQ(modules.GetScene(), nullptr);
+
+    modules.SetCurrentScene(scene);
+    modules.DeleteCurrentScene();  // the leak check sees the scene go
+    EXPECT_EQ(modules.GetCurrentScene(), nullptr);
+    EXPECT_EQ(modules.GetScene(), nullptr);
+    g_RendDevice = nullptr;
 }
 
 }  // namespace
