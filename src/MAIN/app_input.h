@@ -68,6 +68,8 @@ enum : int {
     SCAN_F2 = 60,
     SCAN_F3 = 61,
     SCAN_F4 = 62,
+    SCAN_F5 = 63,
+    SCAN_F6 = 64,
     SCAN_F7 = 65,
     SCAN_F8 = 66,
     SCAN_F9 = 67,

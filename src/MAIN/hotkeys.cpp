@@ -33,6 +33,24 @@ const int kSequences[4][kSequenceLength] = {
     {SCAN_O, SCAN_P, SCAN_E, SCAN_N},
 };
 
+// The keys that, with Ctrl, toggle the scene's render switches.
+struct t_switch_key {
+    int scan;
+    int renderSwitch;
+};
+const t_switch_key kSwitchKeys[] = {
+    {SCAN_F4, IAppServices::kSwitchModels},
+    {SCAN_F5, IAppServices::kSwitchEffectUpdate},
+    {SCAN_F6, IAppServices::kSwitchEffectDraw},
+    {SCAN_F7, IAppServices::kSwitchProjectedTextures},
+    {SCAN_F9, IAppServices::kSwitchWireframe},
+    {SCAN_1, IAppServices::kSwitchTerrain},
+    {SCAN_1 + 1, IAppServices::kSwitchSky},
+    {SCAN_1 + 2, IAppServices::kSwitchLighting},
+    {SCAN_1 + 3, IAppServices::kSwitchTrains},
+    {SCAN_1 + 4, IAppServices::kSwitchFlocks},
+};
+
 }  // namespace
 
 CHotkeys::CHotkeys(CApplication &app) : m_app(app) {}
@@ -139,6 +157,9 @@ void CHotkeys::HandleDeveloperKeys(const t_input_event &event)
 {
     if ((event.type & 0xFFFF) != INPUT_KEYUP || !m_app.Input().IsCtrlDown())
         return;
+    for (const t_switch_key &key : kSwitchKeys)
+        if (event.scan == key.scan)
+            m_app.SetRenderSwitch(key.renderSwitch, !m_app.GetRenderSwitch(key.renderSwitch));
     switch (event.scan) {
     case SCAN_F1:
         m_uiDrawing = !m_uiDrawing;

@@ -12,8 +12,8 @@ public:
     // Esc, F1 to F4, F7 to F11, Ctrl+X and M, on key release.
     void HandleHotkeys(const t_input_event &event);
     // With Ctrl, on key release: F1 UI drawing, F2 and F3 each particle flag, F10 the
-    // software cursor, the numpad's minus and plus the detail level. (The scene
-    // renderer's own debug switches have no keys here.)
+    // software cursor, the numpad's minus and plus the detail level; F4 to F7, F9 and
+    // the keys 1 to 5 each toggle one of the scene's render switches.
     void HandleDeveloperKeys(const t_input_event &event);
     // Every key press: the last four key-down codes against the four hidden sequences.
     void CheckKeySequence(int scan);

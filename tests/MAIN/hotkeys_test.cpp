@@ -131,4 +131,33 @@ TEST_F(Hotkeys, CtrlAndTheNumpadChangeTheDetailLevel)
     EXPECT_EXIT(m_app.SetDetailLevel(5), ::testing::ExitedWithCode(255), "ASSERTION failed");
 }
 
+TEST_F(Hotkeys, CtrlWithFunctionAndDigitKeysTogglesTheSceneRenderSwitches)
+{
+    struct t_case {
+        int scan;
+        int renderSwitch;
+    };
+    const t_case cases[] = {
+        {62, IAppServices::kSwitchModels},        {63, IAppServices::kSwitchEffectUpdate},
+        {64, IAppServices::kSwitchEffectDraw},    {65, IAppServices::kSwitchProjectedTextures},
+        {67, IAppServices::kSwitchWireframe},     {2, IAppServices::kSwitchTerrain},
+        {3, IAppServices::kSwitchSky},            {4, IAppServices::kSwitchLighting},
+        {5, IAppServices::kSwitchTrains},         {6, IAppServices::kSwitchFlocks},
+    };
+    for (const t_case &c : cases) {
+        t_input_event event = {};
+        event.type = INPUT_KEYUP;
+        event.scan = c.scan;
+        const int before = m_app.GetRenderSwitch(c.renderSwitch);
+        m_input.keys[SCAN_CTRL] = 0;
+        m_app.Hotkeys().HandleDeveloperKeys(event);
+        EXPECT_EQ(m_app.GetRenderSwitch(c.renderSwitch), before) << c.scan;  // Ctrl not held
+        m_input.keys[SCAN_CTRL] = 0x80;
+        m_app.Hotkeys().HandleDeveloperKeys(event);
+        EXPECT_EQ(m_app.GetRenderSwitch(c.renderSwitch), !before) << c.scan;
+        m_app.Hotkeys().HandleDeveloperKeys(event);
+        EXPECT_EQ(m_app.GetRenderSwitch(c.renderSwitch), before) << c.scan;
+    }
+}
+
 }  // namespace
