@@ -1,8 +1,12 @@
 #include "app_doubles.h"
 
+#include "SCENE/RAILWAYGRAPH/railway_application.h"
 #include "SCENE/TERRAIN/scene_rays.h"
 #include "SCENE/scene.h"
 #include "UI/recording_gfx2d.h"
+#include "UI/ui_combo_button.h"
+#include "UI/ui_events.h"
+#include "UI/ui_toolbar.h"
 #include "support/temp_folder.h"
 
 #include <memory>
@@ -161,6 +165,38 @@ TEST_F(ModuleHost, ALoadedSceneIsCurrentForTheLoopAndTheSkinGeneratorUntilReplac
     EXPECT_EQ(modules.GetCurrentScene(), nullptr);
     EXPECT_EQ(modules.GetScene(), nullptr);
     g_RendDevice = nullptr;
+}
+
+TEST_F(ModuleHost, ReplacingTheActiveToolbarClosesItsOpenComboListAndGivesBackTheUILock)
+{
+    SetRailwayApplication(&m_app);  // the combo raises the lock through the services
+    CModuleHost &modules = m_app.Modules();
+    CUIToolbar first(0, 0, nullptr, "first"), second(0, 0, nullptr, "second");
+    first.SetActive(1);
+    auto *combo = new CUIComboButton(0, nullptr, nullptr);
+    first.AddWidget(combo);
+    combo->AddItem(600, nullptr, "Straight");
+    modules.SetActiveToolbar(&first);
+
+    float left, top, width, height;
+    combo->GetRect(&left, &top, &width, &height);
+    const int x = static_cast<int>(left + width / 2), y = static_cast<int>(top + height / 2);
+    g_AppCursorPos = {static_cast<float>(x), static_cast<float>(y)};
+    for (int pressed : {1, 0}) {
+        t_ui_button_event button = {pressed, UI_BUTTON_LEFT, x, y};
+        first.OnEvent(UI_EVENT_BUTTON, &button);
+    }
+    ASSERT_TRUE(combo->IsListOpen());
+    ASSERT_TRUE(modules.IsUILocked());
+
+    modules.SetActiveToolbar(&first);  // the same toolbar again keeps the list
+    EXPECT_TRUE(combo->IsListOpen());
+    modules.SetActiveToolbar(&second);
+    EXPECT_FALSE(combo->IsListOpen());
+    EXPECT_FALSE(modules.IsUILocked());
+    EXPECT_EQ(modules.GetActiveToolbar(), &second);
+    modules.SetActiveToolbar(nullptr);
+    SetRailwayApplication(nullptr);
 }
 
 }  // namespace
