@@ -211,10 +211,14 @@ public:
     virtual void CollectDrawQueue(CCamera *camera, const float (*planes)[4], int planeCount, uint32_t mask,
                                   float time);
     // The queued models (near meshes lit and sorted, far meshes unlit), then the trains.
+    // With projected set (and the device and the switch allowing it) the far meshes
+    // and the vehicles take the terrain's light: its ground skin near the eye, its skin
+    // of the light from above beyond 200.
     virtual void RenderModels(CRendDevice *device, const float (*planes)[4], int planeCount, CCamera *camera,
                               float time, float frameTime, int skipCollect, int projected);
-    // The visible track runs in their three groups; with bridges the bridges first (lit
-    // when light is set), with water the water plane.
+    // The visible track runs in their three groups, under the terrain's light when
+    // projected textures are possible; with bridges the bridges first (lit when light
+    // is set), with water the water plane.
     virtual void RenderTrackGeometry(CRendDevice *device, const float (*planes)[4], int planeCount, CCamera *camera,
                                      float time, int bridges, int water, int light);
     // The second layer of the same runs.
@@ -236,6 +240,7 @@ public:
         float distance;  // from the eye
         t_mesh_ref *mesh;
         t_bitmap *texture;  // none: the mesh's own materials
+        t_bitmap *shade;    // the terrain skin whose light lies over it; none: stage 1 as it is
         float matrix[4][4];  // model to world, engine layout
     };
     static constexpr int kDrawQueueCapacity = 4096;
@@ -363,7 +368,9 @@ private:
 
     // ---- Drawing state ----
     // The track runs of one group inside the planes, drawn from the vertex array.
-    void DrawTrackGroups(CRendDevice *device, const float (*planes)[4], int planeCount, const int *textures);
+    // With projected textures the terrain's light lies over them.
+    void DrawTrackGroups(CRendDevice *device, const float (*planes)[4], int planeCount, CCamera *camera,
+                         const int *textures);
     // Appends a model entry; none when the queue is full.
     void QueueModel(CSceneModel *model, float distance);
     // Appends the railway's draw entries as vehicle-part entries to the queue.

@@ -1,8 +1,11 @@
 #include "SCENE/scene_render_local.h"
 
+#include "COMMON/camera.h"
 #include "OS/app_services.h"
 #include "SCENE/RAILWAYGRAPH/vehicle_frame.h"
+#include "SCENE/TERRAIN/grid_block.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -12,6 +15,14 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kLightRange = 999999.0f;
 constexpr int kSpotLight = 0;
 constexpr int kAmbientLight = 1;
+constexpr int kShadeStage = CProjectedSkin::kStage;
+// Texture coordinates from the camera-space position: s and t of the matrix.
+constexpr int kTwoCoordinates = 2;
+
+float Dot(const float a[3], const float b[3])
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 }  // namespace
 
@@ -47,6 +58,72 @@ void CPassStates::Blend()
     Set(RENDERSTATE_ALPHABLENDENABLE, 1);
     Set(RENDERSTATE_SRCBLEND, BLENDMODE_SRCALPHA);
     Set(RENDERSTATE_DESTBLEND, BLENDMODE_INVSRCALPHA);
+}
+
+CProjectedSkin::CProjectedSkin(CRendDevice *device, CGridBlock *terrain, CCamera *camera)
+    : m_device(device), m_states(device)
+{
+    if (!terrain || device->GetCapsEntry() < 2 ||
+        !g_AppServices->GetRenderSwitch(IAppServices::kSwitchProjectedTextures))
+        return;
+    for (int i = 0; i < 2; ++i)
+        m_skins[i] = terrain->GetSkinTexture(i);
+    const float sizeX = terrain->GetSizeX();
+    const float sizeZ = terrain->GetSizeZ();
+    if (!m_skins[0] || !m_skins[1] || !(sizeX > 0.0f) || !(sizeZ > 0.0f))
+        return;
+    m_on = true;
+
+    // World to skin as the terrain lays its skin: s from the origin along u, t from 0
+    // to -1 along v, once across the terrain; the camera-space position is taken back
+    // to the world first.
+    float frame[9];
+    terrain->GetFrame(frame);
+    const float *origin = frame, *u = frame + 3, *v = frame + 6;
+    const float toSkin[4][4] = {
+        {u[0] / sizeX, u[1] / sizeX, u[2] / sizeX, -Dot(u, origin) / sizeX},
+        {-v[0] / sizeZ, -v[1] / sizeZ, -v[2] / sizeZ, Dot(v, origin) / sizeZ},
+        {0.0f, 0.0f, 1.0f, 0.0f},
+        {0.0f, 0.0f, 0.0f, 1.0f},
+    };
+    float toWorld[4][4];
+    SetIdentity(toWorld);
+    camera->GetInverseViewMatrix(&toWorld[0][0]);
+    float matrix[4][4];
+    MultiplyMatrix(toSkin, toWorld, matrix);
+
+    device->GetTransform(TRANSFORM_TEXTURE0 + kShadeStage, m_savedTransform);
+    device->SetTransform(TRANSFORM_TEXTURE0 + kShadeStage, &matrix[0][0]);
+    m_states.SetStage(kShadeStage, TEXSTAGESTATE_TEXTURETRANSFORMFLAGS, kTwoCoordinates);
+    device->SaveTextureStageState(kShadeStage);
+    device->SetTextureStage(kShadeStage, nullptr, TEXCOORD_CAMERASPACEPOSITION);
+    device->SetTextureStageOperation(kShadeStage, TEXOP_MODULATE_TEXTUREALPHA);
+    // The alpha of what is drawn passes through.
+    device->SetTextureStageState(kShadeStage, TEXSTAGESTATE_ALPHAARG1, TEXARG_CURRENT);
+    device->SetStageAlphaOp(kShadeStage, TEXOP_SELECTARG1);
+    Bind(0);
+}
+
+CProjectedSkin::~CProjectedSkin()
+{
+    if (!m_on)
+        return;
+    m_device->SetStageTexture(kShadeStage, nullptr);
+    m_device->RestoreTextureStageState(kShadeStage);
+    m_device->SetTransform(TRANSFORM_TEXTURE0 + kShadeStage, m_savedTransform);
+}
+
+t_bitmap *CProjectedSkin::SkinFor(float distance) const
+{
+    if (!m_on)
+        return nullptr;
+    return m_skins[distance > kNearDistance ? 1 : 0];
+}
+
+void CProjectedSkin::Bind(int skin)
+{
+    if (m_on)
+        BindBitmap(m_device, kShadeStage, m_skins[skin]);
 }
 
 bool SphereInPlanes(const float (*planes)[4], int planeCount, const float centre[3], float radius, float margin)
@@ -95,6 +172,16 @@ void PlanesOfDevice(CRendDevice *device, float planes[6][4])
 void BindBitmap(CRendDevice *device, int stage, t_bitmap *bitmap)
 {
     device->SetStageTexture(stage, bitmap ? device->GetCachedBitmap(bitmap) : nullptr);
+}
+
+float DistanceToBox(const float point[3], const float boxMin[3], const float boxMax[3])
+{
+    float squared = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        const float outside = std::fmax(std::fmax(boxMin[k] - point[k], point[k] - boxMax[k]), 0.0f);
+        squared += outside * outside;
+    }
+    return std::sqrt(squared);
 }
 
 void BindAppTexture(CRendDevice *device, int stage, int index)

@@ -11,6 +11,7 @@
 #include "SCENE/RAILWAYGRAPH/train.h"
 #include "SCENE/RAILWAYGRAPH/vehicle_frame.h"
 #include "SCENE/RAYTRACE/scene_octree.h"
+#include "SCENE/TERRAIN/grid_block.h"
 #include "SCENE/scene_render_local.h"
 
 #include <algorithm>
@@ -45,6 +46,7 @@ void CScene::QueueModel(CSceneModel *model, float distance)
     entry.distance = distance;
     entry.mesh = model->GetMesh(lod == 1 ? CSceneModel::kFarMesh : CSceneModel::kMainMesh);
     entry.texture = nullptr;
+    entry.shade = nullptr;
     MultiplyMatrix(model->GetRenderMatrix(), model->GetScaleMatrix(), entry.matrix);
 }
 
@@ -64,6 +66,7 @@ void CScene::QueueParts(const t_draw_entry *parts, int count, const float eye[3]
         entry.distance = Distance(position, eye);
         entry.mesh = part.mesh;
         entry.texture = part.texture;
+        entry.shade = nullptr;
         std::memcpy(entry.matrix, part.matrix, sizeof entry.matrix);
     }
 }
@@ -103,8 +106,7 @@ void CScene::RenderModels(CRendDevice *device, const float (*planes)[4], int pla
 {
     float projection[16];
     device->GetTransform(TRANSFORM_PROJECTION, projection);
-    const bool projectedTexture = projected && device->GetCapsEntry() > 1 &&
-                                  g_AppServices->GetRenderSwitch(IAppServices::kSwitchProjectedTextures);
+    CGridBlock *lightSource = projected ? m_terrain : nullptr;
     if (!skipCollect) {
         if (g_AppServices->GetRenderSwitch(IAppServices::kSwitchModels))
             CollectDrawQueue(camera, planes, planeCount, ~0u, time);
@@ -122,9 +124,13 @@ void CScene::RenderModels(CRendDevice *device, const float (*planes)[4], int pla
         DrawQueueSorted(device, queue, nearCount, time);
     device->SetRenderState(RENDERSTATE_ALPHAREF, kFarAlphaReference);
     // Far meshes are drawn whether or not a near one is in view: an overview of
-    // distant scenery must not go empty.
-    if (m_drawCount > nearCount)
-        DrawQueueProjected(device, far, m_drawCount - nearCount, projectedTexture ? 1 : 0);
+    // distant scenery must not go empty. Unlit, they take the ground's light.
+    if (m_drawCount > nearCount) {
+        CPassStates farStates(device);
+        farStates.Blend();
+        CProjectedSkin shade(device, lightSource, camera);
+        DrawQueueProjected(device, far, m_drawCount - nearCount, shade.IsOn() ? 1 : 0);
+    }
 
     m_vehicleQueue.resize(kDrawQueueCapacity);
     m_vehicleCount = 0;
@@ -137,6 +143,10 @@ void CScene::RenderModels(CRendDevice *device, const float (*planes)[4], int pla
         for (t_list_node<CTrain *> *node = FirstNode(m_railway->GetTrains()); node; node = node->next)
             node->item->Render(camera, planes, planeCount, m_partQueue.data(), &parts);
         QueueParts(m_partQueue.data(), parts, eye, m_vehicleQueue.data(), &m_vehicleCount);
+        // Near vehicles in the ground's light, far ones in the light from above.
+        CProjectedSkin shade(device, lightSource, camera);
+        for (int i = 0; i < m_vehicleCount; ++i)
+            m_vehicleQueue[i].shade = shade.SkinFor(m_vehicleQueue[i].distance);
         DrawQueueSorted(device, m_vehicleQueue.data(), m_vehicleCount, time);
     }
     device->SetTransform(TRANSFORM_PROJECTION, projection);

@@ -35,6 +35,10 @@ public:
         if (!entry.mesh)
             return;
         Bind(entry.mesh);
+        if (entry.shade && entry.shade != m_shade) {
+            BindBitmap(m_device, CProjectedSkin::kStage, entry.shade);
+            m_shade = entry.shade;
+        }
         m_device->SetTransform(TRANSFORM_WORLD, &entry.matrix[0][0]);
         const auto &ranges = m_server->GetAttributeRanges(entry.mesh);
         if (ranges.empty()) {
@@ -77,6 +81,7 @@ private:
     t_dx8_ibuffer m_indices = {};
     t_bitmap *m_texture = nullptr;
     bool m_textureBound = false;
+    t_bitmap *m_shade = nullptr;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "SCENE/scene.h"
 
+#include "COMMON/camera.h"
 #include "DEVICE/rend_device.h"
 #include "OS/app_services.h"
 #include "SCENE/RAILWAYGRAPH/bridge_track.h"
@@ -49,7 +50,8 @@ struct t_water_vertex {
 
 }  // namespace
 
-void CScene::DrawTrackGroups(CRendDevice *device, const float (*planes)[4], int planeCount, const int *textures)
+void CScene::DrawTrackGroups(CRendDevice *device, const float (*planes)[4], int planeCount, CCamera *camera,
+                             const int *textures)
 {
     std::vector<const t_track_run *> groups[kTrackGroups];
     for (t_list_node<t_track_run> *node = FirstNode(&m_trackRuns); node; node = node->next) {
@@ -63,6 +65,9 @@ void CScene::DrawTrackGroups(CRendDevice *device, const float (*planes)[4], int 
     }
     const uint32_t fvf = device->ConvertVertexFlags(VertexLayout.flags);
     device->PushVertexShader(fvf);
+    float eye[3];
+    camera->GetPosition(eye);
+    CProjectedSkin shade(device, m_terrain, camera);
     for (int g = 0; g < kTrackGroups; ++g) {
         CPassStates states(device);
         states.Blend();
@@ -70,8 +75,17 @@ void CScene::DrawTrackGroups(CRendDevice *device, const float (*planes)[4], int 
         // is drawn after it.
         if (g == 0)
             states.Set(RENDERSTATE_ZWRITEENABLE, 0);
+        // Each group starts in the ground's light; from its first run that lies far
+        // from the eye on, the rest of the group takes the light from above.
+        shade.Bind(0);
+        bool farLight = false;
         int bound = -1;
         for (const t_track_run *run : groups[g]) {
+            if (shade.IsOn() && !farLight &&
+                DistanceToBox(eye, run->boxMin, run->boxMax) > CProjectedSkin::kNearDistance) {
+                shade.Bind(1);
+                farLight = true;
+            }
             int texture = run->marker && g == 2 ? textures[kMarkerTextureSlot] : textures[g];
             if (texture != bound) {
                 BindAppTexture(device, 0, texture);
@@ -84,7 +98,8 @@ void CScene::DrawTrackGroups(CRendDevice *device, const float (*planes)[4], int 
     device->PopVertexShader();
 }
 
-void CScene::RenderTrackGeometry(CRendDevice *device, const float (*planes)[4], int planeCount, CCamera *, float time,
+void CScene::RenderTrackGeometry(CRendDevice *device, const float (*planes)[4], int planeCount, CCamera *camera,
+                                 float time,
                                  int bridges, int water, int light)
 {
     CPassStates states(device);
@@ -96,17 +111,17 @@ void CScene::RenderTrackGeometry(CRendDevice *device, const float (*planes)[4], 
         RenderWater(device, planes, planeCount, time);
     states.Set(RENDERSTATE_ALPHAFUNC, CMPFUNC_ALWAYS);
     if (m_trackVertices)
-        DrawTrackGroups(device, planes, planeCount, kFirstLayerTextures);
+        DrawTrackGroups(device, planes, planeCount, camera, kFirstLayerTextures);
 }
 
-void CScene::RenderTrackGeometry2(CRendDevice *device, const float (*planes)[4], int planeCount, CCamera *, float,
-                                  int)
+void CScene::RenderTrackGeometry2(CRendDevice *device, const float (*planes)[4], int planeCount, CCamera *camera,
+                                  float, int)
 {
     CPassStates states(device);
     states.Set(RENDERSTATE_LIGHTING, 0);
     states.Set(RENDERSTATE_ALPHATESTENABLE, 0);
     if (m_trackVertices)
-        DrawTrackGroups(device, planes, planeCount, kSecondLayerTextures);
+        DrawTrackGroups(device, planes, planeCount, camera, kSecondLayerTextures);
 }
 
 void CScene::RenderBridges(CRendDevice *device, const float (*planes)[4], int planeCount, float, int)

@@ -20,6 +20,16 @@ public:
     int lightEnables = 0;  // LightEnable with on
     int lightSets = 0;
     int textureTransforms = 0;
+    std::vector<const void *> primitiveVertices;  // of every DrawPrimitive, in order
+    int stages = 0;  // the texture stages the device claims; 0: its own count
+
+    int GetCapsEntry() override { return stages > 0 ? stages : CFlockDevice::GetCapsEntry(); }
+    // The terrain binds its skins this way: recorded, and stand-ins kept from the device.
+    int SetTextureStage(int stage, platform::CD3DBaseTexture *texture, int texCoordIndex) override
+    {
+        CFlockDevice::SetTextureStage(stage, nullptr, texCoordIndex);
+        return SetStageTexture(stage, texture);
+    }
 
     int LightEnable(int index, int on) override
     {
@@ -39,6 +49,7 @@ public:
     int DrawPrimitive(int type, uint32_t fvf, const void *vertices, int count) override
     {
         calls.push_back("DrawPrimitive " + std::to_string(type) + " " + std::to_string(fvf));
+        primitiveVertices.push_back(vertices);
         return CFlockDevice::DrawPrimitive(type, fvf, vertices, count);
     }
     int DrawIndexedPrimitive(int type, uint32_t fvf, const void *vertices, int vertexCount, const uint16_t *indices,
@@ -46,6 +57,12 @@ public:
     {
         calls.push_back("DrawIndexed " + std::to_string(type));
         return CFlockDevice::DrawIndexedPrimitive(type, fvf, vertices, vertexCount, indices, indexCount);
+    }
+    // Draws from the mesh server's buffers, with the blending they are drawn with.
+    int DrawIndexedStream(int type, int minIndex, int vertexCount, int startIndex, int primitiveCount) override
+    {
+        calls.push_back("DrawStream blend " + std::to_string(GetRenderState(RENDERSTATE_ALPHABLENDENABLE)));
+        return CFlockDevice::DrawIndexedStream(type, minIndex, vertexCount, startIndex, primitiveCount);
     }
 };
 

@@ -200,6 +200,19 @@ protected:
         return centres;
     }
 
+    // Every texel of the terrain's skin (0 or 1) gets the light term (its alpha).
+    void SetSkinLight(int skin, int alpha)
+    {
+        int bpp, pitch, width, height;
+        uint8_t *pixels = scene->GetTerrain()->LockSkin(skin, &bpp, &pitch, &width, &height);
+        ASSERT_NE(pixels, nullptr);
+        ASSERT_EQ(bpp, 4);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[y * pitch + x * 4 + 3] = static_cast<uint8_t>(alpha);
+        scene->GetTerrain()->UnlockSkin(skin, 0, 0, width - 1, height - 1);
+    }
+
     CRenderApplication application;
     std::unique_ptr<CRenderRecorder> device;
     std::unique_ptr<CScene> scene;
@@ -307,5 +320,49 @@ TEST_F(SceneRenderPixelsTest, TheMapShowsGroundVehiclesBlinkingGatesAndForwardUp
         const t_rgb ground = Pixel(kWidth / 2 + 200, kHeight / 2 + 100);
         EXPECT_GT(Pixel(kWidth / 2, kHeight / 2 - 100).Distance(ground), 40) << "camera along " << side << " x";
         EXPECT_LE(Pixel(kWidth / 2, kHeight / 2 + 100).Distance(ground), 12) << "camera along " << side << " x";
+    }
+}
+
+TEST_F(SceneRenderPixelsTest, TheTerrainsLightDarkensTrackAndVehiclesNearByTheGroundFarByTheSky)
+{
+    // A quarter of the light: what lies under it shows at a quarter of its colour.
+    constexpr int kShaded = 64;
+    const std::vector<std::array<float, 3>> centres = VehicleCentres();
+    ASSERT_EQ(centres.size(), 2u);
+    const float *vehicle = centres[0].data();
+    const float track[3] = {150.0f, 2.0f, 0.0f};
+    const float ground[3] = {150.0f, 0.0f, -250.0f};
+    const float farEye[3] = {-300.0f, 300.0f, -700.0f}, origin[3] = {0.0f, 0.0f, 0.0f};
+    const float nearEye[3] = {vehicle[0], vehicle[1] + 60.0f, vehicle[2] - 110.0f};
+    struct t_case {
+        const float *eye, *target;
+        int skin;  // whose light the points take
+        std::vector<const float *> points;
+    } cases[] = {
+        {farEye, origin, 1, {track, centres[0].data(), centres[1].data()}},
+        {nearEye, vehicle, 0, {vehicle}},
+    };
+    auto sum = [](const t_rgb &c) { return c.r + c.g + c.b; };
+    for (const t_case &c : cases) {
+        Frame(c.eye, c.target, 1.0f);
+        std::vector<t_rgb> lit;
+        for (const float *point : c.points)
+            lit.push_back(PixelAt(point));
+        const t_rgb bare = c.eye == farEye ? PixelAt(ground) : t_rgb{};
+
+        SetSkinLight(c.skin, kShaded);
+        Frame(c.eye, c.target, 1.0f);
+        for (size_t i = 0; i < c.points.size(); ++i)
+            EXPECT_LT(sum(PixelAt(c.points[i])), sum(lit[i]) * 6 / 10) << "skin " << c.skin << " point " << i;
+        if (c.eye == farEye)
+            EXPECT_LE(PixelAt(ground).Distance(bare), 12) << "the ground keeps its colour";
+        SetSkinLight(c.skin, 255);
+
+        // The other skin's light does not reach them.
+        SetSkinLight(1 - c.skin, kShaded);
+        Frame(c.eye, c.target, 1.0f);
+        for (size_t i = 0; i < c.points.size(); ++i)
+            EXPECT_LE(PixelAt(c.points[i]).Distance(lit[i]), 12) << "skin " << 1 - c.skin << " point " << i;
+        SetSkinLight(1 - c.skin, 255);
     }
 }

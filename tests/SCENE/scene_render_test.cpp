@@ -87,6 +87,8 @@ TEST_F(SceneRenderTest, FlocksOnlyAtDetailFourAndNoBirdsUnderTheSeventhSky)
 
 TEST_F(SceneRenderTest, TheTerrainIsLeftOutWithNoTerrainOrItsSwitchOff)
 {
+    // The terrain's light projected over track and vehicles sets texture matrices too.
+    application.SetRenderSwitch(IAppServices::kSwitchProjectedTextures, 0);
     Frame(1.0f);
     EXPECT_GT(device->textureTransforms, 0) << "the terrain sets its texture matrices";
     device->textureTransforms = 0;
