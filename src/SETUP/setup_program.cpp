@@ -1,0 +1,19 @@
+#include "SETUP/setup_program.h"
+
+#include "SETUP/setup_debug_output.h"
+#include "SETUP/setup_dlg.h"
+
+namespace {
+
+// A save and a closed dialog alike let the game go on.
+constexpr int kExitGoOn = 0;
+
+}  // namespace
+
+int RunSetup(platform::IDialog &dialog, ISetupPlatform &platform)
+{
+    CSetupDebugOutput output;
+    CSetupDlg setup(dialog, platform);
+    setup.DoModal();
+    return kExitGoOn;
+}
