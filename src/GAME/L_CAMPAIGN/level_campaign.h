@@ -255,37 +255,17 @@ public:
     // A built bridge's lifetime on the status line.
     virtual void ShowPieceInfo(CBaseTrack *piece);
 
-    // ---- Camera flights ----
-    // The level's four flights; each is the level's, made on its scene.
-    enum : int {
-        FLIGHT_INTRO = 0,
-        FLIGHT_TUTORIAL = 1,
-        FLIGHT_FOLLOW = 2,
-        FLIGHT_RETIRE = 3,
-        FLIGHT_COUNT = 4,
-    };
-    // A new flight in the slot (the old one deleted), active, without stops.
-    CSplineCam *NewFlight(int which);
-    CSplineCam *GetFlight(int which) const { return m_flights[which].camera; }
-    // A train stop of the flight; the flight ends when that train is removed.
-    void AddFlightTrainStop(int which, CTrain *train, float step, float angle);
-    void EndFlight(int which);
-    void EndAllFlights();
+    // Ends the level's own camera flights: the follow flight (to a teleport's partner)
+    // and the retirement flight (to a lost train to save). The tutorial and the intro
+    // tour keep theirs.
+    void EndFlights();
 
     // ---- State the toolbar, HUD, saves and tutorial read and restore ----
     int GetLevelIndex() const { return m_levelIndex; }
     const std::string &GetUserScenePath() const { return m_userScenePath; }
-    int IsTutorial() const { return m_tutorial; }
-    void SetTutorial(int tutorial) { m_tutorial = tutorial; }
-    int GetTutorialStep() const { return m_tutorialStep; }
-    void SetTutorialStep(int step) { m_tutorialStep = step; }
-    // The step after the awaited action: index + 1, then the tutorial runs it.
-    void AdvanceTutorial();
-    // Waits the seconds, then advances the tutorial.
-    void StartTutorialWait(float time, float seconds);
-    void ClearTutorialWait() { m_tutorialWaitActive = 0; }
-    int IsIntroRunning() const { return m_intro; }
-    void SetIntroRunning(int intro) { m_intro = intro; }
+    // Campaign levels 1 to 6.
+    int IsTutorialLevel() const { return m_tutorial; }
+    void SetTutorialLevel(int tutorial) { m_tutorial = tutorial; }
 
     int IsLevelOver() const { return m_levelOver; }
     void SetLevelOver(int over) { m_levelOver = over; }
@@ -297,8 +277,6 @@ public:
     void SetClock(int running, float timeLeft, float now);
     int GetTrainsToSaveCount() const { return m_trainsToSave; }
     void SetTrainsToSaveCount(int count) { m_trainsToSave = count; }
-    int GetSelectedFunction() const { return m_selectedFunction; }
-    void SetSelectedFunction(int function) { m_selectedFunction = function; }
     float GetWaterLevel() const { return m_waterLevel; }
     void SetWaterLevel(float level);
     // The train picked last (event 201) and when.
@@ -334,14 +312,12 @@ public:
     CLevelToolbar *GetToolbar() const { return m_toolbar.get(); }
     CLevelHud *GetHud() const { return m_hud.get(); }
     CLevelSaves *GetSaves() const { return m_saves.get(); }
-    CLevelTutorial *GetTutorialScript() const { return m_tutorialScript.get(); }
+    CLevelTutorial *GetTutorial() const { return m_tutorialScript.get(); }
     CIntroTour *GetIntroTour() const { return m_introTour.get(); }
 
 private:
-    struct t_flight {
-        CSplineCam *camera = nullptr;
-        std::vector<CTrain *> trains;
-    };
+    // The snapshots put every list back as it was.
+    friend class CLevelSaves;
 
     void Activate(float time);
     void Hover();
@@ -350,6 +326,8 @@ private:
     void Win(CTrain *train, float time);
     void LoseByTime();
     void UpdateFlights(t_game_event *event);
+    // A new flight of one point stop in the slot (the old one ended), started at time.
+    void FlyTo(CSplineCam **flight, const float point[3], float time);
     // The load failed: the message, the loading scene cleared, the failed scene deleted.
     int FailLoad(CScene *failed, const char *directory);
 
@@ -378,9 +356,8 @@ private:
     int m_levelIndex;
     std::string m_userScenePath;
     int m_tutorial = 0;
-    int m_tutorialStep = 0;
-    int m_intro = 0;
-    t_flight m_flights[FLIGHT_COUNT];
+    CSplineCam *m_followFlight = nullptr;
+    CSplineCam *m_retireFlight = nullptr;
 
     int m_clockRunning = 0;
     float m_clockLast = 0.0f;
@@ -390,10 +367,6 @@ private:
     int m_outcomeSent = 0;
     int m_loadFailed = 0;
     float m_waterLevel = -100.0f;
-
-    int m_tutorialWaitActive = 0;
-    float m_tutorialWaitStart = 0.0f;
-    float m_tutorialWaitDuration = 0.0f;
 
     std::vector<std::unique_ptr<t_train_record>> m_trainsToSaveList;
     std::vector<std::unique_ptr<t_train_record>> m_serviceTrains;
@@ -410,7 +383,6 @@ private:
     std::vector<IRailwayModel *> m_obstacles;
 
     int m_trainsToSave = 0;
-    int m_selectedFunction = 0;
 
     std::unique_ptr<CLevelToolbar> m_toolbar;
     std::unique_ptr<CLevelHud> m_hud;
