@@ -72,7 +72,7 @@ TEST(DeviceProbeDeathTest, AFailureLeavesTheRecordAndGivesTheDevicesReason)
             std::fprintf(stderr, "reason: %s\n", reason.c_str());
             std::exit(probed == 0 && untouched ? 0 : 1);
         },
-        ::testing::ExitedWithCode(0), "reason: [^\n]*OpenGL context[^\n]*CRendDeviceDX8::Init");
+        ::testing::ExitedWithCode(0), "reason: CD3DDevice::Create\\(\\)[^\n]*; CRendDeviceDX8::Init");
 }
 
 }  // namespace
