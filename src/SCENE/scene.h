@@ -32,6 +32,7 @@ class CSceneOctree;
 class CShapeSet;
 class CSkyBox;
 class CTrain;
+struct t_obb;
 
 // One teleport marker, made by the railway for a teleport piece and drawn by the scene.
 struct t_teleport {
@@ -67,6 +68,10 @@ enum : int {
     kMarkerMapViewer,
     kMarkerCount
 };
+
+// A model with this flag bit is highlighted: a bobbing arrow marker stands over it. The
+// railway gives vehicles the same bit and draws their marker itself.
+constexpr uint32_t kModelFlagHighlight = 0x1000;
 
 // The world of one level or of the editor: the terrain, the railway with its trains and
 // simulation, the split tree of models, the scenery, railway and game model lists, the
@@ -206,8 +211,9 @@ public:
     // is kept for the passes that read a camera.
     virtual void RenderMap(CRendDevice *device, CCamera *mapCamera, const float viewer[3], float distance, float time,
                            float frameTime);
-    // The visible models (culled by the planes of the mask), the game models and the
-    // trains' animated parts into the frame's draw queue, at most kDrawQueueCapacity.
+    // The visible models (culled by the planes of the mask), the game models, an arrow
+    // marker over each highlighted one and the trains' animated parts into the frame's
+    // draw queue, at most kDrawQueueCapacity.
     virtual void CollectDrawQueue(CCamera *camera, const float (*planes)[4], int planeCount, uint32_t mask,
                                   float time);
     // The queued models (near meshes lit and sorted, far meshes unlit), then the trains.
@@ -229,6 +235,18 @@ public:
     // The teleports inside the planes with their caustics (lit when lit is set). 1.
     virtual int RenderTeleports(CRendDevice *device, const float eye[3], const float (*planes)[4], int planeCount,
                                 float time, float frameTime, int lit);
+    // The arrow marker standing at the position, under a white light from the scene's
+    // light direction while the lighting switch is on; every state restored.
+    virtual void RenderArrow(CRendDevice *device, const float position[3]);
+    // The vertical arrow marker the same way, in a white material, bobbing up to 15
+    // above the position (|sin(time x 3)| x 15).
+    virtual void RenderVArrow(CRendDevice *device, const float position[3], float time);
+    // Into the device's render texture: white, with the scenery models within 2,000 of
+    // the eye across the light drawn unlit as the light sees them. 1; 0, nothing
+    // drawn, when the device has no render texture.
+    virtual int RenderShadowTexture(CRendDevice *device, CCamera *camera);
+    // The twelve edges of the box in the colour (0xAARRGGBB), drawn at once.
+    static void DrawBox(CRendDevice *device, uint32_t colour, const t_obb &box);
 
     // One mesh of a frame's draw queue.
     enum : int32_t { kDrawModel = 0, kDrawShape = 1, kDrawVehiclePart = 2 };
@@ -373,6 +391,17 @@ private:
                          const int *textures);
     // Appends a model entry; none when the queue is full.
     void QueueModel(CSceneModel *model, float distance);
+    // Appends the arrow marker over the model's top, bobbing with the time; none when
+    // the queue is full.
+    void QueueArrow(CSceneModel *model, const float eye[3], float time);
+    // Arrow markers stand this far over what they mark and bob up to kArrowBobHeight
+    // more, kArrowBobRate radians a second.
+    static constexpr float kArrowLift = 20.0f;
+    static constexpr float kArrowBobHeight = 15.0f;
+    static constexpr float kArrowBobRate = 3.0f;
+    static float ArrowBob(float time);
+    // The marker model standing at the position, lit as the arrows are.
+    void RenderMarkerAt(CRendDevice *device, int marker, const float position[3]);
     // Appends the railway's draw entries as vehicle-part entries to the queue.
     void QueueParts(const t_draw_entry *parts, int count, const float eye[3], t_scene_draw_entry *queue,
                     int *queueCount);

@@ -50,6 +50,27 @@ void CScene::QueueModel(CSceneModel *model, float distance)
     MultiplyMatrix(model->GetRenderMatrix(), model->GetScaleMatrix(), entry.matrix);
 }
 
+void CScene::QueueArrow(CSceneModel *model, const float eye[3], float time)
+{
+    if (m_drawCount >= kDrawQueueCapacity)
+        return;
+    CSceneModel *arrow = m_markers[kMarkerArrow];
+    const float *sphere = model->GetWorldSphere();
+    const float point[3] = {sphere[0], model->GetBoxMax()[1] + kArrowLift + ArrowBob(time), sphere[2]};
+    t_scene_draw_entry &entry = m_drawQueue[m_drawCount++];
+    entry.object = arrow;
+    entry.kind = kDrawModel;
+    entry.marked = 0;
+    entry.lod = 0;
+    entry.distance = Distance(point, eye);
+    entry.mesh = arrow->GetMesh(CSceneModel::kMainMesh);
+    entry.texture = nullptr;
+    entry.shade = nullptr;
+    SetIdentity(entry.matrix);
+    for (int k = 0; k < 3; ++k)
+        entry.matrix[k][3] = point[k];
+}
+
 void CScene::QueueParts(const t_draw_entry *parts, int count, const float eye[3], t_scene_draw_entry *queue,
                         int *queueCount)
 {
@@ -94,6 +115,12 @@ void CScene::CollectDrawQueue(CCamera *camera, const float (*planes)[4], int pla
         const float *sphere = node->item->GetWorldSphere();
         if (SphereInPlanes(planes, planeCount, sphere, sphere[3], kGameModelMargin))
             QueueModel(node->item, Distance(sphere, eye));
+    }
+    const int models = m_drawCount;
+    for (int i = 0; i < models; ++i) {
+        auto *model = static_cast<CSceneModel *>(m_drawQueue[i].object);
+        if (model->GetFlags() & kModelFlagHighlight)
+            QueueArrow(model, eye, time);
     }
     int parts = 0;
     for (t_list_node<CTrain *> *node = FirstNode(m_railway->GetTrains()); node; node = node->next)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,32 @@ public:
     int textureTransforms = 0;
     std::vector<const void *> primitiveVertices;  // of every DrawPrimitive, in order
     int stages = 0;  // the texture stages the device claims; 0: its own count
+    t_rend_light spot = {};  // light 0 as last set
+    struct t_line {
+        std::array<float, 3> from, to;
+        uint32_t colour;
+    };
+    std::vector<t_line> lines;  // the 3D lines added
+    int lineFlushes = 0;
+    bool renderTexture = false;  // whether the device claims a render texture
+    int renderTextureUnlocks = 0;
+
+    int AddLine3D(const float *point1, const float *point2, uint32_t color) override
+    {
+        lines.push_back({{point1[0], point1[1], point1[2]}, {point2[0], point2[1], point2[2]}, color});
+        return CFlockDevice::AddLine3D(point1, point2, color);
+    }
+    int FlushLines3D() override
+    {
+        ++lineFlushes;
+        return CFlockDevice::FlushLines3D();
+    }
+    int LockRenderTexture() override { return renderTexture ? 1 : CFlockDevice::LockRenderTexture(); }
+    int UnlockRenderTexture() override
+    {
+        ++renderTextureUnlocks;
+        return CFlockDevice::UnlockRenderTexture();
+    }
 
     int GetCapsEntry() override { return stages > 0 ? stages : CFlockDevice::GetCapsEntry(); }
     // The terrain binds its skins this way: recorded, and stand-ins kept from the device.
@@ -39,6 +66,8 @@ public:
     int SetLight(int index, const t_rend_light *light) override
     {
         ++lightSets;
+        if (index == 0)
+            spot = *light;
         return CFlockDevice::SetLight(index, light);
     }
     int SetTransform(int type, const float *matrix) override

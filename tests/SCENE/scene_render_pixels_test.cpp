@@ -354,8 +354,9 @@ TEST_F(SceneRenderPixelsTest, TheTerrainsLightDarkensTrackAndVehiclesNearByTheGr
         Frame(c.eye, c.target, 1.0f);
         for (size_t i = 0; i < c.points.size(); ++i)
             EXPECT_LT(sum(PixelAt(c.points[i])), sum(lit[i]) * 6 / 10) << "skin " << c.skin << " point " << i;
-        if (c.eye == farEye)
+        if (c.eye == farEye) {
             EXPECT_LE(PixelAt(ground).Distance(bare), 12) << "the ground keeps its colour";
+        }
         SetSkinLight(c.skin, 255);
 
         // The other skin's light does not reach them.

@@ -149,6 +149,9 @@ TEST_F(SceneRenderTest, FiveThousandModelsInViewFillTheQueueToItsEnd)
                                     {0, 0, 1, -500.0f + (i / 100) * 20.0f},
                                     {0, 0, 0, 1}};
         house->SetMatrix(matrix, 1);
+        // Half of them would bring an arrow marker too.
+        if (i % 2 == 0)
+            scene->SetObjectFlags(house, 0x1000, ~0u);
     }
     Frame(1.0f);
     EXPECT_EQ(scene->GetDrawQueueCount(), 4096);
