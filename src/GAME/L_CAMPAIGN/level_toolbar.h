@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-class CLevelCampaign;
 class CScreenToolbar;
 class CUIButton;
 struct t_event_notify;
@@ -15,11 +14,11 @@ constexpr int kLevelFunctionButtons = 6;
 // Repairman, Teleport activator, Stopper, Bomber, in this order, 84 units apart from
 // x 44) and "Go !" after them, the two counter icons at the bottom left, and the
 // selected function. The level builds it at load, rebuilds it when a count runs out
-// and deletes it when the level ends. Counts are read from g_LevelItems; the selected
-// function is the level's. Main thread only.
+// and deletes it when the level ends. Counts are read from g_LevelItems. Main thread
+// only.
 class CLevelToolbar {
 public:
-    explicit CLevelToolbar(CLevelCampaign &level);
+    CLevelToolbar();
     ~CLevelToolbar();  // deletes the widget (no longer the active toolbar)
     CLevelToolbar(const CLevelToolbar &) = delete;
     CLevelToolbar &operator=(const CLevelToolbar &) = delete;
@@ -48,6 +47,8 @@ public:
     // first shown function and back; nothing while no function is selected.
     void SelectNextFunction();
     void SelectPreviousFunction();
+    // 1 to 6; none (0) until the first selection.
+    int GetSelectedFunction() const { return m_selected; }
     // The function shown step (+1 or -1) buttons away from current, wrapping; current
     // itself when no other is shown.
     static int StepFunction(const float positions[kLevelFunctionButtons], int current, int step);
@@ -72,8 +73,8 @@ private:
     void AddCounterIcon(int id, int texture, float x, const char *help);
     void ShowSelection();
 
-    CLevelCampaign &m_level;
     float m_positions[kLevelFunctionButtons];
     CUIButton *m_buttons[kLevelFunctionButtons] = {};
     CScreenToolbar *m_widget = nullptr;
+    int m_selected = 0;
 };

@@ -6,13 +6,16 @@
 
 class CGFX2D;
 class CLevelCampaign;
+class CSplineCam;
+class CTrain;
 struct t_frame_callback;
+struct t_game_event;
 
-// The tutorial of levels 1 to 6: performs the level's current step (the flight to its
-// train or piece with the arrow marker over it, the wait of the timed steps), draws the
-// step's text, and answers which orders the step lets through. The step index, the
-// wait and the flight are the level's. Without a script it allows everything and draws
-// nothing. Its frame callback is registered while it lives.
+// The tutorial of levels 1 to 6: the step being played, the camera flight to its train
+// or piece with the arrow marker over it, the wait of the timed steps, the step's text,
+// and the answer to which orders the step lets through. Without a script it allows
+// everything and draws nothing. Its frame callback (the text) is registered while it
+// lives.
 class CLevelTutorial {
 public:
     static constexpr float kTextWidth = 984.0f;
@@ -23,18 +26,29 @@ public:
     CLevelTutorial(const CLevelTutorial &) = delete;
     CLevelTutorial &operator=(const CLevelTutorial &) = delete;
 
-    // Another script (null: none).
-    void SetScript(const t_tutorial_script *script) { m_script = script; }
+    // Another script (null: none); step 0, no wait, no flight.
+    void SetScript(const t_tutorial_script *script);
     const t_tutorial_script *GetScript() const { return m_script; }
-    // The level's current step; the all-zero record after the last step.
+    int GetStepIndex() const { return m_step; }
+    void SetStepIndex(int index) { m_step = index; }
+    // The step being played; the all-zero record after the last step.
     const t_tutorial_step &GetCurrentStep() const;
 
     // Performs the current step at time: ends the last flight and marker, flies to the
     // step's train or piece (marking it for operations 2, 3, 4, 8 and 9) and starts the
     // wait of operations 6, 11 and 12.
     void RunTutorial(float time);
-    // Clears the marker (the level ends the flight).
-    void ClearMarker() { m_marked = false; }
+    // The next step, performed (after the awaited action).
+    void Advance(float time);
+    // A running wait whose seconds have passed ends and the tutorial advances.
+    void UpdateWait(float time);
+    bool IsWaiting() const { return m_waitActive; }
+    // The flight of the step, stepped on each update.
+    void UpdateFlight(t_game_event *event);
+    // Ends the flight, the marker and the wait.
+    void EndFlight();
+    // A flight to that train ends (the train leaves the level).
+    void OnTrainRemoved(CTrain *train);
 
     // Which orders the step lets through. Without a script: all of them.
     int32_t GetAllowedButtons() const;
@@ -58,12 +72,19 @@ public:
 
 private:
     static void FrameCallback(void *context);
-    // Where the marker stands over the step's target; false without a target.
-    bool FindTarget(const t_tutorial_step &step, float position[3]);
+    // Starts the flight to the step's train or piece, and its marker: false without a
+    // target.
+    bool FlyToTarget(const t_tutorial_step &step, float time);
 
     CLevelCampaign &m_level;
     const t_tutorial_script *m_script = nullptr;
+    int m_step = 0;
+    CSplineCam *m_flight = nullptr;
+    CTrain *m_flightTrain = nullptr;
     bool m_marked = false;
     float m_markerPosition[3] = {};
+    bool m_waitActive = false;
+    float m_waitStart = 0.0f;
+    float m_waitDuration = 0.0f;
     t_frame_callback *m_callback = nullptr;
 };
