@@ -307,3 +307,23 @@ TEST_F(ScenePickTest, ABridgeCountsOnlyBetweenTheSegmentsEnds)
     const float aside[3] = {2500.0f, 2000.0f, 2500.0f}, asideLow[3] = {2500.0f, -2000.0f, 2500.0f};
     EXPECT_EQ(rays->PickModelOnRay(aside, asideLow, &flags), 0);
 }
+
+TEST_F(ScenePickTest, AZeroLengthSegmentHitsNoVehicleAndNoBridgeAndWritesNothing)
+{
+    LoadRailway();
+    float vehicle[3];
+    VehicleCentre(Vehicle(TwoVehicleTrain(), 0), vehicle);
+    auto *bridge = static_cast<CBridgeTrack *>(FirstNode(m_graph->GetBridges())->item);
+    float end0[3], end1[3];
+    bridge->GetEndPoints(end0, end1);
+    // Inside the vehicle, on the bridge's deck, and in the open.
+    const float deck[3] = {(end0[0] + end1[0]) / 2, end0[1] - 5.0f, (end0[2] + end1[2]) / 2};
+    const float open[3] = {-3000.0f, 500.0f, -3000.0f};
+    for (const float *at : {static_cast<const float *>(vehicle), deck, open}) {
+        EXPECT_EQ(m_scene->PickVehicleOnRay(at, at), nullptr) << at[0];
+        float point[3] = {7.0f, 7.0f, 7.0f};
+        EXPECT_EQ(m_scene->HitsGraphObject(at, at, point), 0) << at[0];
+        for (float value : point)
+            EXPECT_EQ(value, 7.0f);
+    }
+}
