@@ -45,7 +45,9 @@ CBaseTrack::CBaseTrack(const CCatalogTrack *entry, int32_t id, const float posit
       m_markerType(kNoMarker),
       m_markerModel(nullptr),
       m_markerItem(nullptr),
-      m_sound(nullptr)
+      m_sound(nullptr),
+      m_locked(0),
+      m_bridgeLifetime(kUnlimitedBridgeLifetime)
 {
     ASSERT(entry);
     const t_track_layout &layout = entry->GetLayout();
@@ -356,6 +358,15 @@ int CBaseTrack::GetOccupyingTrain(CTrain **train)
 int CBaseTrack::IsOccupiedBy(CTrain *train)
 {
     return m_section ? m_section->IsOccupiedBy(this, train) : 0;
+}
+
+int CBaseTrack::HasTrainPassed(CTrain *train)
+{
+    if (IsOccupiedBy(train))
+        return 0;
+    if (IsBridge() && m_bridgeLifetime > 0)
+        --m_bridgeLifetime;
+    return 1;
 }
 
 int CBaseTrack::IsSectionOccupied()

@@ -43,6 +43,8 @@ typedef TGList<CBaseTrack *>::t_node t_track_node;
 constexpr int32_t kNoMarker = -1;
 constexpr int32_t kJunctionMarker = 5;    // tunnels, points and crossings; the lowest of a bridge's
 constexpr int32_t kPlainTrackMarker = 10; // plain track and curves; the highest of a bridge's
+// A bridge that any number of trains may cross.
+constexpr int32_t kUnlimitedBridgeLifetime = -1;
 
 // One placed track piece: an instance of a catalogue entry in the landscape, with its
 // ends and their links to neighbouring pieces, its current route (switch position),
@@ -208,6 +210,17 @@ public:
     // around the arc's centre.
     void GetRoutePoint(int route, double distance, double point[3]);
 
+    // What the game keeps on the piece: a locked piece cannot be switched by the player
+    // (0 at construction); a bridge's current lifetime in trains (-1, unlimited, at
+    // construction).
+    int IsLocked() const { return m_locked; }
+    void SetLocked(int locked) { m_locked = locked; }
+    int32_t GetBridgeLifetime() const { return m_bridgeLifetime; }
+    void SetBridgeLifetime(int32_t lifetime) { m_bridgeLifetime = lifetime; }
+    // 1 once the train no longer occupies the piece, a bridge of limited lifetime then
+    // losing one train of it (never below 0); 0 while the train is still on it.
+    int HasTrainPassed(CTrain *train);
+
     // What the railway graph hangs on the piece: its model, its marker model or
     // teleport, and the positional sound released with the piece.
     void SetModel(IRailwayModel *model) { m_model = model; }
@@ -288,4 +301,6 @@ private:
     IRailwayModel *m_markerModel;
     t_teleport *m_markerItem;
     t_sound_handle m_sound;
+    int m_locked;
+    int32_t m_bridgeLifetime;
 };

@@ -25,7 +25,10 @@ CTrain::CTrain(IRailwayScene *scene, const CCatalogTrain *entry, int32_t id)
       m_lastMarkerTrack(nullptr),
       m_bridgeLatch(0),
       m_tunnelLatch(0),
-      m_id(id)
+      m_id(id),
+      m_gameRecord(nullptr),
+      m_gameFlags{},
+      m_contactFlags{}
 {
     ASSERT(entry);
     m_length = entry->GetLength();
@@ -159,6 +162,30 @@ void CTrain::SetMarkerLatch(int32_t latch, CBaseTrack *piece)
 {
     m_markerLatch = latch;
     m_lastMarkerTrack = piece;
+}
+
+int32_t CTrain::GetGameFlag(int index) const
+{
+    ASSERT(index >= 0 && index < kTrainGameFlags);
+    return m_gameFlags[index];
+}
+
+void CTrain::SetGameFlag(int index, int32_t value)
+{
+    ASSERT(index >= 0 && index < kTrainGameFlags);
+    m_gameFlags[index] = value;
+}
+
+int32_t CTrain::GetContactFlag(int index) const
+{
+    ASSERT(index >= 0 && index < kTrainContactFlags);
+    return m_contactFlags[index];
+}
+
+void CTrain::SetContactFlag(int index, int32_t value)
+{
+    ASSERT(index >= 0 && index < kTrainContactFlags);
+    m_contactFlags[index] = value;
 }
 
 void CTrain::ReleaseReservations()

@@ -11,8 +11,12 @@ class CRailwayVehicle;
 class IRailwayScene;
 struct t_draw_entry;
 struct t_section_interval;
+struct t_train_record;  // the game's record of a train; the railway never looks inside
 
 constexpr int kMaxTrainVehicles = 64;
+// The flags the game keeps on a train.
+constexpr int kTrainGameFlags = 3;
+constexpr int kTrainContactFlags = 2;
 
 // Behaviour flags of a train (0 for a new train; level play and the simulation
 // editor set them).
@@ -135,6 +139,16 @@ public:
     // Ends the reservation of that one piece, which leaves the list.
     void ReleaseReservation(CBaseTrack *piece);
 
+    // What the game keeps on the train, all cleared at construction: its record (the
+    // game's, not owned), three game flags and two contact flags. A flag index out of
+    // range is an assertion failure.
+    t_train_record *GetGameRecord() const { return m_gameRecord; }
+    void SetGameRecord(t_train_record *record) { m_gameRecord = record; }
+    int32_t GetGameFlag(int index) const;
+    void SetGameFlag(int index, int32_t value);
+    int32_t GetContactFlag(int index) const;
+    void SetContactFlag(int index, int32_t value);
+
     // The graph's node of this train in its train list.
     TGList<CTrain *>::t_node *GetTrainNode() const { return m_trainNode; }
     void SetTrainNode(TGList<CTrain *>::t_node *node) { m_trainNode = node; }
@@ -167,4 +181,7 @@ private:
     int32_t m_tunnelLatch;
     TGList<CBaseTrack *> m_reservedTracks;
     int32_t m_id;
+    t_train_record *m_gameRecord;
+    int32_t m_gameFlags[kTrainGameFlags];
+    int32_t m_contactFlags[kTrainContactFlags];
 };
