@@ -38,6 +38,9 @@ static_assert(offsetof(t_config, gamma) == 48, "configuration record layout");
 static_assert(offsetof(t_config, no_shadows) == 72, "configuration record layout");
 static_assert(offsetof(t_config, caps) == 76, "configuration record layout");
 
+// The name both programs store the record under.
+constexpr char kConfigurationValueName[] = "configuration";
+
 // The 19 option words as the configuration program first shows them; `caps` is left
 // as it is.
 void SetSetupDefaults(t_config &config);

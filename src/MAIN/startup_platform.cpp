@@ -13,12 +13,9 @@
 
 namespace {
 
-// The render layer stands where DirectX 8.1 stood.
-constexpr int kDirectX81 = 0x801;
-
 class CSystemStartupPlatform : public IStartupPlatform {
 public:
-    int DirectXVersion() override { return kDirectX81; }
+    int DirectXVersion() override { return GetDirectXVersion(); }
     int DesktopMode(int *width, int *height, int *bytesPerPixel) override
     {
         return platform::DesktopDisplayMode(width, height, bytesPerPixel);

@@ -15,6 +15,11 @@ int GetPlatform()
     return 0;
 }
 
+int GetDirectXVersion()
+{
+    return 0x801;
+}
+
 int EnableTaskSwitching(platform::HWND window, int enable)
 {
     ASSERT(platform::TaskKeysOff() == (enable != 0));

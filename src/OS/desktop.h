@@ -11,6 +11,10 @@ void SetMousePosition(int x, int y);
 // ME, 0 anything else, which is always the answer here.
 int GetPlatform();
 
+// The DirectX version the render layer stands for (0x801, 8.1), which start-up checks
+// against the least it needs.
+int GetDirectXVersion();
+
 // enable 0 switches the task-switch keys (Alt+Tab, Ctrl+Esc, Alt+Esc, Alt) off while the
 // game runs full screen: the game window (the one given, else the application's main
 // window, else the next one made) grabs the keyboard and the input drops those keys.

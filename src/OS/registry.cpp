@@ -4,6 +4,9 @@
 #include "COMMON/reporters.h"
 #include "platform/win/registry_store.h"
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 constexpr size_t kLongestEncodedName = 200;
@@ -76,4 +79,14 @@ int LoadRegistryInfo(const char *name, void *buffer, int *size)
     if (fileName.empty())
         return 0;
     return platform::ReadRegistryFile(fileName.c_str(), buffer, size);
+}
+
+int LoadRegistryExactly(const char *name, void *object, int size)
+{
+    std::vector<unsigned char> buffer(static_cast<size_t>(size));
+    int read = size;
+    if (!LoadRegistryInfo(name, buffer.data(), &read) || read != size)
+        return 0;
+    std::memcpy(object, buffer.data(), static_cast<size_t>(size));
+    return 1;
 }

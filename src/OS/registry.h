@@ -14,6 +14,9 @@ int SaveRegistryInfo(const char *name, const void *data, int size);
 // success; 0 when the value is missing, larger than the capacity or unreadable, with
 // nothing written to the buffer. size must not be null.
 int LoadRegistryInfo(const char *name, void *buffer, int *size);
+// Fills the object only from a value of exactly its size: 1, else 0 with the object
+// untouched.
+int LoadRegistryExactly(const char *name, void *object, int size);
 
 // The file a value is kept in: the name with ASCII letters in lower case and every byte
 // outside [a-z0-9_-] as %XX, then ".bin". A name that encodes to more than 200 bytes

@@ -12,8 +12,6 @@
 
 namespace {
 
-const char kConfigurationValue[] = "configuration";
-
 // The program's -1, which the game reads as -1 and stops its start-up on.
 constexpr int kExitRefused = 255;
 constexpr int kLowestDirectX = 0x800;
@@ -127,11 +125,7 @@ void CSetupDlg::SetDefaults(t_config &record)
 int CSetupDlg::LoadControls()
 {
     m_record = t_config{};
-    t_config stored;
-    int size = sizeof stored;
-    if (LoadRegistryInfo(kConfigurationValue, &stored, &size) && size == sizeof stored)
-        m_record = stored;
-    else
+    if (!LoadRegistryExactly(kConfigurationValueName, &m_record, sizeof m_record))
         SetDefaults(m_record);
     ValidateConfig(m_record);
 
@@ -193,7 +187,7 @@ int CSetupDlg::SaveControls()
     saved.no_shadows = SwitchOf(kNoShadowsCheck);
     saved.fix_tex_gen = SwitchOf(kColourMapCheck);
     saved.caps = ProbedCaps();
-    ASSERT(SaveRegistryInfo(kConfigurationValue, &saved, sizeof saved));
+    ASSERT(SaveRegistryInfo(kConfigurationValueName, &saved, sizeof saved));
     m_dialog.ShowWaitCursor(0);
     return 1;
 }

@@ -2,14 +2,13 @@
 
 #include "SETUP/device_probe.h"
 
-namespace {
+#include "OS/desktop.h"
 
-// The render layer stands where DirectX 8.1 stood.
-constexpr int kDirectX81 = 0x801;
+namespace {
 
 class CSystemSetupPlatform : public ISetupPlatform {
 public:
-    int DirectXVersion() override { return kDirectX81; }
+    int DirectXVersion() override { return GetDirectXVersion(); }
     int ProbeDeviceCaps(t_dev_caps *caps, std::string *reason) override { return ProbeOffscreenDevice(caps, reason); }
 };
 
