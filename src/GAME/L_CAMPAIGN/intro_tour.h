@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 class CLevelCampaign;
@@ -56,7 +55,6 @@ private:
     bool m_intro = false;
     CSplineCam *m_tour = nullptr;
     bool m_ending = false;
-    std::vector<CTrain *> m_trains;   // the tour's train stops, highlighted while it runs
-    std::vector<int32_t> m_gateIds;   // highlighted gates
+    std::vector<CTrain *> m_trains;  // the tour's train stops; highlighted until it ends
     t_frame_callback *m_callback = nullptr;
 };

@@ -2,7 +2,9 @@
 
 class CLevelCampaign;
 class CTextMenu;
+class CTrain;
 struct t_level_snapshot;
+struct t_train_snapshot;
 
 // The level's in-memory saves: the initial snapshot that restart goes back to, the five
 // quick-save slots (F5; the oldest dropped for a sixth) with their times of day as
@@ -46,6 +48,14 @@ public:
     CTextMenu *GetLoadMenu() const { return m_loadMenu; }
 
 private:
+    // Pieces gone since come back, pieces built since go again; routes, markers and
+    // bridge lifetimes as saved.
+    void RestorePieces(const t_level_snapshot &snapshot);
+    // Trains not saved leave; the saved ones stand and move as saved, with their records.
+    void RestoreTrains(const t_level_snapshot &snapshot, float now);
+    // The saved train on the track where it stood (made again when gone); none, the
+    // train removed with a diagnostic, when the railway refuses.
+    CTrain *PlaceTrain(const t_train_snapshot &saved);
     static int LoadMenuCallback(int index);
     int AnswerLoadMenu(int index);
     void CloseLoadMenu();
