@@ -15,7 +15,8 @@ cd "$(dirname "$0")"
 
 target=${1:-all}
 seconds=${2:-60}
-build=build-fuzz
+# Absolute, for the targets that work in their program folder.
+build=$PWD/build-fuzz
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "usage: ./fuzz.sh [target|all] [seconds]" >&2; exit 2; }
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -39,6 +40,8 @@ if [[ -z "$data" ]]; then
   cmake --build build-release --parallel "$(nproc)" --target data
   data=build-release/DATA
 fi
+# The scene target reads the DATA tree beside its program, as the game does.
+[[ -e "$build/DATA" ]] || ln -s "$(realpath "$data")" "$build/DATA"
 
 export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LC_ALL=C LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
 export ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -59,7 +62,7 @@ for line in "${lines[@]}"; do
   done
   echo "fuzzing $name for $seconds s ($(ls "$samples" | wc -l) sample files)"
   if "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=512 \
-      -close_fd_mask=3 -artifact_prefix="$findings/" "$corpus" "fuzz/$name" "$samples" > "$build/logs/$name.log" 2>&1; then
+      -close_fd_mask=3 -artifact_prefix="$findings/" "$corpus" "$PWD/fuzz/$name" "$samples" > "$build/logs/$name.log" 2>&1; then
     echo "  $name: no finding; $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$build/logs/$name.log" || true)"
   else
     echo "  $name: FINDING, see $build/logs/$name.log and $findings/"
