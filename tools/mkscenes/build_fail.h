@@ -1,0 +1,6 @@
+#pragma once
+
+// Ends mkscenes with exit status 1 after one line "mkscenes: <message>" on standard
+// error. The stamp is written only after a complete run and the staged scenes are moved
+// into place only then, so a failed run leaves no scene directory that looks finished.
+[[noreturn]] void Fail(const char *fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,49 @@
+// Level 1 (L35): one train and one gate on a line with nothing to switch; the tutorial
+// flies to train 1 and gate piece 19.
+
+#include "build_fail.h"
+#include "scene_builder.h"
+#include "scene_recipes.h"
+
+#include "SCENE/RAILWAYGRAPH/base_track.h"
+
+namespace {
+
+// The ids the tutorial script names.
+constexpr int32_t kTrain = 1;
+constexpr int32_t kGatePiece = 19;
+
+}  // namespace
+
+void BuildLevel01(CSceneBuilder &b)
+{
+    CLandscape &land = b.Land();
+    land.AddRolling(40.0f, 1600.0f);
+    land.AddRolling(12.0f, 350.0f);
+    land.AddHill({-1500.0f, 1800.0f}, 1200.0f, 260.0f);
+    land.AddHill({2200.0f, -1900.0f}, 1400.0f, 340.0f);
+
+    // Pieces 1 to 24 from west to east: a straight, a gentle bend, the straight with the
+    // gate, and a stretch beyond it where a saved train leaves the line.
+    CTrackLayer &track = b.Track();
+    t_lay_point at = CTrackLayer::Start(-1100.0f, -250.0f, 0.0f, kLowTrack);
+    std::vector<CBaseTrack *> start = track.Repeat(at, "6101", 8);
+    track.Repeat(at, "6138_left", 3);
+    track.Repeat(at, "6138_right", 3);
+    std::vector<CBaseTrack *> last = track.Repeat(at, "6101", 10);
+    CBaseTrack *gate = last[kGatePiece - 15];
+    if (gate->GetId() != kGatePiece)
+        Fail("the gate of level 1 is piece %d", gate->GetId());
+    b.Gate(gate);
+    b.Train(kTrain, {"53_1", "12", "13"}, start[5], 60.0f, 1);
+
+    b.Village({-700.0f, -700.0f}, {300.0f, -760.0f}, 5, 2);
+    b.House(20, 900.0f, 250.0f, 180.0f);
+    b.Wood({-600.0f, 600.0f}, 600.0f, 40);
+    b.Wood({1400.0f, -600.0f}, 450.0f, 25);
+
+    b.Sky(1);
+    const float eye[3] = {-1400.0f, 450.0f, -900.0f};
+    const float target[3] = {-400.0f, 0.0f, -200.0f};
+    b.Camera(eye, target);
+}
