@@ -1,6 +1,7 @@
 #include "GAME/game.h"
 
 #include "GAME/editor_game.h"
+#include "GAME/main_campaign.h"
 #include "MAIN/application.h"
 
 #include "COMMON/reporters.h"
@@ -36,15 +37,17 @@ void StartGame()
         std::exit(kFailureStatus);
     }
     const bool editor = g_App->IsEditor();
-    if (!editor) {
-        delete scene;
-        return;
+    if (editor) {
+        ASSERT(scene->Load(kEditorScene));
+        s_game = new CEditorGame(scene, nullptr);
+    } else {
+        // The campaign loads nothing yet: each level loads its own scene.
+        s_game = new CMainCampaign(scene, nullptr);
     }
-    ASSERT(scene->Load(kEditorScene));
-    s_game = new CEditorGame(scene, nullptr);
     g_App->Modules().SetCurrentScene(scene);
     g_App->Modules().SetGameModule(s_game);
-    TakeStoredView(scene);
+    if (editor)
+        TakeStoredView(scene);
 }
 
 void StopGame()

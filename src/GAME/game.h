@@ -6,8 +6,9 @@
 // Makes the scene and the first module and makes both current. In editor mode the
 // scene is the editor scene "DATA\SCENES\USER\EDITOR\scene_scene.dat" (one that does
 // not load is an assertion failure), the module the editor's, and the camera takes
-// the scene's stored view. A catalogue that does not load is shown in an error box
-// naming the file, and the program ends with status 255.
+// the scene's stored view; otherwise the module is the main campaign. A catalogue that
+// does not load is shown in an error box naming the file, and the program ends with
+// status 255.
 void StartGame();
 // Ends the module (the application sends it the done event) and deletes its scene;
 // nothing when no game runs, so a second call is harmless.

@@ -4,6 +4,7 @@
 
 #include "GAME/editor_game.h"
 #include "GAME/game.h"
+#include "GAME/main_campaign.h"
 #include "MAIN/entry_points.h"
 
 #include "COMMON/camera.h"
@@ -155,6 +156,22 @@ TEST_F(GameStartTest, TheEditorStartsOnItsSceneWithTheStoredViewAndStopsOnce)
     EXPECT_EQ(m_app.Modules().GetCurrentScene(), nullptr);
     StopGame();
     EXPECT_EQ(m_app.Modules().GetGameModule(), nullptr);
+}
+
+TEST_F(GameStartTest, OutsideTheEditorTheCampaignStartsOnAnEmptySceneAndStopsOnce)
+{
+    m_app.CommandLine().editor = 0;
+    StartGame();
+    auto *campaign = dynamic_cast<CMainCampaign *>(m_app.Modules().GetGameModule());
+    ASSERT_NE(campaign, nullptr);
+    CScene *scene = m_app.Modules().GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(campaign->GetScene(), scene);
+    EXPECT_EQ(scene->GetRailwayGraph()->GetTrains()->num(), 0) << "the campaign loads nothing";
+    StopGame();
+    EXPECT_EQ(m_app.Modules().GetGameModule(), nullptr);
+    EXPECT_EQ(m_app.Modules().GetCurrentScene(), nullptr);
+    StopGame();
 }
 
 TEST_F(GameStartTest, ABrokenCatalogueIsShownAndEndsTheProgram)
