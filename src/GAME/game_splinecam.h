@@ -53,8 +53,8 @@ public:
     void GetStopPoint(float point[3]);
     // The place for a marker over it: 100 above (200 above an object).
     void GetMarkerPoint(float point[3]);
-    // The object's flag word for an object stop; 0 for the others (the railway keeps
-    // no game record of a train) and without a current stop.
+    // The object's flag word for an object stop; 0 for the other stops and without a
+    // current stop.
     int GetStopFlags();
 
 private:
