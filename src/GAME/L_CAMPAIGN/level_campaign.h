@@ -129,6 +129,7 @@ struct t_removed_piece {
     float position[3];   // of end 0
     float direction[3];  // end 0's
     float side[3];       // end 0's
+    float farEnd[3];     // end 1's position: bridges, tunnels and expandable pieces
     double length;       // bridges, tunnels and expandable pieces
     std::vector<float> points;  // every route sampled, for the Builder's distance test
 };
@@ -190,6 +191,8 @@ public:
     virtual void StopSimulation();
     // Resume: paused time does not count; speeds back; simulation running.
     virtual void StartSimulation();
+    // The railway simulation runs again from time, with one first step of 0.005 s.
+    void RunSimulation(float time);
 
     // ---- Orders ----
     virtual void StartTrain(CTrain *train);
@@ -203,6 +206,11 @@ public:
     virtual t_removed_piece *FindRemovedPieceNear(const float position[3]);
     // Lays the removed piece again with its old id: 1; 0 when the railway refuses.
     virtual int RebuildRemovedPiece(t_removed_piece *piece);
+    // What a removed piece keeps, and the piece laid again from it (old id, route,
+    // marker, lifetime, geometry, joined to the track around it) without touching the
+    // level's lists; none when the railway refuses.
+    void CopyPiece(CBaseTrack *piece, t_removed_piece *copy);
+    CBaseTrack *LayPiece(const t_removed_piece &copy);
 
     // ---- Trains leaving ----
     // Queues the train's removal (function 7); a train to save retired with loss loses
@@ -295,8 +303,6 @@ public:
     const std::vector<t_teleport_transfer> &GetTransfers() const { return m_transfers; }
     const std::vector<CBaseTrack *> &GetBrokenPieces() const { return m_brokenPieces; }
     const std::vector<CBaseTrack *> &GetRebuiltPieces() const { return m_rebuiltPieces; }
-    const std::vector<CBaseTrack *> &GetPiecesToRemove() const { return m_piecesToRemove; }
-    void QueuePieceRemoval(CBaseTrack *piece);
     const std::vector<t_removed_piece> &GetRemovedPieces() const { return m_removedPieces; }
     void RestoreRemovedPiece(const t_removed_piece &piece) { m_removedPieces.push_back(piece); }
     const std::vector<t_teleport_entry> &GetTeleports() const { return m_teleports; }
@@ -325,19 +331,26 @@ private:
     void ReportOutcome(int32_t code);
     void Win(CTrain *train, float time);
     void LoseByTime();
-    void UpdateFlights(t_game_event *event);
+    // Steps every camera flight; false while the intro tour holds the world still.
+    bool UpdateFlights(t_game_event *event);
     // A new flight of one point stop in the slot (the old one ended), started at time.
     void FlyTo(CSplineCam **flight, const float point[3], float time);
     // The load failed: the message, the loading scene cleared, the failed scene deleted.
     int FailLoad(CScene *failed, const char *directory);
+    // The level's scene folder, ending in a separator.
+    std::string LevelDirectory() const;
+    // A stone barrier before each open end of the piece.
+    void PlaceObstacles(CBaseTrack *piece);
+    // Marked to be laid by a Builder: taken out at load.
+    int IsPieceToBuild(CBaseTrack *piece);
 
-    // Orders by mouse and keyboard.
+    // Orders by mouse; each answers whether it took the click.
     void MouseDown(const t_input_event &input);
     bool OrderTrain(CTrain *train, float time);
     bool SwitchPoint(float time);
     bool ClickTeleport(float time);
-    void OrderTaken(int32_t *count);
-    void PlayAt(const char *sound, const float position[3]);
+    // After an order: the tutorial's next step; the toolbar without a used-up function.
+    void OrderTaken(const int32_t *count, float time);
 
     // Railway reports.
     void TrackEnd(CTrain *train, const float position[3], float time);
@@ -373,9 +386,8 @@ private:
     std::vector<t_retired_train> m_retired;
     std::vector<t_pending_check> m_pendingChecks;
     std::vector<t_teleport_transfer> m_transfers;
-    std::vector<CBaseTrack *> m_brokenPieces;   // markers A
-    std::vector<CBaseTrack *> m_rebuiltPieces;  // markers B
-    std::vector<CBaseTrack *> m_piecesToRemove;
+    std::vector<CBaseTrack *> m_brokenPieces;   // markers A: to be taken out at the next update
+    std::vector<CBaseTrack *> m_rebuiltPieces;  // markers B: their markers go at the next update
     std::vector<t_removed_piece> m_removedPieces;
     std::vector<t_teleport_entry> m_teleports;
     std::vector<t_teleport_animation> m_teleportAnimations;
