@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -229,6 +230,12 @@ FILE *OpenFile(const char *path, const char *mode)
     if (reading && !update && !binary)
         return OpenTextReader(file);
     return file;
+}
+
+bool RemoveEmptyDirectory(const char *path)
+{
+    std::string hostPath;
+    return Resolve(path, false, hostPath) && rmdir(hostPath.c_str()) == 0;
 }
 
 bool ReadWholeFile(const char *path, std::vector<uint8_t> &bytes)

@@ -31,6 +31,10 @@ bool ResolveNewPath(const char *path, std::string &hostPath);
 // open, as on Windows. Null with errno set on failure.
 FILE *OpenFile(const char *path, const char *mode);
 
+// Removes the directory at the path when it is empty; false when it is missing, is not
+// a directory, or still holds an entry.
+bool RemoveEmptyDirectory(const char *path);
+
 // Appends the bytes of the whole file, opened with OpenFile; false when it does not
 // open or a read fails.
 bool ReadWholeFile(const char *path, std::vector<uint8_t> &bytes);

@@ -224,3 +224,17 @@ TEST(IsSafeSceneName, KeepsSceneNamesInTheirOwnFolder)
 }
 
 }  // namespace
+
+// A failed save takes back the folder it made: only an empty directory goes, found in
+// any case, and a file or a folder with something in it stays.
+TEST_F(PathTree, RemovesOnlyEmptyDirectories)
+{
+    CurrentDirectory inside(m_tree.Path());
+    std::filesystem::create_directory(m_tree.PathOf("DATA/Empty"));
+    EXPECT_FALSE(platform::RemoveEmptyDirectory("DATA\\TEXTURES"));
+    EXPECT_FALSE(platform::RemoveEmptyDirectory("DATA\\Textures\\font.tga"));
+    EXPECT_FALSE(platform::RemoveEmptyDirectory("DATA\\Missing"));
+    EXPECT_TRUE(platform::RemoveEmptyDirectory("data\\EMPTY"));
+    EXPECT_FALSE(std::filesystem::exists(m_tree.PathOf("DATA/Empty")));
+    EXPECT_EQ(Contents("DATA/Textures/font.tga"), "font");
+}
