@@ -115,7 +115,7 @@ inline CGameCampaign *MakeRecordingLevel(CScene *scene, CGameCampaign *parent, i
     return new CRecordingLevel(scene, parent, index);
 }
 
-// The program folder: the sample DATA tree (linked) with a DEMO folder of the test's own.
+// The program folder: the sample DATA tree (linked) with scene folders of the test's own.
 class CampaignTest : public GameAppTest {
 protected:
     void SetUp() override
@@ -124,8 +124,11 @@ protected:
         namespace fs = std::filesystem;
         const fs::path data = fs::path(SCENE_PROGRAM_FOLDER) / "DATA";
         m_folder.MakeFolder("DATA");
-        for (const auto &entry : fs::directory_iterator(data))
-            fs::create_directory_symlink(entry.path(), m_folder.PathOf("DATA/") + entry.path().filename().string());
+        // The scenes are the test's own: nothing is written into the sample data.
+        for (const auto &entry : fs::directory_iterator(data)) {
+            if (entry.path().filename() != "SCENES")
+                fs::create_directory_symlink(entry.path(), m_folder.PathOf("DATA/") + entry.path().filename().string());
+        }
         m_folder.MakeFolder("DATA/SCENES/DEMO");
         g_RendDevice = &m_device;
         g_LevelLog = t_level_log{};
