@@ -16,6 +16,9 @@ const std::vector<t_scene_census> &SampleScenes()
         {"DEMO\\L35", true, 1, 0, 1, 0, 0, 0, 0, kNoLimits},
         {"DEMO\\L36", true, 2, 0, 1, 0, 0, 0, 0, kNoLimits},
         {"DEMO\\L37", true, 3, 0, 1, 0, 2, 0, 0, kNoLimits},
+        {"DEMO\\L38", true, 1, 6, 1, 0, 0, 4, 0, {4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"DEMO\\L39", true, 1, 4, 1, 0, 0, 0, 3, kNoLimits},
+        {"DEMO\\L10", true, 1, 3, 1, 6, 0, 0, 0, {0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     return scenes;
 }

@@ -51,6 +51,11 @@ constexpr double kBedSampleSpacing = 10.0;
 // How far from the junction a train on a siding stands.
 constexpr float kSidingGap = 30.0f;
 
+// Rivers under bridges: their bed, the width of each bank, how far they run.
+constexpr float kRiverBed = -200.0f;
+constexpr float kRiverBankWidth = 80.0f;
+constexpr float kRiverReach = 7500.0f;
+
 // The object editor's flags: placed by the user, and bit 0 for trees.
 constexpr uint32_t kUserPlaced = 0x200;
 constexpr uint32_t kTreeFlag = 0x1;
@@ -152,6 +157,25 @@ void CSceneBuilder::BridgeToBuild(CBaseTrack *bridge, int lifetime)
     Railway()->SetTrackMarker(bridge, lifetime, 1, 0, 0, 0);
 }
 
+void CSceneBuilder::RiverUnder(CBaseTrack *bridge)
+{
+    const float *a = bridge->GetEnd(0)->position, *e = bridge->GetEnd(1)->position;
+    float dx = e[0] - a[0], dz = e[2] - a[2];
+    float length = std::hypot(dx, dz);
+    t_plan_point middle = {(a[0] + e[0]) / 2, (a[2] + e[2]) / 2};
+    // Across the bridge, out past the terrain's edges.
+    float ax = -dz / length * kRiverReach, az = dx / length * kRiverReach;
+    m_land.AddRiver({{middle.x - ax, middle.z - az}, {middle.x + ax, middle.z + az}},
+                    length - 2.0f * kRiverBankWidth - kBedFlat, kRiverBankWidth, kRiverBed);
+}
+
+void CSceneBuilder::HillOver(CBaseTrack *tunnel, float height)
+{
+    const float *a = tunnel->GetEnd(0)->position, *e = tunnel->GetEnd(1)->position;
+    float length = std::hypot(e[0] - a[0], e[2] - a[2]);
+    m_land.AddHill({(a[0] + e[0]) / 2, (a[2] + e[2]) / 2}, length * 0.75f, height);
+}
+
 void CSceneBuilder::Switch(CBaseTrack *point)
 {
     if (!point->IsPoint() || !Railway()->CanSwitch(point))
@@ -227,6 +251,7 @@ void CSceneBuilder::Village(t_plan_point a, t_plan_point b, int count, int first
     for (int i = 0; i < count; ++i) {
         float t = count > 1 ? static_cast<float>(i) / (count - 1) : 0.5f;
         House((firstHouse + i * 5) % kHouseCount, a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t, heading);
+        m_models.back().optional = true;
     }
 }
 

@@ -55,6 +55,10 @@ public:
     void ToBuild(CBaseTrack *piece);
     void BridgeLifetime(CBaseTrack *bridge, int lifetime);
     void BridgeToBuild(CBaseTrack *bridge, int lifetime);
+    // A straight river across the middle of the bridge, wide enough for the bridge's
+    // ends to stand on its banks; a hill over the middle of the tunnel.
+    void RiverUnder(CBaseTrack *bridge);
+    void HillOver(CBaseTrack *tunnel, float height);
     // Switches a point to its next route, as the player does.
     void Switch(CBaseTrack *point);
 
@@ -77,7 +81,8 @@ public:
     // Up to count trees scattered within the radius, keeping clear of the track, the
     // water and the houses.
     void Wood(t_plan_point centre, float radius, int count);
-    // Houses of the list along a line from a to b, facing across it.
+    // Houses of the list along a line from a to b, facing across it; those that the
+    // ground or the track rules out are left out.
     void Village(t_plan_point a, t_plan_point b, int count, int firstHouse);
 
     // Sky 1 to 7.
@@ -99,7 +104,7 @@ private:
         float z;
         float headingDegrees;
         bool tree;
-        bool optional;  // a wood's tree: dropped where the ground or the track rules it out
+        bool optional;  // of a wood or a village: dropped where the ground or the track rules it out
     };
 
     void ShapeTerrain();

@@ -17,6 +17,18 @@ const std::vector<t_scene_recipe> &SceneRecipes()
          {"A river crossed by two bridges, one for a single train and one for two.",
           "Send each train over a bridge that can still carry it."},
          true, BuildLevel03},
+        {"DEMO\\L38", 3801, "Builders", "Service trains lay the missing track.",
+         {"Track, a bridge and a tunnel are missing on the way to the gate.",
+          "Builders lay them; other service trains show what a point and a meeting do."},
+         true, BuildLevel04},
+        {"DEMO\\L39", 3901, "Clear the line", "Barred track stops every train.",
+         {"Three barriers stand between the train and the gate.",
+          "Service trains sent into them clear the way, and are lost doing it."},
+         true, BuildLevel05},
+        {"DEMO\\L10", 1001, "Teleports", "The only way runs through three teleports.",
+         {"Each teleport sleeps until an activator runs into it.",
+          "Open all three pairs, then send the train through."},
+         true, BuildLevel06},
     };
     return recipes;
 }

@@ -71,6 +71,24 @@ CBaseTrack *CTrackLayer::Lay(const char *name, t_lay_point &at, int32_t id, doub
     return piece;
 }
 
+CBaseTrack *CTrackLayer::LayTrailing(const char *name, t_lay_point &at)
+{
+    CCatalogTrack *entry = m_graph->FindCatalogTrack(name);
+    if (!entry || !(entry->GetKind() == TRACK_SINGLE_POINT_LEFT || entry->GetKind() == TRACK_SINGLE_POINT_RIGHT))
+        Fail("\"%s\" is no single point of the catalogue", name);
+    // The toe lies the straight route's length ahead, looking back along the line.
+    const double length = entry->GetLayout().routes[0].length;
+    t_lay_point toe;
+    for (int k = 0; k < 3; ++k) {
+        toe.position[k] = at.position[k] + static_cast<float>(length) * at.direction[k];
+        toe.direction[k] = Unsigned(-at.direction[k]);
+        toe.side[k] = Unsigned(-at.side[k]);
+    }
+    CBaseTrack *point = Lay(name, toe);
+    at = Leaving(point, 0);
+    return point;
+}
+
 std::vector<CBaseTrack *> CTrackLayer::Run(t_lay_point &at, std::initializer_list<const char *> names)
 {
     std::vector<CBaseTrack *> pieces;

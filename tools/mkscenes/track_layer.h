@@ -32,6 +32,10 @@ public:
     // for bridges, tunnels and expandable pieces, the length (0: the catalogue's). The
     // lay point moves to the piece's end 1.
     CBaseTrack *Lay(const char *name, t_lay_point &at, int32_t id = -1, double length = 0.0);
+    // A point laid backwards into a line: its straight branch (end 1) meets the lay
+    // point, so that the line runs into it from that branch, and the lay point moves
+    // on from its toe (end 0).
+    CBaseTrack *LayTrailing(const char *name, t_lay_point &at);
     // The named pieces one after another; the lay point ends after the last.
     std::vector<CBaseTrack *> Run(t_lay_point &at, std::initializer_list<const char *> names);
     // Count pieces of one entry.
