@@ -47,7 +47,8 @@ public:
     // 4 (won) and 7 (lost) are remembered and acted on at the next update.
     void OnChildEvent(t_game_event *event) override;
 
-    // "Quit game ?" with "Yes" and "No"; "Yes" ends the main loop. 1 when shown.
+    // "Quit game ?" with "Yes" and "No"; "Yes" ends the main loop. 1 when shown (not
+    // over another modal dialog).
     virtual int QuitQuestion();
     // Whether the chosen level's chapter may be played.
     virtual int IsChapterOpen();
@@ -56,7 +57,7 @@ public:
     // Makes the selection screen once, on chapter 0. 1.
     virtual int BuildLevelSelection();
     // "PAUSE" as the modal dialog: 1 when shown; 0 while another dialog of the
-    // campaign shows or when no modal dialog may come up now.
+    // campaign or another modal dialog shows, or when no modal dialog may come up now.
     virtual int ShowPauseMenu();
     // The "Level complete" screen: 1 when shown; 0 while another dialog shows.
     virtual int ShowLevelComplete();

@@ -39,6 +39,16 @@ CTextMenu *NewMenu(t_text_menu_callback callback)
     return menu;
 }
 
+// Installs the menu unless another modal dialog (the options, a question) is open: a
+// dialog that cannot show now is tried again later, and the open one is not lost.
+int ShowMenu(CTextMenu *menu)
+{
+    CModuleHost &modules = g_App->Modules();
+    if (modules.GetModal() && modules.GetModal() != menu)
+        return 0;
+    return modules.ShowModal(menu);
+}
+
 // Takes the menu down and deletes it, the pointer cleared first.
 void DeleteMenu(CTextMenu *&menu)
 {
@@ -57,7 +67,7 @@ int CMainCampaign::QuitQuestion()
         m_quitQuestion = NewMenu(QuitQuestionCallback);
         m_quitQuestion->SetItems("Quit game ?", "Yes", "No", nullptr);
     }
-    return g_App->Modules().ShowModal(m_quitQuestion);
+    return ShowMenu(m_quitQuestion);
 }
 
 int CMainCampaign::ShowPauseMenu()
@@ -69,7 +79,7 @@ int CMainCampaign::ShowPauseMenu()
         m_pauseMenu->SetItems("PAUSE", "Exit from the level", "Restart this level", "Options", "Continue with game",
                               nullptr);
     }
-    return g_App->Modules().ShowModal(m_pauseMenu);
+    return ShowMenu(m_pauseMenu);
 }
 
 int CMainCampaign::ShowLoseMenu()
@@ -84,7 +94,7 @@ int CMainCampaign::ShowLoseMenu()
             m_loseMenu->SetItems("You lose", "Exit from the level", "Restart this level", "Skip this level",
                                  nullptr);
     }
-    return g_App->Modules().ShowModal(m_loseMenu);
+    return ShowMenu(m_loseMenu);
 }
 
 int CMainCampaign::ShowLevelComplete()

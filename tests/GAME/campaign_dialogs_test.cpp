@@ -172,6 +172,27 @@ TEST_F(CampaignDialogs, APendingPauseComesUpWhenItCan)
     EXPECT_EQ(m_campaign->GetDialogFlags(), CMainCampaign::DIALOG_PAUSED);
 }
 
+// The options opened from the pause menu leave the level running under them: a lost
+// level waits for them to close rather than push them aside.
+TEST_F(CampaignDialogs, ALevelLostUnderTheOptionsWaitsForThemToClose)
+{
+    Choose(1);
+    Key(INPUT_KEYDOWN, UI_SCAN_ESCAPE);
+    CMainCampaign::PauseMenuCallback(2);
+    ASSERT_EQ(ModalTitle(), "OPTIONS");
+    Level()->Report(GAMEEVENT_LEVEL_LOST);
+    Send(GAMEEVENT_UPDATE);
+    EXPECT_EQ(ModalTitle(), "OPTIONS");
+    EXPECT_EQ(m_campaign->GetDialogFlags(), CMainCampaign::DIALOG_LOSE_PENDING);
+    OptionsMenuCallback(6);
+    Send(GAMEEVENT_UPDATE);
+    EXPECT_EQ(ModalTitle(), "You lose");
+    CMainCampaign::LoseMenuCallback(0);
+    Key(INPUT_KEYDOWN, UI_SCAN_ESCAPE);
+    EXPECT_EQ(ModalTitle(), "OPTIONS") << "the options open again";
+    OptionsMenuCallback(6);
+}
+
 TEST_F(CampaignDialogs, ALevelWonWhilePausedIsCompleteOnceThePauseEnds)
 {
     Choose(1);
