@@ -67,6 +67,22 @@ TEST_F(CampaignFlow, ChapterArrowsGoOneWayEach)
     EXPECT_EQ(Modal(), nullptr);
 }
 
+// The hidden key sequence that enables every level ("OPEN": O, P, E, N) shows every
+// level's finished picture.
+TEST_F(CampaignFlow, EnablingAllLevelsRefreshesThePicturesOnce)
+{
+    EndFade();
+    ASSERT_FALSE(m_campaign->IsFading());
+    for (int scan : {24, 25, 18, 49})
+        m_app.Hotkeys().CheckKeySequence(scan);
+    ASSERT_TRUE(m_app.Hotkeys().AllLevels());
+    Send(GAMEEVENT_UPDATE);
+    EXPECT_TRUE(m_campaign->IsFading());
+    EndFade();
+    Send(GAMEEVENT_UPDATE);
+    EXPECT_FALSE(m_campaign->IsFading());
+}
+
 // After a won or skipped level the campaign starts the next unfinished one by itself.
 TEST_F(CampaignFlow, TheNextLevelSearch)
 {
