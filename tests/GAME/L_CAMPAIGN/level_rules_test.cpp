@@ -263,4 +263,38 @@ TEST_F(RulesTest, AtAMeetingTheMovingTrainTurnsAndTheOtherOnlyWhenItFacesIt)
     }
 }
 
+// An activator opens a teleport pair; a train then entering one comes out of the other,
+// the last piece of its line, and runs away from that dead end.
+TEST_F(RulesTest, AnActivatorOpensBothTeleportsAndATrainThenComesOutOfThePartner)
+{
+    std::vector<CBaseTrack *> line = LayLine(10);
+    Mark(line[8], SUBKIND_FIRST_TELEPORT);
+    std::vector<CBaseTrack *> other = LayLine(8, -400.0f, 600.0f);
+    Mark(other[7], SUBKIND_FIRST_TELEPORT);
+    const int32_t teleportId = line[8]->GetId(), partnerId = other[7]->GetId();
+    ServiceTrain(1, line[5], 40.0f);
+    TrainToSave(2, line[3], 40.0f);
+    t_level_items items = {};
+    items.activator = 1;
+    PlayFrom(items);
+    Select(FUNCTION_ACTIVATOR);
+    ClickTrain(1);
+    ASSERT_TRUE(RunUntil(10.0, [&] { return m_level->EffectsOf(1, EFFECT_SUCCESS) > 0; }));
+    RunFor(5.25);
+    EXPECT_EQ(Train(1), nullptr);
+    for (int32_t id : {teleportId, partnerId}) {
+        EXPECT_EQ(m_level->IsTeleportActive(Piece(id)), 1) << id;
+        EXPECT_EQ(Piece(id)->GetMarkerItem()->size, 125.0f) << id;
+    }
+    ClickTrain(2);
+    auto frontZ = [&] { return FirstNode(Train(2)->GetVehicles())->item->GetWorldMatrix()[2][3]; };
+    ASSERT_TRUE(RunUntil(15.0, [&] { return frontZ() > 300.0f; }));
+    EXPECT_EQ(m_level->EffectsOf(2, EFFECT_TELEPORTED), 1);
+    const float x = FrontX(2);
+    RunFor(1.0);
+    EXPECT_LT(FrontX(2), x) << "away from the partner's dead end";
+    EXPECT_NE(Train(2), nullptr);
+    EXPECT_TRUE(m_parent->reports.empty());
+}
+
 }  // namespace
