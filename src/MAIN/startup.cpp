@@ -140,6 +140,7 @@ void StartEngine(CApplication &app, t_engine &engine, IStartupPlatform &platform
     device->SetAntialiasing(config.antialias, config.fsaa_samples);
     device->GetGFX2D()->UpdateScale();
     app.SetDevice(device);
+    g_RendDevice = device;  // the scenes and their models draw on it
     device->SetEventCallback(CMainLoop::DeviceEventCallback, nullptr);
     CWindow *window = device->GetWindow();
     ASSERT(window && window->GetHandle());
@@ -221,6 +222,7 @@ void Shutdown(CApplication &app, t_engine &engine, IStartupPlatform &platform)
     app.SetInputObject(nullptr);
     engine.input.reset();
     app.SetDevice(nullptr);
+    g_RendDevice = nullptr;
     app.SetMainWindow(nullptr);
     SetAppWindowProc(nullptr);
     engine.device.reset();

@@ -29,6 +29,7 @@ extern char **environ;
 namespace {
 
 std::vector<int> s_codes;
+bool s_sceneDeviceSet = false;
 
 int Seen(int code)
 {
@@ -39,6 +40,7 @@ int Seen(int code)
 // have gone by.
 void StartClosingGame()
 {
+    s_sceneDeviceSet = g_RendDevice && g_RendDevice == g_App->GetDevice();  // scenes need it from here on
     auto *module = new CRecordingModule(s_codes);
     module->onEvent = [](const t_game_event &event) {
         if (event.code == GAMEEVENT_FRAME_END && Seen(GAMEEVENT_FRAME_END) >= 30 && Seen(GAMEEVENT_SOUND) > 0)
@@ -62,6 +64,8 @@ TEST(SmokeTest, TheGameRunsOnTheSampleDataInProcess)
     s_codes.clear();
     SetAppEntryPoints({nullptr, nullptr, StartClosingGame, nullptr, nullptr, nullptr});
     EXPECT_EQ(RunGame(JUNCTIVA_BUILD_DIR, "", SystemStartupPlatform()), 0);
+    EXPECT_TRUE(s_sceneDeviceSet);
+    EXPECT_EQ(g_RendDevice, nullptr);
     SetAppEntryPoints({});
     EXPECT_EQ(Seen(GAMEEVENT_ACTIVATE), 1);
     EXPECT_GE(Seen(GAMEEVENT_UPDATE), 30);
