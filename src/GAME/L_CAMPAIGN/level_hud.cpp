@@ -8,6 +8,7 @@
 
 #include "COMMON/reporters.h"
 #include "DEVICE/gfx2d.h"
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/train.h"
 #include "SCENE/RAILWAYGRAPH/vehicle.h"
 #include "SCENE/level_items.h"
@@ -114,13 +115,10 @@ void CLevelHud::DrawFollowMarker(CRendDevice *device, CScene *scene, CTrain *pic
 {
     if (!picked || !scene || picked->IsRunning() || time - pickTime > kFollowMarkerSeconds)
         return;
-    TGList<CRailwayVehicle *> *vehicles = picked->GetVehicles();
-    if (!vehicles->num())
+    t_list_node<CRailwayVehicle *> *first = FirstNode(picked->GetVehicles());
+    if (!first)
         return;
-    vehicles->push_state();
-    vehicles->to_head();
-    const float(*world)[4] = vehicles->copy_item()->GetWorldMatrix();
-    vehicles->pop_state();
+    const float(*world)[4] = first->item->GetWorldMatrix();
     const float position[3] = {
         world[0][3], world[1][3] + kFollowMarkerLift + kFollowMarkerBob * std::sin(kFollowMarkerRate * time),
         world[2][3]};

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr float kResumeStep = 0.005f;
 const char *const kLoadMenuTitle = "LOAD GAME";
 const char *const kSavedGameText = "Saved game";
 const char *const kContinueText = "Continue with game";
@@ -101,7 +100,6 @@ t_level_snapshot *CLevelSaves::TakeSnapshot()
     ASSERT(snapshot);
     snapshot->levelOver = m_level.m_levelOver;
     snapshot->outcomeSent = m_level.m_outcomeSent;
-    snapshot->stopped = m_level.m_stopped;
     snapshot->trainsToSave = m_level.m_trainsToSave;
     snapshot->selectedFunction = m_level.GetToolbar()->GetSelectedFunction();
     snapshot->clockRunning = m_level.m_clockRunning;
@@ -135,7 +133,6 @@ t_level_snapshot *CLevelSaves::TakeSnapshot()
 int CLevelSaves::RestoreSnapshot(const t_level_snapshot &snapshot)
 {
     CRailwayGraph *graph = GraphOf(m_level);
-    CScene *scene = m_level.GetScene();
     const float now = g_App->GameTime();
     g_App->Modules().SetSimulationRunning(0);
     m_level.EndFlights();
@@ -179,12 +176,10 @@ int CLevelSaves::RestoreSnapshot(const t_level_snapshot &snapshot)
     toolbar->RebuildToolbar();
     toolbar->SelectFunction(snapshot.selectedFunction);
     m_level.SetClock(snapshot.clockRunning, snapshot.timeLeft, now);
-    m_level.m_stopped = 0;
     m_level.SetWaterLevel(snapshot.waterLevel);
     if (m_level.m_tutorial)
         m_level.GetTutorial()->RunTutorial(now);
-    g_App->Modules().SetSimulationRunning(1);
-    scene->SimulateStep(now, kResumeStep);
+    m_level.RunSimulation(now);
     return 1;
 }
 

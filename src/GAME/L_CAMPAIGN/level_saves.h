@@ -46,6 +46,10 @@ public:
     // one, and "Continue with game", shown modally; the level stops meanwhile. 1 when shown.
     int LoadGameMenu();
     CTextMenu *GetLoadMenu() const { return m_loadMenu; }
+    // The menu's answer to its item index: a saved game is restored ("Game loaded"),
+    // "Continue with game" sends the campaign event 6, the empty entry does nothing
+    // more; the menu is closed and deleted. 1.
+    int AnswerLoadMenu(int index);
 
 private:
     // Pieces gone since come back, pieces built since go again; routes, markers and
@@ -57,7 +61,6 @@ private:
     // train removed with a diagnostic, when the railway refuses.
     CTrain *PlaceTrain(const t_train_snapshot &saved);
     static int LoadMenuCallback(int index);
-    int AnswerLoadMenu(int index);
     void CloseLoadMenu();
 
     CLevelCampaign &m_level;

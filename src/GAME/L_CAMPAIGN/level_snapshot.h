@@ -45,7 +45,6 @@ struct t_model_matrix {
 struct t_level_snapshot {
     int levelOver;
     int outcomeSent;
-    int stopped;
     int trainsToSave;
     int selectedFunction;
     int clockRunning;

@@ -11,6 +11,7 @@
 #include "DEVICE/gfx2d.h"
 #include "DEVICE/rend_device.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/RAILWAYGRAPH/train.h"
 #include "SCENE/RAILWAYGRAPH/vehicle.h"
@@ -54,11 +55,7 @@ bool IsCutCharacter(char c)
 // The first vehicle's place and the top of its model over it.
 void TrainTop(CTrain *train, float position[3])
 {
-    TGList<CRailwayVehicle *> *vehicles = train->GetVehicles();
-    vehicles->push_state();
-    vehicles->to_head();
-    CRailwayVehicle *first = vehicles->copy_item();
-    vehicles->pop_state();
+    CRailwayVehicle *first = FirstNode(train->GetVehicles())->item;
     const float(*world)[4] = first->GetWorldMatrix();
     for (int k = 0; k < 3; ++k)
         position[k] = world[k][3];
@@ -144,7 +141,7 @@ bool CLevelTutorial::FlyToTarget(const t_tutorial_step &step, float time)
     default:
         break;
     }
-    if (!scene || (!piece && (!train || !train->GetVehicles()->num())))
+    if (!scene || (!piece && (!train || !FirstNode(train->GetVehicles()))))
         return false;
     m_flight = new (std::nothrow) CSplineCam(scene);
     ASSERT(m_flight);

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "GAME/L_CAMPAIGN/level_campaign.h"
+#include "GAME/game_scene_fixture.h"
+
+#include "SCENE/level_items.h"
+#include "UI/recording_gfx2d.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+// Every character the same width, a fit that counts the same way, and centred texts
+// written down as DrawText ones are (x where they start).
+class CFixedWidthGFX2D : public CRecordingGFX2D {
+public:
+    CFixedWidthGFX2D(CRendDevice *device, float charWidth) : CRecordingGFX2D(device), m_charWidth(charWidth) {}
+    float GetTextWidth(float, const char *text) override { return m_charWidth * static_cast<float>(strlen(text)); }
+    int FitTextLength(float available, float, const char *text) override
+    {
+        return std::min(static_cast<int>(strlen(text)), static_cast<int>(available / m_charWidth));
+    }
+    void Printf(float y, float gw, float gh, const char *format, ...) override JQX_PRINTF(5, 6)
+    {
+        char text[MAX_TEXT_LENGTH];
+        va_list args;
+        va_start(args, format);
+        vsnprintf(text, sizeof(text), format, args);
+        va_end(args);
+        texts.push_back({(1024.0f - GetTextWidth(gw, text)) / 2.0f, y, gw, gh, text});
+    }
+
+private:
+    float m_charWidth;
+};
+
+// A level over a straight line of ten 87-unit tracks along x (ids 1 to 10, track i's
+// end 0 at x = 87 (i - 1)), with the trains given as railway-file TRAIN records; the
+// level (campaign index 0, not activated) has its trains collected.
+class LevelTest : public GameSceneTest {
+protected:
+    static constexpr float kTrackLength = 87.0f;
+
+    void TearDown() override
+    {
+        m_level.reset();
+        g_LevelItems = {};
+        GameSceneTest::TearDown();
+    }
+
+    CLevelCampaign *MakeLevel(const std::string &trains, int trainCount, int levelIndex = 0)
+    {
+        WriteFixtureFolder(m_folder);
+        std::string railway = std::to_string(trainCount) + " // num trains\n";
+        char track[256];
+        for (int id = 1; id <= 10; ++id) {
+            snprintf(track, sizeof(track),
+                     "TRACK { \"6101\",%d,-1,0,1,0.000000,%f,10.000000,0.000000,1.000000,0.000000,0.000000,"
+                     "0.000000,0.000000,-1.000000 }\n",
+                     id, kTrackLength * static_cast<float>(id - 1));
+            railway += track;
+        }
+        m_folder.Write("scene_rgraph.dat", railway + trains);
+        m_scene = std::make_unique<CScene>();
+        EXPECT_EQ(m_scene->Load(SceneFileOf(m_folder).c_str()), 1);
+        m_scene->UpdateVehicleMatrices();
+        m_app.Modules().SetCurrentScene(m_scene.get());
+        m_level = std::make_unique<CLevelCampaign>(m_scene.get(), nullptr, levelIndex);
+        m_level->CollectTrains();
+        return m_level.get();
+    }
+
+    CTrain *TrainWithId(int32_t id) { return m_scene->GetRailwayGraph()->FindTrain(id); }
+
+    std::unique_ptr<CLevelCampaign> m_level;
+};
