@@ -38,7 +38,8 @@ private:
 };
 
 // A level over a straight line of ten 87-unit tracks along x (ids 1 to 10, track i's
-// end 0 at x = 87 (i - 1)), with the trains given as railway-file TRAIN records; the
+// end 0 at x = 87 (i - 1)) and a point after them (id 11), with the trains given as
+// railway-file TRAIN records (a locomotive and a wagon take about 190 units); the
 // level (campaign index 0, not activated) has its trains collected.
 class LevelTest : public GameSceneTest {
 protected:
@@ -63,6 +64,8 @@ protected:
                      id, kTrackLength * static_cast<float>(id - 1));
             railway += track;
         }
+        railway += "TRACK { \"6171\",11,-1,0,1,0.000000,870.000000,10.000000,0.000000,1.000000,0.000000,0.000000,"
+                   "0.000000,0.000000,-1.000000 }\n";
         m_folder.Write("scene_rgraph.dat", railway + trains);
         m_scene = std::make_unique<CScene>();
         EXPECT_EQ(m_scene->Load(SceneFileOf(m_folder).c_str()), 1);

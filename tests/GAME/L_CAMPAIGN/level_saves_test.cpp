@@ -173,6 +173,38 @@ TEST_F(LevelSavesTest, TrainsComeAndGoAsTheSnapshotHoldsThem)
     CLevelSaves::FreeSnapshot(snapshot);
 }
 
+TEST_F(LevelSavesTest, PiecesComeAndGoAsTheSnapshotHoldsThem)
+{
+    CRailwayGraph *graph = m_scene->GetRailwayGraph();
+    CBaseTrack *point = graph->FindTrack(11);
+    ASSERT_NE(point, nullptr);
+    ASSERT_TRUE(point->IsPoint());
+    const int route = point->GetRoute();
+    ASSERT_EQ(m_level->RemovePieceInGame(graph->FindTrack(10)), 1);
+    t_level_snapshot *snapshot = m_saves->TakeSnapshot();
+    ASSERT_NE(snapshot, nullptr);
+
+    // Since: the point switched, track 1 gone (a bridge breaking), track 10 laid again
+    // (a Builder).
+    ASSERT_EQ(graph->CanSwitch(point), 1);
+    ASSERT_NE(point->GetRoute(), route);
+    t_removed_piece *copy = m_level->FindRemovedPieceNear(m_level->GetRemovedPieces().front().position);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->id, 10);
+    ASSERT_EQ(m_level->RebuildRemovedPiece(copy), 1);
+    ASSERT_NE(graph->FindTrack(10), nullptr);
+    ASSERT_EQ(m_level->RemovePieceInGame(graph->FindTrack(1)), 1);
+    ASSERT_EQ(graph->FindTrack(1), nullptr);
+
+    EXPECT_EQ(m_saves->RestoreSnapshot(*snapshot), 1);
+    EXPECT_EQ(graph->FindTrack(11)->GetRoute(), route);
+    EXPECT_NE(graph->FindTrack(1), nullptr) << "laid again with its id";
+    EXPECT_EQ(graph->FindTrack(10), nullptr) << "taken out again";
+    ASSERT_EQ(m_level->GetRemovedPieces().size(), 1u);
+    EXPECT_EQ(m_level->GetRemovedPieces().front().id, 10);
+    CLevelSaves::FreeSnapshot(snapshot);
+}
+
 TEST_F(LevelSavesTest, SixQuickSavesKeepTheLastFiveOldestFirst)
 {
     for (int save = 1; save <= 6; ++save)
