@@ -129,7 +129,7 @@ void CIntroTour::StartIntroTour(float time)
         m_tour->AddTrainStop(train, kTourStep, RandomAngle());
         SetTrainHighlight(train, 1);
     }
-    for (t_list_node<CBaseTrack *> *node = FirstNode(scene->GetRailwayGraph()->GetMarkers()); node;
+    for (t_list_node<CBaseTrack *> *node = FirstNode(scene->GetRailwayGraph()->GetTracks()); node;
          node = node->next) {
         CBaseTrack *piece = node->item;
         if (!m_level.IsDestinationGate(piece))
