@@ -208,9 +208,11 @@ protected:
         return condition();
     }
 
-    // A left (1) or right (2) button press straight over the world point (x, z).
+    // A left (1) or right (2) button press straight over the world point (x, z), a
+    // quarter second after the last step, so that no two clicks make a double-click.
     void ClickAt(float x, float z, int button = 1)
     {
+        RunFor(0.25);
         m_services.PointAt(x, z);
         t_input_event event = {};
         event.type = INPUT_BUTTONDOWN;
