@@ -105,8 +105,11 @@ int CLevelCampaign::OnEvent(t_game_event *event)
         StartSimulation();
         break;
     case GAMEEVENT_RESTART_LEVEL:
-        m_saves->Restart();
-        m_timeLeft = static_cast<float>(g_LevelItems.time);
+        // A level that did not load has nothing to go back to.
+        if (m_saves->GetInitialSnapshot()) {
+            m_saves->Restart();
+            m_timeLeft = static_cast<float>(g_LevelItems.time);
+        }
         break;
     case GAMEEVENT_OVERLAY:
         if (CRendDevice *device = g_App->GetDevice())
@@ -162,8 +165,10 @@ void CLevelCampaign::Activate(float time)
 {
     g_App->Modules().SetSimulationRunning(0);
     m_introTour->SetIntroFlag(true);
-    if (!LoadLevel())
+    if (!LoadLevel()) {
+        m_introTour->SetIntroFlag(false);
         return;
+    }
     float origin[3], direction[3];
     m_scene->GetCamera(origin, direction);
     const float target[3] = {origin[0] + direction[0], origin[1] + direction[1], origin[2] + direction[2]};

@@ -205,6 +205,13 @@ void CLevelCampaign::EnteredPiece(CBaseTrack *piece, CTrain *train, float time)
 
 int CLevelCampaign::IsNearTrainEnd(CTrain *train, CBaseTrack *piece)
 {
+    CBaseTrack *frontPiece, *rearPiece;
+    float distance;
+    int direction;
+    train->GetFrontPosition(&frontPiece, &distance, &direction);
+    train->GetRearPosition(&rearPiece, &distance, &direction);
+    if (frontPiece == piece || rearPiece == piece)
+        return 1;
     float front[3], rear[3];
     if (!TrainEnds(train, front, rear))
         return 0;
