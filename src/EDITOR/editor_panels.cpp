@@ -2,15 +2,18 @@
 
 #include "EDITOR/editor_panels.h"
 
+#include "EDITOR/track_editor.h"
+
 const t_editor_panel kEditorPanels[] = {
-    // button, activation id, state, builder, notifications, input, restarts simulation
-    {2, 2, EDITOR_STATE_TERRAIN, nullptr, nullptr, nullptr, false},
-    {3, 3, EDITOR_STATE_TRACK, nullptr, nullptr, nullptr, false},
-    {4, 4, EDITOR_STATE_OBJECT, nullptr, nullptr, nullptr, false},
-    {5, 5, EDITOR_STATE_TRAIN, nullptr, nullptr, nullptr, false},
-    {6, 6, EDITOR_STATE_SIMULATION, nullptr, nullptr, nullptr, true},
-    {7, 7, EDITOR_STATE_CAMPAIGN, nullptr, nullptr, nullptr, false},
-    {9, 9, EDITOR_STATE_ITEMS, nullptr, nullptr, nullptr, false},
-    {2001, 13, EDITOR_STATE_EXT_TRACK, nullptr, nullptr, nullptr, false},
+    // button, activation id, state, builder, notifications, input, destroy, restarts simulation
+    {2, 2, EDITOR_STATE_TERRAIN, nullptr, nullptr, nullptr, nullptr, false},
+    {3, 3, EDITOR_STATE_TRACK, CreateTrackEditor, TrackEditorUICallback, TrackEditorInputEvent, DestroyTrackEditor,
+     false},
+    {4, 4, EDITOR_STATE_OBJECT, nullptr, nullptr, nullptr, nullptr, false},
+    {5, 5, EDITOR_STATE_TRAIN, nullptr, nullptr, nullptr, nullptr, false},
+    {6, 6, EDITOR_STATE_SIMULATION, nullptr, nullptr, nullptr, nullptr, true},
+    {7, 7, EDITOR_STATE_CAMPAIGN, nullptr, nullptr, nullptr, nullptr, false},
+    {9, 9, EDITOR_STATE_ITEMS, nullptr, nullptr, nullptr, nullptr, false},
+    {2001, 13, EDITOR_STATE_EXT_TRACK, nullptr, nullptr, nullptr, nullptr, false},
 };
 const int kEditorPanelCount = static_cast<int>(sizeof kEditorPanels / sizeof kEditorPanels[0]);

@@ -37,6 +37,8 @@ struct t_editor_panel {
     CUIToolbar *(*create)();
     t_ui_callback notify;
     void (*input)(const t_input_event *event);
+    // Frees what the panel keeps besides its toolbar, which goes with the root's.
+    void (*destroy)();
     // Activation restarts the fixed-step simulation's schedule.
     bool restartsSimulation;
 };

@@ -217,6 +217,9 @@ int BuildEditorShell(const t_editor_panel *panels, int count)
 void DestroyEditorUI()
 {
     SetEditorCommand(nullptr);
+    for (size_t row = 0; row < s_shell.panels.size(); ++row)
+        if (s_shell.panels[row] && s_shell.table[row].destroy)
+            s_shell.table[row].destroy();
     delete s_shell.root;
     delete s_shell.resetDialog;
     s_shell = t_shell();

@@ -56,14 +56,14 @@ void PanelInput(const t_input_event *)
 
 // The shell's table with recording panels; the game items panel takes no input.
 const t_editor_panel kRecordingPanels[] = {
-    {2, 2, 1, BuildPanel<0>, PanelNotify<0>, PanelInput<0>, false},
-    {3, 3, 0, BuildPanel<1>, PanelNotify<1>, PanelInput<1>, false},
-    {4, 4, 2, BuildPanel<2>, PanelNotify<2>, PanelInput<2>, false},
-    {5, 5, 5, BuildPanel<3>, PanelNotify<3>, PanelInput<3>, false},
-    {6, 6, 4, BuildPanel<4>, PanelNotify<4>, PanelInput<4>, true},
-    {7, 7, 23, BuildPanel<5>, PanelNotify<5>, PanelInput<5>, false},
-    {9, 9, 7, BuildPanel<6>, PanelNotify<6>, nullptr, false},
-    {2001, 13, 9, BuildPanel<7>, PanelNotify<7>, PanelInput<7>, false},
+    {2, 2, 1, BuildPanel<0>, PanelNotify<0>, PanelInput<0>, nullptr, false},
+    {3, 3, 0, BuildPanel<1>, PanelNotify<1>, PanelInput<1>, nullptr, false},
+    {4, 4, 2, BuildPanel<2>, PanelNotify<2>, PanelInput<2>, nullptr, false},
+    {5, 5, 5, BuildPanel<3>, PanelNotify<3>, PanelInput<3>, nullptr, false},
+    {6, 6, 4, BuildPanel<4>, PanelNotify<4>, PanelInput<4>, nullptr, true},
+    {7, 7, 23, BuildPanel<5>, PanelNotify<5>, PanelInput<5>, nullptr, false},
+    {9, 9, 7, BuildPanel<6>, PanelNotify<6>, nullptr, nullptr, false},
+    {2001, 13, 9, BuildPanel<7>, PanelNotify<7>, PanelInput<7>, nullptr, false},
 };
 
 class EditorShell : public EditorTest {
@@ -233,7 +233,7 @@ protected:
         EditorShell::SetUp();
         CScene *scene = m_host.scene;
         scene->GetTerrain()->GetVertices()[1000].y = 300.0f;
-        const float matrix[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 10, 0, 1}};
+        const float matrix[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 10}, {0, 0, 1, 0}, {0, 0, 0, 1}};
         ASSERT_NE(scene->GetRailwayGraph()->CreateTrackAt("6101", matrix, -1, 1), nullptr);
         m_placed = scene->AddModel("DATA\\MODELS\\OBJECTS\\TREES\\strom2_min.x", 1, 1, 0);
         m_scenery = scene->AddModel("DATA\\MODELS\\OBJECTS\\TREES\\strom4_min.x", 1, 1, 0);
