@@ -193,10 +193,14 @@ void CLevelCampaign::ReportOutcome(int32_t code)
     OnChildEvent(&event);
 }
 
-// The piece under the mouse tells its state; else the train under it what it is.
+// A bridge under the mouse tells its lifetime; else the train under it what it is. Any
+// train stands on a piece the hover ray meets too, so only a piece with something to
+// tell stands before the train.
 void CLevelCampaign::Hover()
 {
-    if (CBaseTrack *piece = HoverPiece()) {
+    CBaseTrack *piece = HoverPiece();
+    if (piece && piece->IsBridge() && piece->GetMarkerType() >= 0 &&
+        piece->GetMarkerType() <= SUBKIND_BRIDGE_LIMITED_LAST) {
         ShowPieceInfo(piece);
         return;
     }

@@ -297,4 +297,38 @@ TEST_F(RulesTest, AnActivatorOpensBothTeleportsAndATrainThenComesOutOfThePartner
     EXPECT_TRUE(m_parent->reports.empty());
 }
 
+// The hover tells a service train's function and a built bridge's lifetime; a train to
+// save outside the tutorial tells nothing.
+TEST_F(RulesTest, TheHoverTellsFunctionsAndBridgeLifetimes)
+{
+    std::vector<CBaseTrack *> line = LayLine(3);
+    const float position[3] = {3.0f * kTrackLength, kTrackLevel, 0.0f};
+    const float direction[3] = {1.0f, 0.0f, 0.0f}, side[3] = {0.0f, 0.0f, -1.0f};
+    CBaseTrack *bridge =
+        m_graph->CreateTrack(m_graph->FindCatalogTrack("bridge"), -1, position, direction, side, 1, 1, 200.0);
+    Mark(bridge, 1);
+    std::vector<CBaseTrack *> after = LayLine(8, 3.0f * kTrackLength + 200.0f);
+    ServiceTrain(1, after[2], 40.0f);
+    TrainToSave(2, after[7], 40.0f);
+    PlayFrom(Items(1));
+    auto hover = [&](float x, float z) {
+        m_services.PointAt(x, z);
+        m_app.Modules().ShowStatusMessage("");
+        m_app.Modules().SendGameEvent(GAMEEVENT_HOVER, Now());
+        return std::string(m_app.Modules().GetStatusMessage());
+    };
+    auto over = [&](int32_t id) {
+        const float(*world)[4] = FirstNode(Train(id)->GetVehicles())->item->GetWorldMatrix();
+        return std::pair<float, float>(world[0][3], world[2][3]);
+    };
+    EXPECT_EQ(hover(over(1).first, over(1).second), "No function assigned");
+    Select(FUNCTION_BUILDER);
+    ClickTrain(1);
+    Select(FUNCTION_GO);
+    m_app.Modules().SendGameEvent(GAMEEVENT_PAUSE, Now());
+    EXPECT_EQ(hover(over(1).first, over(1).second), "Builder");
+    EXPECT_EQ(hover(over(2).first, over(2).second), "");
+    EXPECT_EQ(hover(3.0f * kTrackLength + 100.0f, 0.0f), "Bridge current lifetime is 2  Total lifetime is 2");
+}
+
 }  // namespace
