@@ -61,7 +61,7 @@ public:
 
 // Level play that writes down its game effects and the trains it took out of the
 // railway.
-class CRecordingLevel : public CLevelCampaign {
+class CRecordingLevelPlay : public CLevelCampaign {
 public:
     using CLevelCampaign::CLevelCampaign;
     void PlayGameEffect(CTrain *train, float time, int code, int extra) override
@@ -173,7 +173,7 @@ protected:
     void Play()
     {
         m_parent = new CRecordingParent(m_builder.get());
-        m_level = new CRecordingLevel(m_builder.get(), m_parent, 0);
+        m_level = new CRecordingLevelPlay(m_builder.get(), m_parent, 0);
         m_level->SetUserScenePath((m_folder.Path() + "/").c_str());
         m_parent->Adopt(m_level);
         m_app.Modules().SetGameModule(m_parent);
@@ -259,5 +259,5 @@ protected:
     std::unique_ptr<CScene> m_builder;  // the scene the level is written from; the parent's scene
     CRailwayGraph *m_graph = nullptr;
     CRecordingParent *m_parent = nullptr;
-    CRecordingLevel *m_level = nullptr;
+    CRecordingLevelPlay *m_level = nullptr;
 };
