@@ -238,4 +238,20 @@ TEST_F(IntroTourTest, TheTourHighlightsItsTrainsUntilItEnds)
     EXPECT_FALSE(tour->IsIntroFlagSet());
 }
 
+TEST_F(IntroTourTest, ATourStoppingAtATrainThatLeavesEnds)
+{
+    MakeLevel(kThreeTrains, 3);
+    CIntroTour *tour = m_level->GetIntroTour();
+    tour->SetIntroFlag(true);
+    tour->StartIntroTour(static_cast<float>(m_now));
+    ASSERT_TRUE(tour->IsRunning());
+    m_level->RemoveTrain(TrainWithId(3));  // a stop in either order of the trains
+    EXPECT_FALSE(tour->IsRunning());
+    m_now += 0.5;
+    t_game_event update = Event(GAMEEVENT_UPDATE, static_cast<float>(m_now));
+    EXPECT_FALSE(tour->Update(&update));
+    EXPECT_FALSE(Highlighted(TrainWithId(1)));
+    EXPECT_FALSE(Highlighted(TrainWithId(2)));
+}
+
 }  // namespace

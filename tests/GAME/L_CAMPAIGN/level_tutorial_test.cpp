@@ -187,4 +187,19 @@ TEST_F(TutorialStepsTest, TextsAreCentredOrWrappedWithTheContinueLine)
     EXPECT_TRUE(gfx.texts.empty()) << "nothing while stopped";
 }
 
+TEST_F(TutorialStepsTest, AFlightToATrainThatLeavesEnds)
+{
+    m_tutorial->SetStepIndex(7);  // train 1 marked, to be started
+    m_tutorial->RunTutorial(Now());
+    m_level->RemoveTrain(TrainWithId(1));
+    ASSERT_EQ(TrainWithId(1), nullptr);
+    m_now += 0.5;
+    t_game_event update = Event(GAMEEVENT_UPDATE, Now());
+    m_tutorial->UpdateFlight(&update);
+    CFixedWidthGFX2D gfx(&m_device, 10.0f);
+    m_tutorial->DrawTutorialText(&gfx, Now());  // no marker over the train gone
+    ASSERT_EQ(gfx.texts.size(), 1u);
+    EXPECT_EQ(gfx.texts[0].text, "Start the train");
+}
+
 }  // namespace
