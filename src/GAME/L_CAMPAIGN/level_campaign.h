@@ -151,7 +151,10 @@ public:
     // deletes what the level owns; the scene stays the campaign's.
     ~CLevelCampaign() override;
 
-    // The shared handling first, then the level's events (see the .cpp's table).
+    // The shared handling first, then: input (orders and keys), activation (the load,
+    // the start camera, the tour or the tutorial, the initial snapshot), pause and
+    // resume, the level's end, restart, the HUD, update (flights, rules), frame end
+    // (timers), the railway's reports, the pick, the wheel (functions), the hover.
     int OnEvent(t_game_event *event) override;
     // 4 (won) and 7 (lost) go on to the parent; others are ignored.
     void OnChildEvent(t_game_event *event) override;
