@@ -124,4 +124,29 @@ TEST_F(RemovalTest, AFollowedTrainSavedAtItsGateIsNoLongerFollowed)
     EXPECT_TRUE(m_parent->reports.empty());
 }
 
+// A train made after the initial snapshot is not in it: the restart takes it out while
+// the camera follows it.
+TEST_F(RemovalTest, ARestartRemovingTheFollowedTrainEndsTheFollow)
+{
+    std::vector<CBaseTrack *> line = LayLine(10);
+    ServiceTrain(1, line[3], 40.0f);
+    SaveLevel({});
+    Play();
+    StartGame();
+    CRailwayGraph *graph = LevelGraph();
+    CTrain *late = graph->CreateTrain(graph->FindCatalogTrain("53_1"), 7);
+    t_graph_result result = {};
+    ASSERT_EQ(graph->PlaceTrain(late, Piece(line[7]->GetId()), 40.0f, 1, &result), 1);
+    m_level->AddTrainRecord(late, FUNCTION_NONE);
+    ClickTrain(7);
+    RunFor(1.0);
+    ClickTrain(7, 2);
+    ASSERT_NE(m_level->GetFollowedVehicle(), nullptr);
+    ASSERT_EQ(m_level->GetFollowedVehicle()->GetTrain(), late);
+    m_app.Modules().SendGameEvent(GAMEEVENT_RESTART_LEVEL, Now());
+    EXPECT_EQ(m_level->GetFollowedVehicle(), nullptr);
+    ExpectGone(7, late);
+    EXPECT_NE(Train(1), nullptr);
+}
+
 }  // namespace
