@@ -23,11 +23,6 @@ constexpr float kCounterGlyph = 32.0f;
 constexpr float kFunctionCountY = 70.0f;
 constexpr float kClockCentreX = 982.0f;
 constexpr float kClockY = 714.0f;
-constexpr float kIconSize = 64.0f;
-// The counter icons of the toolbar, whose numbers are drawn under them.
-constexpr float kTrainsToSaveIconX = 20.0f;
-constexpr float kSwitchChangesIconX = 100.0f;
-constexpr float kCounterIconY = 650.0f;
 constexpr int kNoTexture = -1;
 
 constexpr float kFollowMarkerLift = 100.0f;
@@ -57,10 +52,10 @@ void CLevelHud::DrawHud(CGFX2D *gfx)
     DrawFunctionCounts(gfx);
     char text[16];
     snprintf(text, sizeof(text), "%d", m_level.GetTrainsToSaveCount());
-    DrawIcon(gfx, kTrainsToSaveIconX, kCounterIconY, kNoTexture, text, 1.0f);
+    DrawIcon(gfx, CLevelToolbar::kTrainsToSaveIconX, CLevelToolbar::kCounterIconY, kNoTexture, text, 1.0f);
     if (g_LevelItems.pointsSet) {
         snprintf(text, sizeof(text), "%d", g_LevelItems.points);
-        DrawIcon(gfx, kSwitchChangesIconX, kCounterIconY, kNoTexture, text, 1.0f);
+        DrawIcon(gfx, CLevelToolbar::kSwitchChangesIconX, CLevelToolbar::kCounterIconY, kNoTexture, text, 1.0f);
     }
 }
 
@@ -88,7 +83,7 @@ void CLevelHud::DrawIcon(CGFX2D *gfx, float x, float y, int texture, const char 
 {
     if (texture >= 0) {
         if (t_bitmap *bitmap = g_App->GetAppTexture(texture)) {
-            const float size = kIconSize * scale;
+            const float size = CLevelToolbar::kIconSize * scale;
             gfx->PushBlendMode(BLEND2D_ALPHA, bitmap);
             gfx->DrawBitmap(x, y, 0.0f, 0.0f, 1.0f, 1.0f, size, size, 0xFFFFFFFF, 1);
             gfx->PopBlendMode();
@@ -96,7 +91,7 @@ void CLevelHud::DrawIcon(CGFX2D *gfx, float x, float y, int texture, const char 
     }
     if (text) {
         const float width = gfx->GetTextWidth(kCounterGlyph, text);
-        gfx->DrawText(x + kIconSize / 2.0f - width / 2.0f, y + kIconSize, kCounterGlyph, kCounterGlyph, "%s", text);
+        gfx->DrawText(x + CLevelToolbar::kIconSize / 2.0f - width / 2.0f, y + CLevelToolbar::kIconSize, kCounterGlyph, kCounterGlyph, "%s", text);
     }
 }
 

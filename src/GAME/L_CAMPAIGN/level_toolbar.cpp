@@ -23,7 +23,6 @@ constexpr float kButtonSpacing = 84.0f;
 // A function button stands 24 left of its position, 5 from the top.
 constexpr float kButtonLeft = 24.0f;
 constexpr float kButtonTop = 5.0f;
-constexpr float kButtonSize = 64.0f;
 constexpr int kButtonHighlightTexture = 21;
 
 constexpr int kFirstFunctionButtonId = 1370;  // Builder; "Go !" is 1375
@@ -31,9 +30,6 @@ constexpr int kTrainsToSaveIconId = 1376;
 constexpr int kSwitchChangesIconId = 1377;
 constexpr int kTrainsToSaveTexture = 269;
 constexpr int kSwitchChangesTexture = 256;
-constexpr float kTrainsToSaveIconX = 20.0f;
-constexpr float kSwitchChangesIconX = 100.0f;
-constexpr float kCounterIconY = 650.0f;
 
 constexpr int kFirstNormalTexture = 257;    // Builder; "Go !" is 262
 constexpr int kFirstSelectedTexture = 263;  // Builder; "Go !" is 268
@@ -108,14 +104,14 @@ void CLevelToolbar::AddFunctionButton(int function)
 {
     const int index = function - 1;
     m_buttons[index] = m_widget->AddScreenButton(kFirstFunctionButtonId + index, m_positions[index] - kButtonLeft,
-                                                 kButtonTop, kButtonSize, kButtonSize,
+                                                 kButtonTop, kIconSize, kIconSize,
                                                  AppTexture(kFirstNormalTexture + index),
                                                  AppTexture(kButtonHighlightTexture), kFunctionHelp[index]);
 }
 
 void CLevelToolbar::AddCounterIcon(int id, int texture, float x, const char *help)
 {
-    m_widget->AddScreenButton(id, x, kCounterIconY, kButtonSize, kButtonSize, AppTexture(texture), nullptr, help);
+    m_widget->AddScreenButton(id, x, kCounterIconY, kIconSize, kIconSize, AppTexture(texture), nullptr, help);
 }
 
 void CLevelToolbar::RebuildToolbar()

@@ -18,6 +18,13 @@ constexpr int kLevelFunctionButtons = 6;
 // only.
 class CLevelToolbar {
 public:
+    // Every button and icon is a square this wide.
+    static constexpr float kIconSize = 64.0f;
+    // The counter icons at the bottom left, whose numbers the HUD draws under them.
+    static constexpr float kTrainsToSaveIconX = 20.0f;
+    static constexpr float kSwitchChangesIconX = 100.0f;
+    static constexpr float kCounterIconY = 650.0f;
+
     CLevelToolbar();
     ~CLevelToolbar();  // deletes the widget (no longer the active toolbar)
     CLevelToolbar(const CLevelToolbar &) = delete;
