@@ -331,4 +331,25 @@ TEST_F(RulesTest, TheHoverTellsFunctionsAndBridgeLifetimes)
     EXPECT_EQ(hover(3.0f * kTrackLength + 100.0f, 0.0f), "Bridge current lifetime is 2  Total lifetime is 2");
 }
 
+// Ctrl with F12 reports the level won outside the tutorial (a shortcut for testing
+// levels); F12 alone does nothing.
+TEST_F(RulesTest, CtrlF12ReportsTheLevelWon)
+{
+    LayLine(2);
+    PlayFrom({});
+    auto pressF12 = [&] {
+        t_input_event key = {};
+        key.type = INPUT_KEYDOWN;
+        key.scan = 88;
+        m_input.events.push_back(key);
+        Step();
+    };
+    pressF12();
+    EXPECT_TRUE(m_parent->reports.empty());
+    m_input.SetKey(SCAN_CTRL, 0x80);
+    pressF12();
+    pressF12();
+    EXPECT_EQ(m_parent->reports, std::vector<int>{GAMEEVENT_LEVEL_WON});
+}
+
 }  // namespace
