@@ -205,6 +205,31 @@ TEST_F(LevelSavesTest, PiecesComeAndGoAsTheSnapshotHoldsThem)
     CLevelSaves::FreeSnapshot(snapshot);
 }
 
+TEST_F(LevelSavesTest, TeleportsAndObstaclesComeBackAsSaved)
+{
+    CRailwayGraph *graph = m_scene->GetRailwayGraph();
+    CBaseTrack *first = graph->FindTrack(1), *second = graph->FindTrack(10);
+    graph->UpdateTrackMarker(first, SUBKIND_FIRST_TELEPORT);
+    graph->UpdateTrackMarker(second, SUBKIND_FIRST_TELEPORT);
+    m_level->BuildGameObjects(Now());
+    ASSERT_EQ(m_level->GetTeleports().size(), 2u);
+    ASSERT_FALSE(m_level->IsTeleportActive(first));
+    const size_t obstacles = m_level->GetObstacles().size();
+    ASSERT_GT(obstacles, 0u) << "the point's open ends are barred";
+    t_level_snapshot *snapshot = m_saves->TakeSnapshot();
+    ASSERT_NE(snapshot, nullptr);
+
+    m_level->ActivateTeleport(first, Now());
+    ASSERT_TRUE(m_level->IsTeleportActive(second));
+    EXPECT_EQ(m_saves->RestoreSnapshot(*snapshot), 1);
+    EXPECT_EQ(m_level->GetTeleports().size(), 2u);
+    EXPECT_FALSE(m_level->IsTeleportActive(first));
+    EXPECT_FALSE(m_level->IsTeleportActive(second));
+    EXPECT_TRUE(m_level->GetTeleportAnimations().empty());
+    EXPECT_EQ(m_level->GetObstacles().size(), obstacles);
+    CLevelSaves::FreeSnapshot(snapshot);
+}
+
 TEST_F(LevelSavesTest, SixQuickSavesKeepTheLastFiveOldestFirst)
 {
     for (int save = 1; save <= 6; ++save)
