@@ -2,11 +2,13 @@
 
 #include "EDITOR/editor_panels.h"
 
+#include "EDITOR/terrain_editor.h"
 #include "EDITOR/track_editor.h"
 
 const t_editor_panel kEditorPanels[] = {
     // button, activation id, state, builder, notifications, input, destroy, restarts simulation
-    {2, 2, EDITOR_STATE_TERRAIN, nullptr, nullptr, nullptr, nullptr, false},
+    {2, 2, EDITOR_STATE_TERRAIN, CreateTerrainEditor, TerrainEditorUICallback, TerrainEditorInputEvent,
+     DestroyTerrainEditor, false},
     {3, 3, EDITOR_STATE_TRACK, CreateTrackEditor, TrackEditorUICallback, TrackEditorInputEvent, DestroyTrackEditor,
      false},
     {4, 4, EDITOR_STATE_OBJECT, nullptr, nullptr, nullptr, nullptr, false},

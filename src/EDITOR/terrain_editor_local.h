@@ -1,0 +1,33 @@
+#pragma once
+
+// What the terrain editor's files share: its settings and the stroke.
+
+#include "EDITOR/terrain_editor.h"
+
+class CGridBlock;
+class CScene;
+class CTextMenu;
+
+struct t_terrain_panel {
+    CUIToolbar *toolbar = nullptr;
+    CTextMenu *resetDialog = nullptr;
+    int tool = TERRAIN_TOOL_RAISE;
+    int brushSize = 3;  // grid cells
+    float strength = 1.0f;
+    float level = 5.0f;  // of flattening
+    bool painting = false;
+    bool heightsChanged = false;
+};
+extern t_terrain_panel g_TerrainPanel;
+
+CScene *TerrainScene();
+CGridBlock *Terrain();
+
+// The stroke: started by a left press where it may start, painted by moves, ended by
+// the release, Escape, deactivation or quit.
+void StartTerrainStroke(const t_input_event &event);
+void PaintTerrainStroke();
+// Ends a stroke as releasing the button does: the camera unlocked, the models seated
+// and, when heights changed, the terrain's bounds and level of detail rebuilt. Nothing
+// outside a stroke.
+void FinishTerrainStroke();
