@@ -183,6 +183,8 @@ public:
     const char *GetSkyListPath() { return m_skyListPath.c_str(); }
     int GetVersion() const { return m_version; }
     float GetWaterLevel() const override { return m_waterLevel; }
+    // The height of the water plane, which level play raises.
+    void SetWaterLevel(float level) { m_waterLevel = level; }
     TGList<CSceneModel *> *GetSceneryModels() { return &m_sceneryModels; }
     TGList<CSceneModel *> *GetRailwayModels() { return &m_railwayModels; }
     TGList<CSceneModel *> *GetGameModels() { return &m_gameModels; }

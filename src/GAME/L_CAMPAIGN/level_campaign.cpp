@@ -264,9 +264,14 @@ void CLevelCampaign::SetClock(int running, float timeLeft, float now)
     m_clockLast = now;
 }
 
+float CLevelCampaign::GetWaterLevel() const
+{
+    return m_scene->GetWaterLevel();
+}
+
 void CLevelCampaign::SetWaterLevel(float level)
 {
-    m_waterLevel = level;
+    m_scene->SetWaterLevel(level);
 }
 
 int CLevelCampaign::IsTrainToSave(CTrain *train)

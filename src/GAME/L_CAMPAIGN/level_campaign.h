@@ -288,7 +288,8 @@ public:
     void SetClock(int running, float timeLeft, float now);
     int GetTrainsToSaveCount() const { return m_trainsToSave; }
     void SetTrainsToSaveCount(int count) { m_trainsToSave = count; }
-    float GetWaterLevel() const { return m_waterLevel; }
+    // The water plane of the level's scene.
+    float GetWaterLevel() const;
     void SetWaterLevel(float level);
     // The train picked last (event 201) and when.
     CTrain *GetPickedTrain() const { return m_pickedTrain; }
@@ -382,7 +383,6 @@ private:
     int m_stopped = 0;
     int m_outcomeSent = 0;
     int m_loadFailed = 0;
-    float m_waterLevel = -100.0f;
 
     std::vector<std::unique_ptr<t_train_record>> m_trainsToSaveList;
     std::vector<std::unique_ptr<t_train_record>> m_serviceTrains;
@@ -404,11 +404,6 @@ private:
     std::unique_ptr<CLevelSaves> m_saves;
     std::unique_ptr<CLevelTutorial> m_tutorialScript;
     std::unique_ptr<CIntroTour> m_introTour;
-};
-
-// What the main campaign asks its level through Query, besides kLevelQueryPausable.
-enum : int {
-    kLevelQueryLoadFailed = 2,  // 1 after activation when the level's scene did not load
 };
 
 // The level alive, or null.

@@ -99,7 +99,7 @@ void CLevelCampaign::UpdateDrowning(float time)
     std::vector<CTrain *> drowned;
     for (auto *list : {&m_trainsToSaveList, &m_serviceTrains})
         for (const auto &record : *list)
-            if (record->function != FUNCTION_RETIRED && record->height < m_waterLevel)
+            if (record->function != FUNCTION_RETIRED && record->height < GetWaterLevel())
                 drowned.push_back(record->train);
     for (CTrain *train : drowned) {
         PlayGameEffect(train, time, EFFECT_DROWNED, 0);

@@ -1,6 +1,7 @@
 #include "level_play_fixture.h"
 
 #include "GAME/level_signature.h"
+#include "GAME/main_campaign.h"
 #include "MAIN/application.h"
 
 #include <cstdio>
@@ -156,7 +157,7 @@ TEST_F(ClockTest, RisingWaterDrownsTheTrainOnceItPassesTheTrack)
     ASSERT_TRUE(RunUntil(8.0, [&] { return m_level->EffectsOf(1, EFFECT_DROWNED) > 0; }));
     EXPECT_GT(Now() - ordered, 3.6f);
     EXPECT_LT(Now() - ordered, 4.2f);
-    EXPECT_GT(m_level->GetWaterLevel(), 10.0f);
+    EXPECT_GT(m_level->GetScene()->GetWaterLevel(), 10.0f);  // the water plane drawn rises
     EXPECT_EQ(m_parent->reports, std::vector<int>{GAMEEVENT_LEVEL_LOST});
     RunFor(1.0);
     EXPECT_EQ(Train(1), nullptr);
