@@ -89,6 +89,16 @@ void CMainCampaign::SendToLevel(int32_t code)
     m_child->OnEvent(&event);
 }
 
+bool CMainCampaign::ActivateLevel()
+{
+    SendToLevel(GAMEEVENT_ACTIVATE);
+    if (!m_child->Query(kLevelQueryLoadFailed))
+        return true;
+    t_game_event leave = {GAMEEVENT_LEAVE_LEVEL, {g_App->GameTime()}, nullptr};
+    LeaveLevel(&leave);
+    return false;
+}
+
 int CMainCampaign::OnEvent(t_game_event *event)
 {
     if (!m_child)
@@ -291,9 +301,10 @@ void CMainCampaign::StartLevel(int index, bool refreshPictures)
     CLoadingScreen &loading = g_App->Loading();
     loading.SetPicture(m_pictures[m_level - 1], 1);
     g_App->Sound().NextMusicTrack();
-    SendToLevel(GAMEEVENT_ACTIVATE);
+    const bool running = ActivateLevel();
     loading.SetPicture(nullptr, 0);
-    KeepLevelScene(m_child->GetScene());
+    if (running)
+        KeepLevelScene(m_child->GetScene());
 }
 
 void CMainCampaign::StartChosenLevel()
@@ -304,7 +315,8 @@ void CMainCampaign::StartChosenLevel()
     m_child = s_levelFactory(m_scene, this, CampaignIndex());
     ASSERT(m_child);
     g_App->Loop().SetSceneView(1);
-    SendToLevel(GAMEEVENT_ACTIVATE);
+    if (!ActivateLevel())
+        return;
     KeepLevelScene(m_child->GetScene());
     g_App->Sound().NextMusicTrack();
     for (int line = 0; line < 3; ++line)

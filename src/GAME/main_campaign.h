@@ -20,6 +20,7 @@ void SetLevelFactory(t_level_factory factory);
 // What the campaign asks its level through Query.
 enum : int {
     kLevelQueryPausable = 1,
+    kLevelQueryLoadFailed = 2,  // 1 after activation when the level's scene did not load
 };
 
 // The game module of normal play: the level-selection screen (two chapters of six
@@ -106,6 +107,9 @@ private:
     void Hover();
     void SendToSelf(int32_t code);
     void SendToLevel(int32_t code);
+    // Activates the new level; one whose scene did not load is left at once, as the
+    // player leaving it would, the level states unchanged. Whether the level runs.
+    bool ActivateLevel();
     // The level's engine loops and ambient sounds stop before the selection screen.
     void SilenceLevel();
     // Ends the running level: its last event, the selection screen back, the level

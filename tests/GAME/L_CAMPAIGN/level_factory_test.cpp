@@ -38,15 +38,19 @@ TEST_F(LevelFactoryTest, TheCampaignPlaysATutorialLevelInItsOwnScene)
     EXPECT_EQ(g_LevelCampaign, nullptr);
 }
 
-TEST_F(LevelFactoryTest, ALevelWhoseFolderIsMissingFailsItsLoadWithAMessage)
+TEST_F(LevelFactoryTest, ALevelWhoseFolderIsMissingFailsItsLoadAndTheCampaignLeavesIt)
 {
     Choose(2);
-    ASSERT_NE(g_LevelCampaign, nullptr);
-    EXPECT_EQ(g_LevelCampaign->Query(kLevelQueryLoadFailed), 1);
-    EXPECT_EQ(g_LevelCampaign->IsLevelOver(), 1);
+    // The campaign left the level at once, back to its selection screen.
+    EXPECT_EQ(g_LevelCampaign, nullptr);
     EXPECT_EQ(std::string(m_app.Modules().GetMessage()), "Error loading : DATA\\SCENES\\DEMO\\L36\\");
     EXPECT_EQ(m_app.Modules().GetCurrentScene(), m_scene);
     EXPECT_EQ(States()[1], 0);
+    // Another level starts and runs.
+    LinkSampleLevel("L35");
+    Choose(1);
+    ASSERT_NE(g_LevelCampaign, nullptr);
+    EXPECT_EQ(g_LevelCampaign->Query(kLevelQueryLoadFailed), 0);
 }
 
 }  // namespace
