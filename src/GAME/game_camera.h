@@ -27,6 +27,8 @@ static_assert(sizeof(t_camera_key) == 92, "a camera key is 23 floats");
 // at a time, whoever started it. Durations and steps must be above 0 (assertion).
 class CGameCamera {
 public:
+    // Whether the last flight was over this ground.
+    bool FliesOver(const CGridBlock *terrain) const { return m_terrain == terrain; }
     // Swings out to one side and settles over the target, one unit below the camera's
     // former height above the ground (at most at height 1500), looking at the target.
     void FlyTo(CGridBlock *terrain, float time, CCamera *camera, const float target[3], float duration);

@@ -113,6 +113,11 @@ void CGameCampaign::UpdateCameras(float time)
         FollowUpdate(time, position, axis, kFollowHeight);
         g_App->Camera().ClampCamera(g_App->Camera().GetCamera());
     }
+    // A flight goes over the ground of the scene current when it started, and ends
+    // with that scene.
+    CScene *scene = g_App->Modules().GetCurrentScene();
+    if (s_flyToRunning && (!scene || !g_GameCamera.FliesOver(scene->GetTerrain())))
+        s_flyToRunning = 0;
     if (s_flyToRunning && !g_GameCamera.Update(time, &g_App->Camera().GetCamera()))
         s_flyToRunning = 0;
 }

@@ -87,6 +87,24 @@ TEST_F(DoubleClickTest, TwoPressesCloserThanATwoHundredthOfASecondOnTheGroundFly
     EXPECT_TRUE(Flies(30.0f, 30.1f));
 }
 
+TEST_F(DoubleClickTest, AFlightEndsWithTheSceneItStartedOver)
+{
+    m_services.PointAt(600.0f, 500.0f);
+    ASSERT_TRUE(Flies(40.0f, 40.1f));
+    CScene *scene = m_app.Modules().GetCurrentScene();
+    m_app.Modules().SetCurrentScene(nullptr);  // as a level's scene goes
+    const float parked[3] = {1.0f, 2000.0f, 3.0f};
+    m_app.Camera().GetCamera().SetPosition(parked);
+    t_game_event update = Event(GAMEEVENT_UPDATE, 41.0f);
+    m_module->OnEvent(&update);
+    m_app.Modules().SetCurrentScene(scene);
+    update = Event(GAMEEVENT_UPDATE, 42.0f);
+    m_module->OnEvent(&update);
+    float eye[3];
+    m_app.Camera().GetCamera().GetPosition(eye);
+    EXPECT_EQ(eye[1], 2000.0f) << "the flight ended with its scene";
+}
+
 TEST_F(DoubleClickTest, NoFlightOverAJunctionAtEitherTrackLevel)
 {
     m_services.PointAt(120.0f, 0.0f);  // the point at track level 10
