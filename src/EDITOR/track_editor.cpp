@@ -97,6 +97,7 @@ void Deactivate()
 
 void ClearAll()
 {
+    FinishTrackGesture();
     LeaveDeleteModeIfOn();
     if (EditorHost().ShowModal(g_TrackPanel.clearDialog)) {
         g_TrackPanel.mode = TRACK_MODE_CLEAR_ALL;
