@@ -123,6 +123,9 @@ void PlaceView(const float point[3], float height, bool raised, float distance, 
 void CGameCampaign::FollowVehicle(CRailwayVehicle *vehicle)
 {
     m_followTarget = vehicle;
+    // While a level follows a train, F1 to F4 switch its views, not the application's.
+    if (IsLevelPlay())
+        g_App->Hotkeys().SetFollowingTrain(vehicle != nullptr);
     if (!vehicle) {
         g_App->Modules().EnableCameraControl(1);
         return;

@@ -221,6 +221,22 @@ TEST_F(FollowCameraTest, F1ToF4SwitchTheViewOfAFollowAndRestartIt)
     EXPECT_EQ(DefaultFollowSettings.mode, FOLLOW_CHASE_RAISED);
 }
 
+TEST_F(FollowCameraTest, WhileALevelFollowsATrainTheApplicationLeavesF1ToF4ToIt)
+{
+    struct CLevelModule : CGameCampaign {
+        using CGameCampaign::CGameCampaign;
+        int IsLevelPlay() override { return 1; }
+    } level(LoadScene(), nullptr);
+    t_input_event f1 = Input(INPUT_KEYUP, 1.0f, 59);
+    level.FollowVehicle(Train(0)->GetFirstLocomotive());
+    m_app.Hotkeys().HandleHotkeys(f1);
+    EXPECT_FALSE(m_app.Hotkeys().HotkeyHelp());
+    level.FollowVehicle(nullptr);
+    m_app.Hotkeys().HandleHotkeys(f1);
+    EXPECT_TRUE(m_app.Hotkeys().HotkeyHelp());
+    m_app.Hotkeys().SetHotkeyHelp(false);
+}
+
 TEST_F(FollowCameraTest, SmoothingAveragesThePointsOfItsWindow)
 {
     CScene scene;
