@@ -2,6 +2,8 @@
 
 #include "SCENE/level_items.h"
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,8 +29,13 @@ const std::vector<t_scene_census> &SampleScenes();
 // "DATA\SCENES\<folder>\<file>" in the system's spelling.
 std::string SceneFile(const t_scene_census &scene, const char *file);
 
-// Tests name a scene by its folder.
+// Tests name a scene by its folder, and a parameterised test by the folder's last name.
 inline void PrintTo(const t_scene_census &scene, std::ostream *out)
 {
     *out << scene.folder;
+}
+inline std::string SceneTestName(const ::testing::TestParamInfo<t_scene_census> &info)
+{
+    std::string name = info.param.folder;
+    return name.substr(name.rfind('\\') + 1);
 }

@@ -14,7 +14,6 @@
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/TERRAIN/grid_block.h"
-#include "platform/win/files.h"
 #include "support/captured_log.h"
 
 #include <cmath>
@@ -24,78 +23,44 @@ namespace {
 // The button pictures load as the campaign loads them.
 constexpr uint32_t kPictureFlags = 0x428;
 
-class SampleSceneTest : public SceneTest, public ::testing::WithParamInterface<t_scene_census> {
-protected:
-    void SetUp() override
-    {
-        SceneTest::SetUp();
-        m_scene = std::make_unique<CScene>();
-        CapturedLog log;
-        ASSERT_EQ(m_scene->Load(SceneFile(GetParam(), "scene_scene.dat").c_str()), 1);
-        EXPECT_FALSE(log.Contains("Cannot load model")) << log.str();
-    }
-    void TearDown() override
-    {
-        m_scene.reset();
-        SceneTest::TearDown();
-    }
+class SampleSceneTest : public SceneTest, public ::testing::WithParamInterface<t_scene_census> {};
 
-    std::unique_ptr<CScene> m_scene;
-};
-
-std::string FolderName(const ::testing::TestParamInfo<t_scene_census> &info)
+// Every piece at a track level, within the camera's reach, and where the track editor
+// accepts it.
+void ExpectTrackInPlace(CScene *scene)
 {
-    std::string name = info.param.folder;
-    return name.substr(name.rfind('\\') + 1);
-}
-
-}  // namespace
-
-TEST_P(SampleSceneTest, LoadsWithItsItemsOnTheStandardTerrain)
-{
-    EXPECT_EQ(m_scene->LoadItems(SceneFile(GetParam(), "scene_scene.dat").c_str()), 1);
-    CGridBlock *terrain = m_scene->GetTerrain();
-    EXPECT_EQ(terrain->GetSide(), 257);
-    EXPECT_EQ(terrain->GetSpacingX(), 40.0f);
-    EXPECT_EQ(terrain->GetSpacingZ(), 40.0f);
-    EXPECT_GT(m_scene->GetRailwayGraph()->GetTracks()->num(), 0);
-}
-
-TEST_P(SampleSceneTest, EveryPieceStandsAtATrackLevelWhereTheEditorAcceptsIt)
-{
-    CRailwayGraph *graph = m_scene->GetRailwayGraph();
+    CRailwayGraph *graph = scene->GetRailwayGraph();
+    EXPECT_GT(graph->GetTracks()->num(), 0);
     for (auto *node = FirstNode(graph->GetTracks()); node; node = node->next) {
         CBaseTrack *piece = node->item;
         for (int end = 0; end < piece->GetNumEnds(); ++end) {
-            float y = piece->GetEnd(end)->position[1];
-            EXPECT_TRUE(y == 10.0f || y == 305.0f) << "piece " << piece->GetId() << " end " << end << " at " << y;
-            EXPECT_LE(std::fabs(piece->GetEnd(end)->position[0]), 3500.0f) << "piece " << piece->GetId();
-            EXPECT_LE(std::fabs(piece->GetEnd(end)->position[2]), 3500.0f) << "piece " << piece->GetId();
+            const float *p = piece->GetEnd(end)->position;
+            EXPECT_TRUE(p[1] == 10.0f || p[1] == 305.0f) << "piece " << piece->GetId() << " end " << end << " at " << p[1];
+            EXPECT_LE(std::fabs(p[0]), 3500.0f) << "piece " << piece->GetId();
+            EXPECT_LE(std::fabs(p[2]), 3500.0f) << "piece " << piece->GetId();
         }
-        EXPECT_EQ(graph->TestPlacement(piece, m_scene.get()), 1) << "piece " << piece->GetId();
+        EXPECT_EQ(graph->TestPlacement(piece, scene), 1) << "piece " << piece->GetId();
     }
 }
 
-TEST_P(SampleSceneTest, InfoHoldsAuthorTitleAndSummary)
+// The info file as the level-selection screen and the scene read it.
+void ExpectInfo(CScene *scene, const t_scene_census &census)
 {
-    std::string path;
-    ASSERT_TRUE(platform::ResolvePath(SceneFile(GetParam(), "info.txt").c_str(), path));
     t_level_info info;
-    ASSERT_EQ(ReadLevelInfoFile(SceneFile(GetParam(), "info.txt").c_str(), &info), 1);
+    ASSERT_EQ(ReadLevelInfoFile(SceneFile(census, "info.txt").c_str(), &info), 1);
     EXPECT_EQ(info.author, "Junctiva project");
     EXPECT_FALSE(info.title.empty());
     EXPECT_FALSE(info.description.empty());
-    EXPECT_EQ(std::string(m_scene->GetAuthor()), "Junctiva project");
-    EXPECT_EQ(std::string(m_scene->GetTitle()), info.title);
-    EXPECT_GT(m_scene->GetInfoLineCount(), 0);
+    EXPECT_EQ(std::string(scene->GetAuthor()), "Junctiva project");
+    EXPECT_EQ(std::string(scene->GetTitle()), info.title);
+    EXPECT_GT(scene->GetInfoLineCount(), 0);
 }
 
-TEST_P(SampleSceneTest, ALevelsPicturesLoadAt128By128)
+// The level's two button pictures load as the campaign loads them, at 128 x 128.
+void ExpectPictures(const t_scene_census &census)
 {
-    if (!GetParam().level)
-        GTEST_SKIP() << "the editor's scene has no pictures";
     for (const char *name : {"shot.tga", "shotDUO.tga"}) {
-        t_bitmap *picture = g_RendDevice->GetBitmap(SceneFile(GetParam(), name).c_str(), kPictureFlags);
+        t_bitmap *picture = g_RendDevice->GetBitmap(SceneFile(census, name).c_str(), kPictureFlags);
         ASSERT_NE(picture, nullptr) << name;
         int width = 0, height = 0, bytes = 0;
         g_RendDevice->GetBitmapInfo(picture, &width, &height, &bytes);
@@ -105,11 +70,9 @@ TEST_P(SampleSceneTest, ALevelsPicturesLoadAt128By128)
     }
 }
 
-TEST_P(SampleSceneTest, HoldsWhatItsRowOfTheLevelTableSays)
+void ExpectCensus(CScene *scene, const t_scene_census &want)
 {
-    ASSERT_EQ(m_scene->LoadItems(SceneFile(GetParam(), "scene_scene.dat").c_str()), 1);
-    const t_scene_census want = GetParam();
-    const t_scene_census have = CountScene(m_scene.get());
+    const t_scene_census have = CountScene(scene);
     EXPECT_EQ(have.trainsToSave, want.trainsToSave);
     EXPECT_EQ(have.serviceTrains, want.serviceTrains);
     EXPECT_EQ(have.gates, want.gates);
@@ -124,4 +87,28 @@ TEST_P(SampleSceneTest, HoldsWhatItsRowOfTheLevelTableSays)
               std::vector<int32_t>({b.pointsSet, b.timeSet, b.waterSet}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SampleSceneTest, ::testing::ValuesIn(SampleScenes()), FolderName);
+}  // namespace
+
+// One load per scene: loading takes seconds, and every check reads the same scene.
+TEST_P(SampleSceneTest, LoadsWholeWhereTheEditorAcceptsItAndHoldsWhatItsRowSays)
+{
+    const t_scene_census &census = GetParam();
+    CScene scene;
+    {
+        CapturedLog log;
+        ASSERT_EQ(scene.Load(SceneFile(census, "scene_scene.dat").c_str()), 1);
+        EXPECT_FALSE(log.Contains("Cannot load model")) << log.str();
+    }
+    ASSERT_EQ(scene.LoadItems(SceneFile(census, "scene_scene.dat").c_str()), 1);
+    CGridBlock *terrain = scene.GetTerrain();
+    EXPECT_EQ(terrain->GetSide(), 257);
+    EXPECT_EQ(terrain->GetSpacingX(), 40.0f);
+    EXPECT_EQ(terrain->GetSpacingZ(), 40.0f);
+    ExpectTrackInPlace(&scene);
+    ExpectInfo(&scene, census);
+    if (census.level)
+        ExpectPictures(census);
+    ExpectCensus(&scene, census);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SampleSceneTest, ::testing::ValuesIn(SampleScenes()), SceneTestName);

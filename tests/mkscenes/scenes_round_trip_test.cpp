@@ -64,12 +64,6 @@ std::string FirstDifference(const std::string &a, const std::string &b)
 
 class SampleSceneRoundTripTest : public SceneTest, public ::testing::WithParamInterface<t_scene_census> {};
 
-std::string FolderName(const ::testing::TestParamInfo<t_scene_census> &info)
-{
-    std::string name = info.param.folder;
-    return name.substr(name.rfind('\\') + 1);
-}
-
 }  // namespace
 
 TEST_P(SampleSceneRoundTripTest, SavingTheLoadedSceneGivesItsFilesBack)
@@ -108,4 +102,4 @@ TEST_P(SampleSceneRoundTripTest, SavingTheLoadedSceneGivesItsFilesBack)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, SampleSceneRoundTripTest, ::testing::ValuesIn(SampleScenes()), FolderName);
+INSTANTIATE_TEST_SUITE_P(Scenes, SampleSceneRoundTripTest, ::testing::ValuesIn(SampleScenes()), SceneTestName);

@@ -26,7 +26,7 @@ void BuildLevel01(CSceneBuilder &b)
     // Pieces 1 to 24 from west to east: a straight, a gentle bend, the straight with the
     // gate, and a stretch beyond it where a saved train leaves the line.
     CTrackLayer &track = b.Track();
-    t_lay_point at = CTrackLayer::Start(-1100.0f, -250.0f, 0.0f, kLowTrack);
+    t_lay_point at = CTrackLayer::Start(-1100.0f, -250.0f, 1.0f, kLowTrack);
     std::vector<CBaseTrack *> start = track.Repeat(at, "6101", 8);
     track.Repeat(at, "6138_left", 3);
     track.Repeat(at, "6138_right", 3);

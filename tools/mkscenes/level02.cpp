@@ -27,7 +27,7 @@ void BuildLevel02(CSceneBuilder &b)
     // The point's branches look west to the sidings; the line to the gate leaves its
     // toe eastwards.
     CTrackLayer &track = b.Track();
-    t_lay_point at = CTrackLayer::Start(-100.0f, 0.0f, 180.0f, kLowTrack);
+    t_lay_point at = CTrackLayer::Start(-100.0f, 0.0f, 181.0f, kLowTrack);
     CBaseTrack *point = track.Lay("6171", at);
     std::vector<CBaseTrack *> sidingA = track.Repeat(at, "6101", 6);
     t_lay_point branch = CTrackLayer::Leaving(point, 2);

@@ -34,7 +34,7 @@ void BuildLevel03(CSceneBuilder &b)
     // point's straight branch runs west to the first bridge, its curved branch swings
     // out and runs west to the second.
     CTrackLayer &track = b.Track();
-    t_lay_point at = CTrackLayer::Start(1000.0f, -100.0f, 180.0f, kLowTrack);
+    t_lay_point at = CTrackLayer::Start(1000.0f, -100.0f, 181.0f, kLowTrack);
     CBaseTrack *merge = track.Lay("6171", at);
     track.Repeat(at, "6101", 4);
     CBaseTrack *bridge1 = track.Lay("bridge", at, -1, kBridgeLength);

@@ -37,7 +37,7 @@ void BuildLevel04(CSceneBuilder &b)
     // The depot: a three-way point whose branches look west. Its default route leads
     // to the builders' siding, its straight to the train to save, its left branch to
     // the siding where two service trains meet.
-    t_lay_point at = CTrackLayer::Start(-1900.0f, 0.0f, 180.0f, kLowTrack);
+    t_lay_point at = CTrackLayer::Start(-1900.0f, 0.0f, 181.0f, kLowTrack);
     CBaseTrack *depot = track.Lay("6164", at);
     t_lay_point right = CTrackLayer::Leaving(depot, 1);
     track.Lay("6120_left", right);

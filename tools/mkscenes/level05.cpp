@@ -30,7 +30,7 @@ void BuildLevel05(CSceneBuilder &b)
 
     CTrackLayer &track = b.Track();
     // The train's siding runs out west of the first point; the line runs east.
-    t_lay_point at = CTrackLayer::Start(-1800.0f, 300.0f, 180.0f, kLowTrack);
+    t_lay_point at = CTrackLayer::Start(-1800.0f, 300.0f, 181.0f, kLowTrack);
     CBaseTrack *firstPoint = track.Lay("6171", at);
     std::vector<CBaseTrack *> toSave = track.Repeat(at, "6101", 6);
     t_lay_point firstSpur = CTrackLayer::Leaving(firstPoint, 2);

@@ -60,7 +60,7 @@ void BuildLevel06(CSceneBuilder &b)
 
     CTrackLayer &track = b.Track();
     // The first line starts at the train's siding, west of the first point.
-    t_lay_point at = CTrackLayer::Start(-2400.0f, -1600.0f, 0.0f, kLowTrack);
+    t_lay_point at = CTrackLayer::Start(-2400.0f, -1600.0f, 1.0f, kLowTrack);
     std::vector<CBaseTrack *> toSave = track.Repeat(at, "6101", 6);
     CBaseTrack *firstPoint = track.LayTrailing("6171", at);
     track.Repeat(at, "6101", 4);
@@ -69,9 +69,9 @@ void BuildLevel06(CSceneBuilder &b)
     track.Lay("6120_left", firstSpur);
     std::vector<CBaseTrack *> first = track.Repeat(firstSpur, "6101", 3);
 
-    t_teleport_line second = TeleportLine(track, CTrackLayer::Start(-1600.0f, -300.0f, 0.0f, kLowTrack));
-    t_teleport_line third = TeleportLine(track, CTrackLayer::Start(-1400.0f, 1300.0f, 0.0f, kLowTrack));
-    t_lay_point last = CTrackLayer::Start(-1200.0f, 2400.0f, 0.0f, kLowTrack);
+    t_teleport_line second = TeleportLine(track, CTrackLayer::Start(-1600.0f, -300.0f, 1.0f, kLowTrack));
+    t_teleport_line third = TeleportLine(track, CTrackLayer::Start(-1400.0f, 1300.0f, 1.0f, kLowTrack));
+    t_lay_point last = CTrackLayer::Start(-1200.0f, 2400.0f, 1.0f, kLowTrack);
     CBaseTrack *lastStart = track.Lay("6101", last);
     track.Repeat(last, "6101", 4);
     std::vector<CBaseTrack *> beyond = track.Repeat(last, "6101", 4);

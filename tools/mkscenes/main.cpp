@@ -30,6 +30,7 @@ constexpr unsigned kDeviceFlags = 0x88E;
 
 void BuildScene(const t_scene_recipe &recipe, CSceneStaging &staging)
 {
+    SetFailScene(recipe.folder);
     std::string folder = staging.Prepare(recipe.folder);
     CSceneBuilder builder(recipe.seed);
     recipe.build(builder);
@@ -37,6 +38,7 @@ void BuildScene(const t_scene_recipe &recipe, CSceneStaging &staging)
     WriteInfoFile(recipe, folder);
     if (recipe.pictures)
         WriteLevelPictures(builder.Scene(), &builder.GetCamera(), folder);
+    SetFailScene(nullptr);
 }
 
 }  // namespace

@@ -94,12 +94,16 @@ float Unit()
     return static_cast<float>(platform::CrtRand()) / platform::kCrtRandMax;
 }
 
-const char *PlacementFault(CRailwayGraph *graph, CBaseTrack *piece, IRailwayScene *scene)
+// Why the piece may not stay where it is, or empty when it may.
+std::string PlacementFault(CRailwayGraph *graph, CBaseTrack *piece, IRailwayScene *scene)
 {
     t_graph_result result;
     if (graph->CanMoveTrack(piece, scene, &result))
-        return nullptr;
-    return result.code == GRAPH_GROUND_CLEARANCE ? "the ground under it" : "another piece";
+        return "";
+    if (result.code == GRAPH_GROUND_CLEARANCE)
+        return "the ground under it";
+    CBaseTrack *other = static_cast<CBaseTrack *>(result.operand[1].pointer);
+    return "it overlaps piece " + std::to_string(other ? other->GetId() : -1);
 }
 
 }  // namespace
@@ -174,12 +178,6 @@ void CSceneBuilder::HillOver(CBaseTrack *tunnel, float height)
     const float *a = tunnel->GetEnd(0)->position, *e = tunnel->GetEnd(1)->position;
     float length = std::hypot(e[0] - a[0], e[2] - a[2]);
     m_land.AddHill({(a[0] + e[0]) / 2, (a[2] + e[2]) / 2}, length * 0.75f, height);
-}
-
-void CSceneBuilder::Switch(CBaseTrack *point)
-{
-    if (!point->IsPoint() || !Railway()->CanSwitch(point))
-        Fail("piece %d cannot be switched", point->GetId());
 }
 
 CTrain *CSceneBuilder::Train(int32_t id, std::initializer_list<const char *> vehicles, CBaseTrack *piece,
@@ -395,9 +393,10 @@ void CSceneBuilder::CheckPlacement()
         float height = piece->GetHeight();
         if (height != kLowTrack && height != kHighTrack)
             Fail("piece %d stands at %.3f, not at a track level", piece->GetId(), height);
-        if (const char *fault = PlacementFault(graph, piece, m_scene.get()))
+        std::string fault = PlacementFault(graph, piece, m_scene.get());
+        if (!fault.empty())
             Fail("piece %d (\"%s\") fails its placement test: %s", piece->GetId(),
-                 piece->GetCatalogTrack()->GetName(), fault);
+                 piece->GetCatalogTrack()->GetName(), fault.c_str());
     }
 }
 

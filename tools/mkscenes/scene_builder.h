@@ -59,8 +59,6 @@ public:
     // ends to stand on its banks; a hill over the middle of the tunnel.
     void RiverUnder(CBaseTrack *bridge);
     void HillOver(CBaseTrack *tunnel, float height);
-    // Switches a point to its next route, as the player does.
-    void Switch(CBaseTrack *point);
 
     // A train of the id made of the vehicles (the first a locomotive, the rest wagons
     // coupled behind it), its front at the distance from the piece's end 0, running

@@ -11,24 +11,15 @@ namespace {
 
 constexpr float kDegrees = 3.14159265f / 180.0f;
 
-// The cosine and sine of the heading, exact on the quarter turns so that lines laid
-// along an axis stay on it.
-void Heading(float degrees, float *cosine, float *sine)
-{
-    float quarters = degrees / 90.0f;
-    if (quarters == std::floor(quarters)) {
-        static const float kCosines[4] = {1.0f, 0.0f, -1.0f, 0.0f};
-        int quarter = static_cast<int>(quarters) & 3;
-        *cosine = kCosines[quarter];
-        *sine = kCosines[(quarter + 3) & 3];
-        return;
-    }
-    *cosine = std::cos(degrees * kDegrees);
-    *sine = std::sin(degrees * kDegrees);
-}
+// A closing stretch: straights, then an expandable piece at least this long, which the
+// railway stretches onto the end it meets; the target may lie this far off the line.
+const char kFillStraight[] = "6101";
+const char kFillPiece[] = "expand";
+constexpr float kShortestFill = 25.0f;
+constexpr float kClosureSlack = 0.5f;
 
-// The railway file keeps six decimals and its reader makes no negative zero: neither
-// does a lay point, so that a saved railway reads back to the same text.
+// The railway file keeps six decimals, and a negative zero it writes reads back as a
+// different zero once the piece is placed again: no lay point holds one.
 float Unsigned(float value)
 {
     return value + 0.0f;
@@ -38,8 +29,7 @@ float Unsigned(float value)
 
 t_lay_point CTrackLayer::Start(float x, float z, float headingDegrees, float height)
 {
-    float dx, dz;
-    Heading(headingDegrees, &dx, &dz);
+    float dx = std::cos(headingDegrees * kDegrees), dz = std::sin(headingDegrees * kDegrees);
     // The catalogue's end 0 looks along +x with its side along -z.
     return {{x, height, z}, {dx, 0.0f, dz}, {dz, 0.0f, Unsigned(-dx)}};
 }
@@ -87,6 +77,21 @@ CBaseTrack *CTrackLayer::LayTrailing(const char *name, t_lay_point &at)
     CBaseTrack *point = Lay(name, toe);
     at = Leaving(point, 0);
     return point;
+}
+
+std::vector<CBaseTrack *> CTrackLayer::LayUpTo(t_lay_point &at, const float target[3])
+{
+    float offset[3] = {target[0] - at.position[0], target[1] - at.position[1], target[2] - at.position[2]};
+    float ahead = offset[0] * at.direction[0] + offset[2] * at.direction[2];
+    float across = std::fabs(offset[0] * at.direction[2] - offset[2] * at.direction[0]);
+    if (across > kClosureSlack || offset[1] != 0.0f || ahead < kShortestFill)
+        Fail("(%.1f, %.1f) does not lie straight ahead of (%.1f, %.1f) on the track's line", target[0], target[2],
+             at.position[0], at.position[2]);
+    const double straight = m_graph->FindCatalogTrack(kFillStraight)->GetLayout().routes[0].length;
+    int count = static_cast<int>((ahead - kShortestFill) / straight);
+    std::vector<CBaseTrack *> pieces = Repeat(at, kFillStraight, count);
+    pieces.push_back(Lay(kFillPiece, at, -1, ahead - count * straight));
+    return pieces;
 }
 
 std::vector<CBaseTrack *> CTrackLayer::Run(t_lay_point &at, std::initializer_list<const char *> names)

@@ -23,7 +23,9 @@ public:
     explicit CTrackLayer(CRailwayGraph *graph) : m_graph(graph) {}
 
     // A lay point at (x, height, z) looking along the heading: 0 degrees is +x, 90
-    // degrees is +z.
+    // degrees is +z. Headings on the quarter turns make pieces whose directions hold
+    // exact zeros, which a saved railway does not keep to the sign (the sign of a zero
+    // changes on the way through the file): the recipes keep clear of them.
     static t_lay_point Start(float x, float z, float headingDegrees, float height);
     // The lay point that leaves the piece at the end, away from the piece.
     static t_lay_point Leaving(CBaseTrack *piece, int end);
@@ -36,6 +38,10 @@ public:
     // point, so that the line runs into it from that branch, and the lay point moves
     // on from its toe (end 0).
     CBaseTrack *LayTrailing(const char *name, t_lay_point &at);
+    // Straights and one expandable piece of the remaining length from the lay point up
+    // to the target, which must lie straight ahead on the track's line: closes a loop
+    // onto a piece laid from the other side. The lay point ends at the target.
+    std::vector<CBaseTrack *> LayUpTo(t_lay_point &at, const float target[3]);
     // The named pieces one after another; the lay point ends after the last.
     std::vector<CBaseTrack *> Run(t_lay_point &at, std::initializer_list<const char *> names);
     // Count pieces of one entry.
