@@ -7,6 +7,7 @@
 #include "EDITOR/terrain_editor_local.h"
 
 #include "INPUT/input_event.h"
+#include "MAIN/text_menu.h"
 #include "MAIN/view_queries.h"
 #include "SCENE/MODEL/scene_model.h"
 #include "SCENE/TERRAIN/grid_block.h"
@@ -181,6 +182,38 @@ TEST_F(TerrainEditorTest, TheCellUnderThePointer)
     EXPECT_EQ(column, 64);
     EXPECT_EQ(row, 64);
     m_app.Hotkeys().HandleHotkeys(m);
+}
+
+TEST_F(TerrainEditorTest, ResetTerrainAsksAndYesMakesItFlatUnderTheModels)
+{
+    CSceneModel *tree = m_host.scene->AddModel("DATA\\MODELS\\OBJECTS\\TREES\\strom2_min.x", 1, 1, 0);
+    ASSERT_NE(tree, nullptr);
+    g_TerrainPanel.strength = 20.0f;
+    Stroke(0, 0);
+    const float raised = Height(32, 32);
+    EXPECT_FALSE(Press(5200));
+    ASSERT_NE(m_host.modal, nullptr);
+    EXPECT_STREQ(m_host.modal->GetTitle(), "Reset terrain ?");
+    ResetTerrainAnswer(1);
+    EXPECT_EQ(m_host.modal, nullptr);
+    EXPECT_EQ(Height(32, 32), raised);
+
+    EXPECT_FALSE(Press(5200));
+    ResetTerrainAnswer(0);
+    EXPECT_EQ(m_host.modal, nullptr);
+    EXPECT_EQ(Terrain()->GetSide(), 257);
+    EXPECT_EQ(m_host.scene->GetTerrainHeight(0.0f, 0.0f), 5.0f);
+    float matrix[4][4];
+    tree->GetMatrix(matrix);
+    EXPECT_FLOAT_EQ(matrix[1][3], 5.0f);
+}
+
+TEST_F(TerrainEditorTest, TheSkyButtonsChooseTheSkyBoxes)
+{
+    EXPECT_FALSE(Press(5210));
+    EXPECT_STREQ(m_host.scene->GetSkyListPath(), "DATA\\SKYBOXES\\skybox1.txt");
+    EXPECT_FALSE(Press(5216));
+    EXPECT_STREQ(m_host.scene->GetSkyListPath(), "DATA\\SKYBOXES\\skybox7.txt");
 }
 
 // Every tool with the largest brush at every corner and border stays inside the grid
