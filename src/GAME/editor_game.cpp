@@ -5,6 +5,7 @@
 
 #include "INPUT/input_event.h"
 #include "SCENE/scene.h"
+#include "UI/ui_toolbar.h"
 
 namespace {
 
@@ -26,6 +27,10 @@ int CEditorGame::OnEvent(t_game_event *event)
     case GAMEEVENT_ACTIVATE:
         g_App->Modules().SceneZeroStep();
         g_App->Camera().GetCamera().LookAt(kStartEye, kStartTarget, 0.0f);
+        if (CUIToolbar *toolbar = AppEntryPoints().editorToolbar()) {
+            g_App->Modules().SetActiveToolbar(toolbar);
+            toolbar->SetActive(1);
+        }
         break;
     case GAMEEVENT_INPUT:
         CtrlClick(*static_cast<const t_input_event *>(event->data));

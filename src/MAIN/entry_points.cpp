@@ -8,8 +8,12 @@ int BuildNothing()
 }
 void RouteNothing(t_input_event *) {}
 void DoNothing() {}
+CUIToolbar *NoToolbar()
+{
+    return nullptr;
+}
 
-const t_app_entry_points kIdle = {BuildNothing, RouteNothing, DoNothing, DoNothing, DoNothing, DoNothing};
+const t_app_entry_points kIdle = {BuildNothing, RouteNothing, DoNothing, DoNothing, DoNothing, DoNothing, NoToolbar};
 
 t_app_entry_points s_points = kIdle;
 
@@ -23,6 +27,7 @@ void SetAppEntryPoints(const t_app_entry_points &points)
     s_points.stopGame = points.stopGame ? points.stopGame : kIdle.stopGame;
     s_points.deleteMainMenu = points.deleteMainMenu ? points.deleteMainMenu : kIdle.deleteMainMenu;
     s_points.optionsMenu = points.optionsMenu ? points.optionsMenu : kIdle.optionsMenu;
+    s_points.editorToolbar = points.editorToolbar ? points.editorToolbar : kIdle.editorToolbar;
 }
 
 const t_app_entry_points &AppEntryPoints()

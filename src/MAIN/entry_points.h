@@ -1,5 +1,6 @@
 #pragma once
 
+class CUIToolbar;
 struct t_input_event;
 
 // The parts of the game that are built on top of the application and that it calls at
@@ -18,6 +19,8 @@ struct t_app_entry_points {
     void (*deleteMainMenu)();
     // Opens the options menu (Escape in the editor).
     void (*optionsMenu)();
+    // The editor's root toolbar, which the editor's module shows; null without one.
+    CUIToolbar *(*editorToolbar)();
 };
 
 // The entry points of this run; each null member is replaced by its idle default.

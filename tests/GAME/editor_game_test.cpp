@@ -8,6 +8,7 @@
 #include "MAIN/entry_points.h"
 
 #include "COMMON/camera.h"
+#include "UI/ui_toolbar.h"
 #include "SCENE/RAILWAYGRAPH/vehicle.h"
 
 #include <cmath>
@@ -23,6 +24,12 @@ void RecordRouted(t_input_event *event)
     s_routed.push_back(*event);
 }
 
+CUIToolbar *s_editorToolbar = nullptr;
+CUIToolbar *EditorToolbar()
+{
+    return s_editorToolbar;
+}
+
 }  // namespace
 
 class EditorGameTest : public GameSceneTest {
@@ -34,6 +41,7 @@ protected:
         s_routed.clear();
         t_app_entry_points points = {};
         points.editorInputRouter = RecordRouted;
+        points.editorToolbar = EditorToolbar;
         SetAppEntryPoints(points);
     }
     void TearDown() override
@@ -83,10 +91,15 @@ TEST_F(EditorGameTest, CtrlLeftFollowsAVehicleAndCtrlRightEndsTheFollow)
     }
 }
 
-TEST_F(EditorGameTest, ActivationPlacesTheStartCameraAndEveryUpdateTicksTheEditor)
+TEST_F(EditorGameTest, ActivationPlacesTheStartCameraShowsTheEditorsToolbarAndEveryUpdateTicksTheEditor)
 {
+    CUIToolbar root(0, 0, nullptr, "Select operation mode");
+    s_editorToolbar = &root;
     auto *module = new CEditorGame(LoadScene(), nullptr);
     m_app.Modules().SetGameModule(module);
+    s_editorToolbar = nullptr;
+    EXPECT_EQ(m_app.Modules().GetActiveToolbar(), &root);
+    EXPECT_TRUE(root.IsActive());
     float eye[3], direction[3];
     m_app.Camera().GetCamera().GetPosition(eye);
     m_app.Camera().GetCamera().GetDirection(direction);
@@ -103,6 +116,7 @@ TEST_F(EditorGameTest, ActivationPlacesTheStartCameraAndEveryUpdateTicksTheEdito
     const t_input_event tick = {5, 0.0f, {0}, {0}, 0, 0, 0, 0};
     for (const t_input_event &routed : s_routed)
         EXPECT_EQ(std::memcmp(&routed, &tick, sizeof tick), 0);
+    m_app.Modules().SetActiveToolbar(nullptr);
 }
 
 // The program folder of the sample data with an editor scene of the test's own.

@@ -207,7 +207,7 @@ TEST(GameOnTheSampleData, MainMenuOptionsAndQuit)
          [](CScriptedInput &in) { in.Button(INPUT_BUTTONDOWN); }},
     };
     CScriptedPlatform platform(steps, done);
-    SetAppEntryPoints({nullptr, nullptr, StartGame, StopGame, DeleteMainMenu, [] { OptionsMenu(); }});
+    SetAppEntryPoints({nullptr, nullptr, StartGame, StopGame, DeleteMainMenu, [] { OptionsMenu(); }, nullptr});
     const int result = RunGame(program, "", platform);
     SetAppEntryPoints({});
     g_RendDevice = nullptr;

@@ -62,7 +62,7 @@ TEST(SmokeTest, TheGameRunsOnTheSampleDataInProcess)
     ScopedEnv config("XDG_CONFIG_HOME", folder.PathOf("config").c_str());
     ScopedDirectory back(folder.Path());
     s_codes.clear();
-    SetAppEntryPoints({nullptr, nullptr, StartClosingGame, nullptr, nullptr, nullptr});
+    SetAppEntryPoints({nullptr, nullptr, StartClosingGame, nullptr, nullptr, nullptr, nullptr});
     EXPECT_EQ(RunGame(JUNCTIVA_BUILD_DIR, "", SystemStartupPlatform()), 0);
     EXPECT_TRUE(s_sceneDeviceSet);
     EXPECT_EQ(g_RendDevice, nullptr);

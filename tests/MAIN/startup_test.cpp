@@ -179,7 +179,7 @@ protected:
         m_folder.Write("DATA/TEXTURES/LANG/GB_DEMO/editor.tga", tile);
         m_folder.Write("DATA/TEXTURES/LANG/GB_DEMO/last.tga", tile);
         m_folder.Write("users.ini", "Anna\nBert\n");
-        SetAppEntryPoints({BuildRecordedEditor, nullptr, StartRecordingGame, StopRecordingGame, nullptr, nullptr});
+        SetAppEntryPoints({BuildRecordedEditor, nullptr, StartRecordingGame, StopRecordingGame, nullptr, nullptr, nullptr});
     }
     void TearDown() override
     {

@@ -1,5 +1,6 @@
 // The game program: the application's start-up, main loop and shutdown, run from the
 // folder the program is in, where DATA and users.ini are, with the game built on top.
+#include "EDITOR/editor_shell.h"
 #include "GAME/L_CAMPAIGN/level_campaign.h"
 #include "GAME/game.h"
 #include "GAME/main_menu.h"
@@ -22,13 +23,21 @@ void OpenOptionsMenu()
     OptionsMenu();
 }
 
+// The editor's toolbars go with the game, while the device that draws them lives.
+void StopGameAndEditor()
+{
+    StopGame();
+    DestroyEditorUI();
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     // First of all, so that Ctrl+C or a logout closes the game the way its window does.
     platform::InstallQuitSignals();
-    SetAppEntryPoints({nullptr, nullptr, StartGame, StopGame, DeleteMainMenu, OpenOptionsMenu});
+    SetAppEntryPoints({BuildEditorUI, EditorInputRouter, StartGame, StopGameAndEditor, DeleteMainMenu, OpenOptionsMenu,
+                       GetEditorToolbar});
     InstallLevelPlay();
     std::string commandLine;
     for (int i = 1; i < argc; ++i)
