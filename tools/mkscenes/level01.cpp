@@ -1,7 +1,6 @@
 // Level 1 (L35): one train and one gate on a line with nothing to switch; the tutorial
 // flies to train 1 and gate piece 19.
 
-#include "build_fail.h"
 #include "scene_builder.h"
 #include "scene_recipes.h"
 
@@ -32,8 +31,7 @@ void BuildLevel01(CSceneBuilder &b)
     track.Repeat(at, "6138_right", 3);
     std::vector<CBaseTrack *> last = track.Repeat(at, "6101", 10);
     CBaseTrack *gate = last[kGatePiece - 15];
-    if (gate->GetId() != kGatePiece)
-        Fail("the gate of level 1 is piece %d", gate->GetId());
+    b.ExpectId(gate, kGatePiece, "gate");
     b.Gate(gate);
     b.Train(kTrain, {"53_1", "12", "13"}, start[5], 60.0f, 1);
 

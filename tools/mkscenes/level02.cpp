@@ -13,6 +13,10 @@ namespace {
 constexpr int32_t kTrainA = 1;
 constexpr int32_t kTrainB = 2;
 
+// The pieces the tutorial script names.
+constexpr int32_t kPoint = 1;
+constexpr int32_t kGatePiece = 26;
+
 }  // namespace
 
 void BuildLevel02(CSceneBuilder &b)
@@ -37,6 +41,8 @@ void BuildLevel02(CSceneBuilder &b)
     std::vector<CBaseTrack *> toGate = track.Repeat(line, "6101", 6);
     track.Repeat(line, "6138_right", 4);
     std::vector<CBaseTrack *> beyond = track.Repeat(line, "6101", 4);
+    b.ExpectId(point, kPoint, "point");
+    b.ExpectId(beyond[1], kGatePiece, "gate");
     b.Gate(beyond[1]);
 
     b.TrainOnSiding(kTrainA, {"80", "12", "7"}, sidingA);

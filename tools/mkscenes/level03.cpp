@@ -18,6 +18,14 @@ constexpr int32_t kTrainC = 3;
 constexpr float kRiverX = 200.0f;
 constexpr double kBridgeLength = 435.0;
 
+// The pieces the tutorial script names.
+constexpr int32_t kMergePoint = 1;
+constexpr int32_t kFirstBridge = 6;
+constexpr int32_t kSecondBridge = 17;
+constexpr int32_t kPointC = 20;
+constexpr int32_t kPointB = 23;
+constexpr int32_t kGatePiece = 46;
+
 }  // namespace
 
 void BuildLevel03(CSceneBuilder &b)
@@ -61,6 +69,12 @@ void BuildLevel03(CSceneBuilder &b)
     t_lay_point line = CTrackLayer::Leaving(merge, 0);
     track.Repeat(line, "6101", 4);
     std::vector<CBaseTrack *> beyond = track.Repeat(line, "6101", 4);
+    b.ExpectId(merge, kMergePoint, "merging point");
+    b.ExpectId(bridge1, kFirstBridge, "first bridge");
+    b.ExpectId(bridge2, kSecondBridge, "second bridge");
+    b.ExpectId(pointC, kPointC, "point of C's line");
+    b.ExpectId(pointB, kPointB, "point of B's siding");
+    b.ExpectId(beyond[1], kGatePiece, "gate");
     b.Gate(beyond[1]);
 
     b.BridgeLifetime(bridge1, 1);

@@ -24,6 +24,15 @@ constexpr int kBuilders = 4;
 constexpr double kBridgeLength = 435.0;
 constexpr double kTunnelLength = 435.0;
 
+// The pieces the tutorial script names.
+constexpr int32_t kDepotPoint = 1;
+constexpr int32_t kSpurPoint = 26;
+constexpr int32_t kHiddenStraight = 29;
+constexpr int32_t kBridgeToBuild = 33;
+constexpr int32_t kHiddenCurve = 36;
+constexpr int32_t kTunnelToBuild = 43;
+constexpr int32_t kGatePiece = 48;
+
 }  // namespace
 
 void BuildLevel04(CSceneBuilder &b)
@@ -67,6 +76,13 @@ void BuildLevel04(CSceneBuilder &b)
     CBaseTrack *tunnel = track.Lay("tunnel", line, -1, kTunnelLength);
     track.Repeat(line, "6101", 3);
     std::vector<CBaseTrack *> beyond = track.Repeat(line, "6101", 4);
+    b.ExpectId(depot, kDepotPoint, "depot point");
+    b.ExpectId(spurPoint, kSpurPoint, "point of the bounced train");
+    b.ExpectId(hiddenStraight, kHiddenStraight, "hidden straight");
+    b.ExpectId(bridge, kBridgeToBuild, "bridge to build");
+    b.ExpectId(hiddenCurve, kHiddenCurve, "hidden curve");
+    b.ExpectId(tunnel, kTunnelToBuild, "tunnel to build");
+    b.ExpectId(beyond[1], kGatePiece, "gate");
     b.Gate(beyond[1]);
     t_lay_point spur = CTrackLayer::Leaving(spurPoint, 2);
     track.Lay("6120_right", spur);

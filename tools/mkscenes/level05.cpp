@@ -17,6 +17,15 @@ constexpr int32_t kSecondKamikaze = 3;
 constexpr int32_t kThirdKamikaze = 4;
 constexpr int32_t kLost = 5;
 
+// The pieces the tutorial script names.
+constexpr int32_t kFirstPoint = 1;
+constexpr int32_t kFirstObstacle = 14;
+constexpr int32_t kSecondPoint = 17;
+constexpr int32_t kSecondObstacle = 20;
+constexpr int32_t kThirdObstacle = 26;
+constexpr int32_t kDeadEndPoint = 31;
+constexpr int32_t kGatePiece = 37;
+
 }  // namespace
 
 void BuildLevel05(CSceneBuilder &b)
@@ -53,6 +62,13 @@ void BuildLevel05(CSceneBuilder &b)
     CBaseTrack *deadEndPoint = track.Lay("6170", line);
     track.Repeat(line, "6101", 4);
     std::vector<CBaseTrack *> beyond = track.Repeat(line, "6101", 4);
+    b.ExpectId(firstPoint, kFirstPoint, "first point");
+    b.ExpectId(firstObstacle, kFirstObstacle, "first barred piece");
+    b.ExpectId(secondPoint, kSecondPoint, "second point");
+    b.ExpectId(secondObstacle, kSecondObstacle, "second barred piece");
+    b.ExpectId(thirdObstacle, kThirdObstacle, "third barred piece");
+    b.ExpectId(deadEndPoint, kDeadEndPoint, "dead end's point");
+    b.ExpectId(beyond[1], kGatePiece, "gate");
     b.Gate(beyond[1]);
     t_lay_point deadEnd = CTrackLayer::Leaving(deadEndPoint, 2);
     track.Lay("6120_right", deadEnd);

@@ -16,6 +16,18 @@ constexpr int32_t kTrainToSave = 1;
 constexpr int32_t kFirstActivator = 2;
 constexpr int32_t kSecondActivator = 3;
 constexpr int32_t kThirdActivator = 4;
+
+// The pieces the tutorial script names.
+constexpr int32_t kFirstPoint = 7;
+constexpr int32_t kFirstTeleport = 12;
+constexpr int32_t kFirstPartner = 17;
+constexpr int32_t kSecondPoint = 21;
+constexpr int32_t kSecondTeleport = 26;
+constexpr int32_t kSecondPartner = 31;
+constexpr int32_t kThirdPoint = 35;
+constexpr int32_t kThirdTeleport = 40;
+constexpr int32_t kThirdPartner = 45;
+constexpr int32_t kGatePiece = 51;
 constexpr int kActivators = 3;
 // The teleport pairs, by marker type.
 constexpr int kFirstPair = 2;
@@ -75,6 +87,16 @@ void BuildLevel06(CSceneBuilder &b)
     CBaseTrack *lastStart = track.Lay("6101", last);
     track.Repeat(last, "6101", 4);
     std::vector<CBaseTrack *> beyond = track.Repeat(last, "6101", 4);
+    b.ExpectId(firstPoint, kFirstPoint, "first activator's point");
+    b.ExpectId(firstTeleport, kFirstTeleport, "first teleport");
+    b.ExpectId(second.start, kFirstPartner, "first teleport's partner");
+    b.ExpectId(second.point, kSecondPoint, "second activator's point");
+    b.ExpectId(second.end, kSecondTeleport, "second teleport");
+    b.ExpectId(third.start, kSecondPartner, "second teleport's partner");
+    b.ExpectId(third.point, kThirdPoint, "third activator's point");
+    b.ExpectId(third.end, kThirdTeleport, "third teleport");
+    b.ExpectId(lastStart, kThirdPartner, "third teleport's partner");
+    b.ExpectId(beyond[1], kGatePiece, "gate");
     b.Gate(beyond[1]);
 
     b.Teleport(firstTeleport, kFirstPair);

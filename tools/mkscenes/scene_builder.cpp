@@ -131,6 +131,12 @@ CRailwayGraph *CSceneBuilder::Railway()
     return m_scene->GetRailwayGraph();
 }
 
+void CSceneBuilder::ExpectId(CBaseTrack *piece, int32_t id, const char *role)
+{
+    if (piece->GetId() != id)
+        Fail("the %s is piece %d, not %d", role, piece->GetId(), id);
+}
+
 void CSceneBuilder::Gate(CBaseTrack *piece)
 {
     Railway()->SetTrackMarker(piece, 0, 0, 0, 1, 0);

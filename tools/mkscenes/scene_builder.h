@@ -45,6 +45,10 @@ public:
     CTrackLayer &Track() { return m_layer; }
     t_level_items &Items() { return g_LevelItems; }
 
+    // The tutorial scripts name pieces by id: a piece that took another id than its
+    // script's ends the run.
+    void ExpectId(CBaseTrack *piece, int32_t id, const char *role);
+
     // Markers through CRailwayGraph::SetTrackMarker: a destination gate, a teleport of
     // pair 2 to 9, a barred piece (marker 11), a piece to be built (plain track, curve,
     // tunnel, point), a bridge of lifetime 1 to 5, a bridge to be built (lifetime 0:
