@@ -5,6 +5,7 @@
 #include "MAIN/app_scene.h"
 #include "MAIN/application.h"
 #include "MAIN/text_menu.h"
+#include "MAIN/view_queries.h"
 
 #include "DEVICE/gfx2d.h"
 #include "DEVICE/rend_device.h"
@@ -22,7 +23,6 @@ constexpr int kViewTransform = 2;
 constexpr float kFovX = 90.0f, kFovY = 75.0f, kNear = 60.0f;
 constexpr float kFarDistance = 17000.0f;
 constexpr float kSecondViewValue = 4.0f;
-constexpr float kMapScale = 13.0f;
 constexpr float kStatisticsInterval = 1.0f;
 constexpr float kInfoBandY = 740.0f, kInfoBandHeight = 28.0f;
 constexpr uint32_t kInfoBandColor = 0xFF7F7F00;
@@ -83,7 +83,7 @@ void CMainLoop::RenderFrame(float time, int present)
     if (m_sceneView && scene) {
         scene->Render(device, kFarDistance, kSecondViewValue, &camera, time, frameLength, 0);
         if (m_app.Hotkeys().MapView())
-            scene->RenderMapView(device, &camera, shaken, kMapScale, kFarDistance, kSecondViewValue, time, frameLength);
+            scene->RenderMapView(device, &camera, shaken, kMapViewScale, kFarDistance, kSecondViewValue, time, frameLength);
     }
     camera.SetPosition(position);
 
