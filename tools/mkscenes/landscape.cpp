@@ -7,7 +7,7 @@
 
 namespace {
 
-// Rolling land never sinks into the water: it stays this far above it.
+// Land outside rivers and the sea never sinks below this height, above the water at -100.
 constexpr float kLowestLand = -60.0f;
 
 float DistanceToSegment(t_plan_point a, t_plan_point b, t_plan_point p)
@@ -27,6 +27,15 @@ float Carve(float d, float halfWidth, float bank)
     return 1.0f - SmoothStep(halfWidth, halfWidth + bank, d);
 }
 
+// The distance from the point to the polyline.
+float DistanceToCourse(const std::vector<t_plan_point> &course, t_plan_point point)
+{
+    float best = 1e30f;
+    for (size_t i = 0; i + 1 < course.size(); ++i)
+        best = std::min(best, DistanceToSegment(course[i], course[i + 1], point));
+    return best;
+}
+
 }  // namespace
 
 float SmoothStep(float a, float b, float x)
@@ -35,14 +44,6 @@ float SmoothStep(float a, float b, float x)
         return x < a ? 0.0f : 1.0f;
     float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
-}
-
-float DistanceToCourse(const std::vector<t_plan_point> &course, t_plan_point point)
-{
-    float best = 1e30f;
-    for (size_t i = 0; i + 1 < course.size(); ++i)
-        best = std::min(best, DistanceToSegment(course[i], course[i + 1], point));
-    return best;
 }
 
 CLandscape::CLandscape(float baseHeight) : m_base(baseHeight) {}

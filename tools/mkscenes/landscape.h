@@ -74,5 +74,3 @@ private:
 
 // 0 at a, 1 at b, smooth in between and flat beyond.
 float SmoothStep(float a, float b, float x);
-// The distance from the point to the polyline.
-float DistanceToCourse(const std::vector<t_plan_point> &course, t_plan_point point);

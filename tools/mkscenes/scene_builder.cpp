@@ -24,12 +24,13 @@
 #include <cmath>
 #include <cstdio>
 
+namespace {
+
+// The house files of the object editor's list, in its order.
 const char *const kHouseNames[kHouseCount] = {
     "100",  "103",   "123",   "127",   "132",   "153",   "162",   "165",   "172",   "181",   "198",   "2130_a",
     "2130_b", "216", "2233",  "2241",  "2267",  "2267b", "2267c", "2267e", "2268",  "2268b", "2268c", "2268d",
     "2268e", "2270", "2275",  "2282",  "2285",  "245",   "2520",  "300",   "960",   "979",   "980",   "983"};
-
-namespace {
 
 constexpr float kDegrees = 3.14159265f / 180.0f;
 constexpr float kPi = 3.14159265f;

@@ -21,8 +21,7 @@ class CTrain;
 constexpr float kLowTrack = 10.0f;
 constexpr float kHighTrack = 305.0f;
 
-// The house files of the object editor's list, and its trees "strom1.x" to "strom10.x".
-extern const char *const kHouseNames[];
+// The object editor's lists: 36 houses (indices 0 to 35) and ten trees (1 to 10).
 constexpr int kHouseCount = 36;
 constexpr int kTreeCount = 10;
 
