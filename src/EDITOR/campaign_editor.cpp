@@ -1,0 +1,356 @@
+// The campaign editor's toolbar, its notifications, its clicks and keys, and its
+// clear-all dialog.
+
+#include "EDITOR/campaign_editor.h"
+
+#include "EDITOR/editor_host.h"
+#include "EDITOR/editor_shell.h"
+
+#include "COMMON/reporters.h"
+#include "INPUT/input_event.h"
+#include "MAIN/text_menu.h"
+#include "OS/app_services.h"
+#include "SCENE/RAILWAYGRAPH/base_track.h"
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
+#include "SCENE/RAILWAYGRAPH/railway_graph.h"
+#include "SCENE/scene.h"
+#include "UI/ui_combo_button.h"
+#include "UI/ui_toggle_button.h"
+#include "UI/ui_toolbar.h"
+
+namespace {
+
+const char *const kHelpIdle = "Each rail can have a game function assigned (or removed) by left clicking.";
+const char *const kHelpDelete = "Game entity deletion.";
+const char *const kHelpClearAll = "Deletion of all game entities.";
+
+constexpr int kPanelId = 7;
+constexpr int kButtonSize = 50;
+constexpr int kFrameTexture = 21;
+constexpr int kDeleteButton = 1430;
+constexpr int kClearAllButton = 1431;
+constexpr int kScanEscape = 1;
+constexpr int kScanDelete = 83;
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+// How far a pick ray reaches.
+constexpr float kRayLength = 99999.0f;
+
+// The game functions a click gives, numbered as the items of the operation list.
+enum {
+    FUNCTION_NONE = 0,
+    FUNCTION_BRIDGE_LIFETIME = 1,
+    FUNCTION_HIDE_RAILWAY = 2,
+    FUNCTION_TELEPORT = 3,
+    FUNCTION_DESTINATION = 4,
+    FUNCTION_OBSTACLE = 5,
+};
+
+constexpr int kOperationList = 1400;
+constexpr int kLifetimeList = 180;
+constexpr int kColourList = 190;
+constexpr int kFirstLifetime = 1410;
+constexpr int kFirstColour = 1420;
+
+struct t_list_item {
+    int id;
+    int icon;
+    const char *help;  // the message line when the item is chosen
+};
+
+struct t_list {
+    int id;
+    const char *text;
+    int icon;
+    int width, height;
+    const t_list_item *items;
+    int itemCount;
+    int selected;  // -1: none
+};
+
+const t_list_item kOperations[] = {
+    {1401, 132, "Set bridge lifetime (you must select the lifetime as well)."},
+    {1402, 133, "Make the railway invisible."},
+    {1403, 134, "Teleporter assignment (you must select the teleporters colour as well)."},
+    {1404, 135, "Destination gate."},
+    {1405, 136, "Obstacles on railway."},
+};
+const t_list_item kLifetimes[] = {
+    {1410, 137, nullptr}, {1411, 138, nullptr}, {1412, 139, nullptr},
+    {1413, 140, nullptr}, {1414, 141, nullptr}, {1415, 142, nullptr},
+};
+const t_list_item kColours[] = {
+    {1420, 143, nullptr}, {1421, 144, nullptr}, {1422, 145, nullptr}, {1423, 146, nullptr}, {1424, 147, nullptr},
+    {1425, 148, nullptr}, {1426, 149, nullptr}, {1427, 150, nullptr}, {1428, 151, nullptr},
+};
+
+template <int N>
+constexpr int Count(const t_list_item (&)[N])
+{
+    return N;
+}
+
+const t_list kLists[] = {
+    {kOperationList, "Select operation", 132, 635, 250, kOperations, Count(kOperations), -1},
+    {kLifetimeList, "Bridge lifetime", 137, 835, 110, kLifetimes, Count(kLifetimes), kFirstLifetime},
+    {kColourList, "Teleport colour", 143, 835, 110, kColours, Count(kColours), kFirstColour},
+};
+
+struct t_campaign_panel {
+    CUIToolbar *toolbar = nullptr;
+    CTextMenu *clearDialog = nullptr;
+    int mode = CAMPAIGN_MODE_INACTIVE;
+    int deleteFlag = 0;
+    int function = FUNCTION_NONE;
+};
+t_campaign_panel g_CampaignPanel;
+
+t_bitmap *Texture(int index)
+{
+    return g_AppServices->GetAppTexture(index);
+}
+
+void ShowHelp(const char *text)
+{
+    EditorHost().ShowMessage(0, text);
+}
+
+CScene *Scene()
+{
+    return EditorHost().GetScene();
+}
+
+CRailwayGraph *Graph()
+{
+    CRailwayGraph *graph = Scene()->GetRailwayGraph();
+    ASSERT(graph);
+    return graph;
+}
+
+CUIToggleButton *DeleteButton()
+{
+    CUIBase *button = g_CampaignPanel.toolbar->FindChild(kDeleteButton);
+    ASSERT(button);
+    return static_cast<CUIToggleButton *>(button);
+}
+
+// The selected item of a list, as an offset from its first item; -1 without one.
+int SelectedIndex(int listId, int firstItem)
+{
+    auto *combo = static_cast<CUIComboButton *>(g_CampaignPanel.toolbar->FindChild(listId));
+    ASSERT(combo);
+    const int selected = combo->GetSelected();
+    return selected < 0 ? -1 : selected - firstItem;
+}
+
+void BuildList(CUIToolbar *toolbar, const t_list &list)
+{
+    auto *combo = new CUIComboButton(5, toolbar, Texture(list.icon));
+    combo->SetText(list.text);
+    combo->SetId(list.id);
+    combo->SetSize(kButtonSize, kButtonSize);
+    combo->SetListSize(list.width, list.height);
+    for (int i = 0; i < list.itemCount; ++i)
+        combo->AddItem(list.items[i].id, Texture(list.items[i].icon), nullptr);
+    if (list.selected >= 0)
+        combo->SelectItem(list.selected);
+    combo->SetHighlightAll(Texture(kFrameTexture));
+    toolbar->AddWidget(combo);
+}
+
+void LeaveDeleteMode()
+{
+    DeleteButton()->SetState(0);
+    g_CampaignPanel.mode = CAMPAIGN_MODE_ASSIGNING;
+    g_CampaignPanel.deleteFlag = 0;
+    ShowHelp(kHelpIdle);
+}
+
+void LeaveDeleteModeIfOn()
+{
+    if (g_CampaignPanel.deleteFlag)
+        LeaveDeleteMode();
+}
+
+void ToggleDeleteMode()
+{
+    if (g_CampaignPanel.deleteFlag) {
+        LeaveDeleteMode();
+        return;
+    }
+    DeleteButton()->SetState(1);
+    g_CampaignPanel.mode = CAMPAIGN_MODE_DELETE;
+    g_CampaignPanel.deleteFlag = 1;
+    ShowHelp(kHelpDelete);
+}
+
+void Deactivate()
+{
+    LeaveDeleteModeIfOn();
+    g_CampaignPanel.mode = CAMPAIGN_MODE_INACTIVE;
+}
+
+void ChooseFunction(int itemId)
+{
+    // A function chosen while deleting starts assigning with the Delete button up.
+    LeaveDeleteModeIfOn();
+    g_CampaignPanel.mode = CAMPAIGN_MODE_ASSIGNING;
+    g_CampaignPanel.function = itemId - kOperationList;
+    ShowHelp(kOperations[itemId - kOperations[0].id].help);
+}
+
+void AskClearAll()
+{
+    LeaveDeleteModeIfOn();
+    if (EditorHost().ShowModal(g_CampaignPanel.clearDialog)) {
+        g_CampaignPanel.mode = CAMPAIGN_MODE_CLEAR_ALL;
+        ShowHelp(kHelpClearAll);
+    } else {
+        g_CampaignPanel.mode = CAMPAIGN_MODE_ASSIGNING;
+        ShowHelp(kHelpIdle);
+    }
+}
+
+CBaseTrack *PickAtPointer()
+{
+    int x, y;
+    EditorHost().GetPointer(&x, &y);
+    float origin[3], direction[3];
+    if (!g_AppServices->ScreenToRay(x, y, origin, direction))
+        return nullptr;
+    for (float &d : direction)
+        d *= kRayLength;
+    return Graph()->PickTrack(origin, direction);
+}
+
+// Only the chosen function's argument leaves its "none" value.
+void AssignFunction(CBaseTrack *piece)
+{
+    const int function = g_CampaignPanel.function;
+    const int lifetime = function == FUNCTION_BRIDGE_LIFETIME ? SelectedIndex(kLifetimeList, kFirstLifetime) : -1;
+    const int hidden = function == FUNCTION_HIDE_RAILWAY ? 1 : 0;
+    const int colour = function == FUNCTION_TELEPORT ? SelectedIndex(kColourList, kFirstColour) : -1;
+    const int destination = function == FUNCTION_DESTINATION ? 1 : 0;
+    const int obstacle = function == FUNCTION_OBSTACLE ? 1 : 0;
+    Graph()->SetTrackMarker(piece, lifetime, hidden, colour, destination, obstacle);
+}
+
+void ClickAt(int button)
+{
+    const int mode = g_CampaignPanel.mode;
+    if (mode == CAMPAIGN_MODE_DELETE && (button & kRightButton) && !(button & kLeftButton)) {
+        LeaveDeleteMode();
+        return;
+    }
+    if ((mode != CAMPAIGN_MODE_ASSIGNING && mode != CAMPAIGN_MODE_DELETE) || !(button & kLeftButton))
+        return;
+    CScene *scene = Scene();
+    scene->BeginChange();
+    if (CBaseTrack *piece = PickAtPointer()) {
+        if (mode == CAMPAIGN_MODE_ASSIGNING)
+            AssignFunction(piece);
+        else
+            Graph()->DetachMarker(piece);
+        scene->BuildTrackGeometry(0);
+    }
+    scene->EndChange();
+}
+
+}  // namespace
+
+CUIToolbar *CreateCampaignEditor()
+{
+    auto *toolbar = new CUIToolbar(5, 0, GetEditorToolbar(), "Edit campaigns");
+    toolbar->SetId(kPanelId);
+    toolbar->SetRect(0.0f, 0.0f, 75.0f, 104.0f);
+    toolbar->SetButtonSize(kButtonSize, kButtonSize);
+    toolbar->SetTitle("Edit campaigns");
+    for (const t_list &list : kLists)
+        BuildList(toolbar, list);
+    toolbar->AddToggle(kDeleteButton, Texture(31), Texture(32), Texture(kFrameTexture), 0, "Delete");
+    toolbar->AddButton(kClearAllButton, Texture(33), Texture(kFrameTexture), "Delete all items ?");
+    toolbar->SetActive(0);
+    g_CampaignPanel = t_campaign_panel();
+    g_CampaignPanel.toolbar = toolbar;
+    g_CampaignPanel.clearDialog = new CTextMenu(CampaignEditorResetAnswer);
+    g_CampaignPanel.clearDialog->SetItems("Reset settings ?", "Yes", "No", nullptr);
+    return toolbar;
+}
+
+void DestroyCampaignEditor()
+{
+    delete g_CampaignPanel.clearDialog;
+    g_CampaignPanel = t_campaign_panel();
+}
+
+void CampaignEditorUICallback(t_event_notify *notify)
+{
+    switch (notify->code) {
+    case EDITOR_NOTIFY_ACTIVATE:
+        g_CampaignPanel.mode = CAMPAIGN_MODE_ASSIGNING;
+        ShowHelp(kHelpIdle);
+        return;
+    case EDITOR_NOTIFY_DEACTIVATE:
+    case NOTIFY_CLOSE:
+        Deactivate();
+        ShowHelp("");
+        return;
+    case NOTIFY_CLICK:
+        break;
+    default:
+        return;
+    }
+    const int id = notify->id;
+    if (id >= kOperations[0].id && id < kOperations[0].id + Count(kOperations))
+        ChooseFunction(id);
+    else if (id == kOperationList || id == kLifetimeList || id == kColourList)
+        LeaveDeleteModeIfOn();
+    else if (id == kDeleteButton)
+        ToggleDeleteMode();
+    else if (id == kClearAllButton)
+        AskClearAll();
+}
+
+void CampaignEditorInputEvent(const t_input_event *event)
+{
+    IEditorHost &host = EditorHost();
+    switch (event->type & 0xFFFF) {
+    case INPUT_BUTTONDOWN:
+        if (!host.IsPointerOverToolbar() && !host.IsCtrlDown())
+            ClickAt(event->button);
+        break;
+    case INPUT_KEYUP:
+        if (event->scan == kScanDelete)
+            ToggleDeleteMode();
+        break;
+    case INPUT_KEYDOWN:
+        if (event->scan == kScanEscape && g_CampaignPanel.mode != CAMPAIGN_MODE_INACTIVE)
+            Deactivate();
+        break;
+    default:
+        break;
+    }
+}
+
+int CampaignEditorResetAnswer(int answer)
+{
+    if (answer == 0) {
+        CScene *scene = Scene();
+        CRailwayGraph *graph = Graph();
+        scene->BeginChange();
+        for (t_list_node<CBaseTrack *> *node = FirstNode(graph->GetTracks()); node; node = node->next)
+            if (node->item->GetMarkerType() != kNoMarker)
+                graph->DetachMarker(node->item);
+        scene->EndChange();
+        scene->BuildTrackGeometry(0);
+    }
+    EditorHost().ShowModal(nullptr);
+    g_CampaignPanel.mode = CAMPAIGN_MODE_ASSIGNING;
+    ShowHelp(kHelpIdle);
+    return 0;
+}
+
+int GetCampaignEditorMode()
+{
+    return g_CampaignPanel.mode;
+}
