@@ -7,6 +7,7 @@
 #include "EDITOR/editor_panels.h"
 #include "EDITOR/editor_shell.h"
 #include "EDITOR/terrain_editor_local.h"
+#include "EDITOR/terrain_texture.h"
 
 #include "COMMON/reporters.h"
 #include "INPUT/input_event.h"
@@ -33,6 +34,7 @@ constexpr int kListHeight = 110;
 constexpr int kFrameTexture = 21;
 constexpr int kNewTerrainButton = 5200;
 constexpr int kScanSeatModels = 19;
+constexpr int kScanSynthesizeTexture = 20;
 constexpr int kNoCell = -999999;
 constexpr float kRayLength = 99999.0f;
 
@@ -65,8 +67,8 @@ struct t_list {
 const t_item kTools[] = {
     {TERRAIN_TOOL_RAISE, 63, "Drag terrain up"},      {TERRAIN_TOOL_LOWER, 64, "Pull terrain down"},
     {TERRAIN_TOOL_FLATTEN, 65, "Flatten terrain"},    {TERRAIN_TOOL_SMOOTH, 66, "Smooth terrain"},
-    {TERRAIN_TOOL_FRACTALIZE, 68, "Fractalize terrain"}, {5035, 67, "Blur colour-map"},
-    {5040, 71, "Generate colour-map"},
+    {TERRAIN_TOOL_FRACTALIZE, 68, "Fractalize terrain"}, {TERRAIN_TOOL_BLUR, 67, "Blur colour-map"},
+    {TERRAIN_TOOL_GENERATE, 71, "Generate colour-map"},
 };
 const t_item kSizes[] = {{5120, 72, nullptr}, {5125, 73, nullptr}, {5130, 74, nullptr}, {5135, 75, nullptr}};
 
@@ -90,8 +92,8 @@ const t_tool_help kToolHelp[] = {
     {TERRAIN_TOOL_FLATTEN, "Hold left mouse button and \"paint\" on the terrain to set the selected elevation level"},
     {TERRAIN_TOOL_SMOOTH, "Hold left mouse button and \"paint\" on the terrain to smooth terrain"},
     {TERRAIN_TOOL_FRACTALIZE, "Hold left mouse button and \"paint\" on the terrain to make the terrain jagged"},
-    {5035, "Hold left mouse button and \"paint\" on the terrain to blur the texture map"},
-    {5040, "Hold left mouse button and \"paint\" on the terrain to apply a texture"},
+    {TERRAIN_TOOL_BLUR, "Hold left mouse button and \"paint\" on the terrain to blur the texture map"},
+    {TERRAIN_TOOL_GENERATE, "Hold left mouse button and \"paint\" on the terrain to apply a texture"},
 };
 
 struct t_setting {
@@ -102,6 +104,24 @@ const t_setting kBrushSizes[] = {{5120, 3}, {5125, 6}, {5130, 10}, {5135, 15}};
 const t_setting kLevels[] = {{5451, 5.0f}, {5452, 100.0f}, {5453, 200.0f}, {5454, 300.0f}, {5455, 450.0f}};
 constexpr int kFirstSky = 5210;
 constexpr int kLastSky = 5216;
+
+// The items of the three slope-texture lists (flat, middling, steep ground) and what
+// each item's id is off its application texture.
+struct t_slope_list {
+    int firstItem, lastItem, offset;
+};
+const t_slope_list kSlopeLists[3] = {{5301, 5326, 5082}, {5351, 5376, 5132}, {5401, 5426, 5182}};
+
+bool ChooseSlopeTexture(int id)
+{
+    for (int k = 0; k < 3; ++k) {
+        if (id >= kSlopeLists[k].firstItem && id <= kSlopeLists[k].lastItem) {
+            g_TerrainPanel.slopeTextures[k] = id - kSlopeLists[k].offset;
+            return true;
+        }
+    }
+    return false;
+}
 
 t_bitmap *Texture(int index)
 {
@@ -161,7 +181,7 @@ void Click(int id)
     } else if (id >= kFirstSky && id <= kLastSky) {
         const std::string path = "DATA\\SKYBOXES\\skybox" + std::to_string(id - kFirstSky + 1) + ".txt";
         TerrainScene()->SetSkyBox(path.c_str());
-    } else {
+    } else if (!ChooseSlopeTexture(id)) {
         ChooseTool(id);
     }
 }
@@ -252,6 +272,8 @@ void TerrainEditorInputEvent(const t_input_event *event)
     case INPUT_KEYUP:
         if (event->scan == kScanSeatModels)
             SeatModelsOnTerrain();
+        else if (event->scan == kScanSynthesizeTexture)
+            SynthesizeTerrainTexture();
         break;
     default:
         break;

@@ -7,8 +7,9 @@ struct t_input_event;
 
 // The terrain editor panel: a square brush painted with the left button raises,
 // lowers, flattens, smooths or roughens the scene's terrain heights, keeping them
-// between -400 and 1500; the panel also re-creates a flat terrain, chooses the sky and
-// keeps the scenery models standing on the ground. Main thread only.
+// between -400 and 1500, or blurs and regenerates the skin under it; the panel also
+// re-creates a flat terrain, chooses the sky and the slope textures, synthesizes the
+// whole skin and keeps the scenery models standing on the ground. Main thread only.
 
 // The height tools (the items of "Terrain modify").
 enum {
@@ -27,7 +28,8 @@ void DestroyTerrainEditor();
 
 // The shell's notifications {5, 104} and the panel's buttons {102}.
 void TerrainEditorUICallback(t_event_notify *notify);
-// Mouse buttons and moves paint; key 19 seats the models on the ground.
+// Mouse buttons and moves paint; key 19 seats the models on the ground, key 20
+// synthesizes the skin.
 void TerrainEditorInputEvent(const t_input_event *event);
 // 0 ("Yes") makes the terrain flat and seats the models; every answer closes the dialog.
 int ResetTerrainAnswer(int answer);

@@ -5,6 +5,7 @@
 #include "EDITOR/terrain_editor.h"
 
 class CGridBlock;
+class CRegion;
 class CScene;
 class CTextMenu;
 
@@ -15,6 +16,8 @@ struct t_terrain_panel {
     int brushSize = 3;  // grid cells
     float strength = 1.0f;
     float level = 5.0f;  // of flattening
+    // The application textures the skin takes on flat, middling and steep ground.
+    int slopeTextures[3] = {226, 224, 228};
     bool painting = false;
     bool heightsChanged = false;
 };
@@ -22,6 +25,11 @@ extern t_terrain_panel g_TerrainPanel;
 
 CScene *TerrainScene();
 CGridBlock *Terrain();
+
+// The brushes are radial gradients from 10 at the centre to 0 at the rim, unsprayed.
+constexpr double kGradientCentre = 10.0;
+constexpr double kGradientRim = 0.0;
+void RadialBrush(CRegion &brush, int size);
 
 // The stroke: started by a left press where it may start, painted by moves, ended by
 // the release, Escape, deactivation or quit.

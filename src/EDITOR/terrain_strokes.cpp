@@ -4,8 +4,10 @@
 
 #include "EDITOR/editor_host.h"
 #include "EDITOR/terrain_editor_local.h"
+#include "EDITOR/terrain_texture.h"
 
 #include "INPUT/input_event.h"
+#include "MAIN/application.h"
 #include "MAIN/view_queries.h"
 #include "SCENE/EGRID/region.h"
 #include "SCENE/EGRID/scalar_grid.h"
@@ -20,9 +22,6 @@ constexpr int kLeftButton = 1;
 // Heights stay between these under raise, lower and smooth.
 constexpr float kCeiling = 1500.0f;
 constexpr float kFloor = -400.0f;
-// The brushes are radial gradients from 10 at the centre to 0 at the rim.
-constexpr double kGradientCentre = 10.0;
-constexpr double kGradientRim = 0.0;
 // Fractalize multiplies by 1 + 0.01 cos(h j + 0.77) sin(h i + 0.3).
 constexpr float kFractalAmount = 0.01f;
 constexpr float kFractalPhaseColumn = 0.77f;
@@ -33,14 +32,6 @@ CScalarGrid<float> s_heights;
 CRegion s_tool;
 CRegion s_ceiling;
 CRegion s_floor;
-
-void RadialBrush(CRegion &brush, int size)
-{
-    // The default region thins its weights out at random: a height brush would raise
-    // needles.
-    brush.Spray(0, 0.0f);
-    brush.InitGradient(size, size, CRegion::kGradientRadial, kGradientCentre, kGradientRim);
-}
 
 void FractalBrush(int size)
 {
@@ -64,6 +55,7 @@ void PrepareBrush()
     s_ceiling.Set(kCeiling);
     RadialBrush(s_floor, size);
     s_floor.Set(kFloor);
+    PrepareTextureBrush(size);
     if (g_TerrainPanel.tool == TERRAIN_TOOL_FRACTALIZE) {
         FractalBrush(size);
         return;
@@ -107,7 +99,20 @@ bool ChangeHeights(int column, int row)
     }
 }
 
+bool AutomaticTexturing()
+{
+    return g_App && g_App->Hotkeys().AutoTexGen();
+}
+
 }  // namespace
+
+void RadialBrush(CRegion &brush, int size)
+{
+    // The default region thins its weights out at random: a height brush would raise
+    // needles.
+    brush.Spray(0, 0.0f);
+    brush.InitGradient(size, size, CRegion::kGradientRadial, kGradientCentre, kGradientRim);
+}
 
 void StartTerrainStroke(const t_input_event &event)
 {
@@ -132,7 +137,19 @@ void PaintTerrainStroke()
         return;
     int x, y, column, row;
     EditorHost().GetPointer(&x, &y);
-    if (!TerrainCellAt(x, y, &column, &row) || !ChangeHeights(column, row))
+    if (!TerrainCellAt(x, y, &column, &row))
+        return;
+    switch (g_TerrainPanel.tool) {
+    case TERRAIN_TOOL_BLUR:
+        BlurSkinAt(column, row, &s_tool);
+        return;
+    case TERRAIN_TOOL_GENERATE:
+        RegenerateSkinAt(column, row);
+        return;
+    default:
+        break;
+    }
+    if (!ChangeHeights(column, row))
         return;
     const int size = g_TerrainPanel.brushSize;
     const int start[2] = {column - size / 2, row - size / 2};
@@ -140,6 +157,8 @@ void PaintTerrainStroke()
     Terrain()->WriteHeights(start, extent);
     // Known from the heights written, whichever view the stroke began in.
     g_TerrainPanel.heightsChanged = true;
+    if (AutomaticTexturing())
+        RegenerateSkinAt(column, row);
 }
 
 void FinishTerrainStroke()

@@ -7,6 +7,7 @@
 #include "SCENE/scene.h"
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,17 @@ public:
 
     // The widgets' UI lock.
     int LockUI(int raise) override { return uiLock += raise ? 1 : -1; }
+    int ShowStatusMessage(const char *text) override
+    {
+        statusMessages.push_back(text);
+        return 0;
+    }
+    // The application textures the test gave; none for the others.
+    t_bitmap *GetAppTexture(int index) override
+    {
+        const auto found = appTextures.find(index);
+        return found == appTextures.end() ? nullptr : found->second;
+    }
 
     struct t_callback {
         t_frame_function function;
@@ -96,7 +108,8 @@ public:
 
     std::deque<int> answers;
     std::deque<std::string> loadNames, saveNames;  // "" for a cancelled chooser
-    std::vector<std::string> questions, messages;
+    std::vector<std::string> questions, messages, statusMessages;
+    std::map<int, t_bitmap *> appTextures;
     CTextMenu *modal = nullptr;
     CUIToolbar *activeToolbar = nullptr;
     int restarts = 0;

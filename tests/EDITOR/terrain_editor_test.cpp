@@ -1,7 +1,7 @@
 // The terrain editor panel: height strokes, their limits and their end, the cell under
 // the pointer, and strokes at the borders.
 
-#include "editor_fixture.h"
+#include "terrain_fixture.h"
 
 #include "EDITOR/terrain_editor.h"
 #include "EDITOR/terrain_editor_local.h"
@@ -15,63 +15,6 @@
 #include <functional>
 
 namespace {
-
-// The terrain panel active over flat ground at 5: 65 x 65 vertices 40 apart, from
-// -1280 to 1280, so that ground (0, 0) is cell (32, 32). The host's rays fall straight
-// down onto ground (px - 512, 384 - py).
-class TerrainEditorTest : public EditorTest {
-protected:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        ASSERT_EQ(Terrain()->CreateFlat(40.0f, 65, 0, 5.0f), 1);
-        ASSERT_EQ(BuildEditorUI(), 1);
-        ASSERT_TRUE(Press(2));
-        ASSERT_EQ(GetEditorState(), 1);
-    }
-
-    CGridBlock *Terrain() { return m_host.scene->GetTerrain(); }
-    float Height(int column, int row) { return Terrain()->GetVertices()[row * 65 + column].y; }
-    void PointAt(float x, float z)
-    {
-        m_host.pointerX = static_cast<int>(x) + 512;
-        m_host.pointerY = 384 - static_cast<int>(z);
-    }
-    void Input(uint32_t type, int32_t buttonOrScan = 1)
-    {
-        t_input_event event = {};
-        event.type = type;
-        if (type == INPUT_KEYDOWN || type == INPUT_KEYUP)
-            event.scan = buttonOrScan;
-        else
-            event.button = buttonOrScan;
-        EditorInputRouter(&event);
-    }
-    // A press and one move at (x, z); the stroke is left open.
-    void Paint(float x, float z)
-    {
-        PointAt(x, z);
-        Input(INPUT_BUTTONDOWN);
-        Input(INPUT_MOUSEMOVE);
-    }
-    void Stroke(float x, float z)
-    {
-        Paint(x, z);
-        Input(INPUT_BUTTONUP);
-    }
-    // The cells within the brush's inscribed circle around (32, 32).
-    std::vector<float> UnderBrush()
-    {
-        return {Height(32, 32), Height(31, 32), Height(33, 32), Height(32, 31), Height(32, 33)};
-    }
-    void ExpectAllHeights(const std::function<bool(float)> &ok, const char *what)
-    {
-        int bad = 0;
-        for (int i = 0; i < 65 * 65; ++i)
-            bad += !ok(Terrain()->GetVertices()[i].y);
-        EXPECT_EQ(bad, 0) << what;
-    }
-};
 
 TEST_F(TerrainEditorTest, RaiseAndLowerStayWithinTheCeilingAndTheFloor)
 {
