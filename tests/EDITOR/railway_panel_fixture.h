@@ -1,0 +1,138 @@
+#pragma once
+
+#include "editor_fixture.h"
+
+#include "EDITOR/simulation_editor.h"
+#include "EDITOR/train_editor.h"
+
+#include "INPUT/input_event.h"
+#include "MAIN/game_module.h"
+#include "SCENE/RAILWAYGRAPH/base_track.h"
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
+#include "SCENE/RAILWAYGRAPH/railway_graph.h"
+#include "SCENE/RAILWAYGRAPH/catalog_train.h"
+#include "SCENE/RAILWAYGRAPH/vehicle.h"
+#include "SCENE/RAILWAYGRAPH/train.h"
+#include "SCENE/TERRAIN/grid_block.h"
+#include "support/test_input.h"
+
+#include <filesystem>
+#include <vector>
+
+// The game module as the panels' tests see it: the codes it was sent.
+class CRecordingGameModule : public CGameModule {
+public:
+    int OnEvent(t_game_event *event) override
+    {
+        codes.push_back(event->code);
+        return 0;
+    }
+    std::vector<int32_t> codes;
+};
+
+// The train and simulation panels in a shell of their own, over flat ground at height 5
+// with the sample loop laid: a point at the origin with a siding, a circle of curves of
+// radius 261 through (0, 0) and (0, -522), and a locomotive with a wagon. The host's
+// rays fall straight down: the pointer (px, py) lies over the ground point
+// (px - 512, 384 - py). The application holds a recording game module and a test input
+// object for Shift.
+class RailwayPanelTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        ASSERT_EQ(m_host.scene->GetTerrain()->CreateFlat(40.0f, 65, 0, 5.0f), 1);
+        const std::filesystem::path loop =
+            std::filesystem::path(__FILE__).parent_path() / ".." / "SCENE" / "RAILWAYGRAPH" / "railways" / "sample_loop.dat";
+        ASSERT_EQ(Graph()->Load(loop.string().c_str()), 1);
+        m_host.scene->SimulateStep(0.0f, 0.0f);
+        m_module = new CRecordingGameModule;
+        m_app.Modules().SetGameModule(m_module);
+        m_module->codes.clear();
+        m_app.SetInputObject(&m_input);
+        ASSERT_EQ(BuildEditorShell(kPanels, 2), 1);
+    }
+    void TearDown() override
+    {
+        EditorTest::TearDown();
+        m_app.SetInputObject(nullptr);
+        m_app.Modules().DeleteGameModule();
+    }
+
+    CRailwayGraph *Graph() { return m_host.scene->GetRailwayGraph(); }
+    int Trains() { return Graph()->GetTrains()->num(); }
+    CTrain *TrainAt(int index)
+    {
+        t_list_node<CTrain *> *node = FirstNode(Graph()->GetTrains());
+        for (int i = 0; i < index && node; ++i)
+            node = node->next;
+        return node ? node->item : nullptr;
+    }
+    int Vehicles(CTrain *train) { return train->GetVehicles()->num(); }
+
+    void PointAt(float x, float z)
+    {
+        m_host.pointerX = static_cast<int>(x) + 512;
+        m_host.pointerY = 384 - static_cast<int>(z);
+    }
+    // The vehicles laid where their trains stand, as the main loop does every frame.
+    void Frame() { m_host.scene->UpdateVehicleMatrices(); }
+    // Points at the middle of the train's vehicle, after a frame.
+    void PointAtVehicle(CTrain *train, int vehicle = 0)
+    {
+        Frame();
+        const t_vehicle_placement &placement = train->GetPlacements()[vehicle];
+        PointAt(static_cast<float>((placement.frontAxle[0] + placement.backAxle[0]) / 2),
+                static_cast<float>((placement.frontAxle[2] + placement.backAxle[2]) / 2));
+    }
+    void Input(uint32_t type, int32_t buttonOrScan = 0)
+    {
+        t_input_event event = {};
+        event.type = type;
+        if (type == INPUT_KEYDOWN || type == INPUT_KEYUP)
+            event.scan = buttonOrScan;
+        else
+            event.button = buttonOrScan;
+        EditorInputRouter(&event);
+    }
+    struct t_position {
+        CBaseTrack *piece;
+        float distance;
+        int direction;
+    };
+    static t_position Front(CTrain *train)
+    {
+        t_position front;
+        train->GetFrontPosition(&front.piece, &front.distance, &front.direction);
+        return front;
+    }
+    static t_position Rear(CTrain *train)
+    {
+        t_position rear;
+        train->GetRearPosition(&rear.piece, &rear.distance, &rear.direction);
+        return rear;
+    }
+    static void ExpectSamePosition(const t_position &a, const t_position &b)
+    {
+        EXPECT_EQ(a.piece, b.piece);
+        EXPECT_NEAR(a.distance, b.distance, 0.01f);
+        EXPECT_EQ(a.direction, b.direction);
+    }
+    void Click(int button = 1)
+    {
+        Input(INPUT_BUTTONDOWN, button);
+        Input(INPUT_BUTTONUP, button);
+    }
+    void SetShift(bool down) { m_input.SetKey(42, down ? 0x80 : 0); }
+    std::string Message() const { return m_host.messages.empty() ? "" : m_host.messages.back(); }
+
+    static constexpr t_editor_panel kPanels[] = {
+        {5, 5, EDITOR_STATE_TRAIN, CreateTrainEditor, TrainEditorUICallback, TrainEditorInputEvent,
+         DestroyTrainEditor, false},
+        {6, 6, EDITOR_STATE_SIMULATION, CreateSimulationPanel, SimulationUICallback, SimulationInputEvent,
+         DestroySimulationPanel, true},
+    };
+
+    CTestInput m_input;
+    CRecordingGameModule *m_module = nullptr;
+};
