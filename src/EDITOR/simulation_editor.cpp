@@ -1,0 +1,258 @@
+// The simulation panel's toolbar, its commands to all trains and its clicks on trains,
+// points and semaphores.
+
+#include "EDITOR/simulation_editor.h"
+
+#include "EDITOR/editor_host.h"
+#include "EDITOR/editor_panels.h"
+#include "EDITOR/editor_shell.h"
+
+#include "COMMON/reporters.h"
+#include "GAME/game_events.h"
+#include "INPUT/input_event.h"
+#include "MAIN/app_input.h"
+#include "MAIN/application.h"
+#include "MAIN/view_queries.h"
+#include "OS/app_services.h"
+#include "SCENE/RAILWAYGRAPH/base_track.h"
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
+#include "SCENE/RAILWAYGRAPH/railway_graph.h"
+#include "SCENE/RAILWAYGRAPH/train.h"
+#include "SCENE/scene.h"
+#include "UI/ui_toolbar.h"
+
+namespace {
+
+const char *const kHelpStopped = "By left clicking on a stationary train you make it move forward, right click to "
+                                 "move it backwards. Left click on a moving train to stop it.";
+const char *const kHelpRunning = "Left click on a moving train to stop it, right click to change its direction";
+const char *const kErrorSwitch = "Point cannot be switched";
+
+constexpr int kPanelId = 6;
+constexpr int kButtonSize = 50;
+constexpr int kFrameTexture = 21;
+constexpr int kStartAllButton = 130;
+constexpr int kStopAllButton = 131;
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+constexpr float kRayLength = 99999.0f;
+// The track levels probed for a point or semaphore, ground level first.
+constexpr float kTrackLevels[2] = {10.0f, 305.0f};
+// The speed a stopped train sets off backwards with.
+constexpr float kReverseStartSpeed = -0.36f;
+// How a train waits at rest in the simulation: it stops where it must and sets the
+// points ahead for its way.
+constexpr int32_t kRestingBehaviour = kTrainObeysStops | kTrainSetsPoints;
+
+int s_mode = SIMULATION_MODE_INACTIVE;
+
+CScene *Scene()
+{
+    return EditorHost().GetScene();
+}
+
+CRailwayGraph *Graph()
+{
+    CRailwayGraph *graph = Scene()->GetRailwayGraph();
+    ASSERT(graph);
+    return graph;
+}
+
+void ShowHelp(const char *text)
+{
+    EditorHost().ShowMessage(1, text);
+}
+
+void TellGameModule(int32_t code)
+{
+    g_App->Modules().SendGameEvent(code, 0.0f);
+}
+
+// Applies the change to every train, bracketed as the scene asks of editors.
+template <typename Change>
+void ChangeEveryTrain(Change change)
+{
+    CScene *scene = Scene();
+    CRailwayGraph *graph = Graph();
+    scene->BeginChange();
+    for (t_list_node<CTrain *> *node = FirstNode(graph->GetTrains()); node; node = node->next)
+        change(node->item);
+    scene->EndChange();
+}
+
+void PrepareTrains()
+{
+    ChangeEveryTrain([](CTrain *train) {
+        train->SetRunning(0);
+        train->SetState(TRAIN_RUNNING);
+        train->SetBehaviour(kRestingBehaviour);
+    });
+}
+
+void StartAllTrains()
+{
+    ChangeEveryTrain([](CTrain *train) {
+        train->SetRunning(1);
+        train->SetState(TRAIN_RUNNING);
+    });
+}
+
+// A stopped train must stay until clicked: a waiting one would set off again by
+// itself once its way clears, so its state goes back to running too.
+void StopAllTrains()
+{
+    ChangeEveryTrain([](CTrain *train) {
+        train->SetRunning(0);
+        train->SetSpeed(0.0f);
+        train->SetAcceleration(0.0f);
+        train->SetState(TRAIN_RUNNING);
+    });
+}
+
+void Leave()
+{
+    s_mode = SIMULATION_MODE_INACTIVE;
+    StopAllTrains();
+    g_App->Modules().SetSimulationRunning(0);
+    TellGameModule(GAMEEVENT_SIMULATION_STOPPED);
+}
+
+void ClickTrain(CTrain *train, int button)
+{
+    CScene *scene = Scene();
+    scene->BeginChange();
+    const bool running = train->IsRunning() != 0;
+    if (button & kLeftButton) {
+        if (running) {
+            train->SetState(train->GetState() == TRAIN_STOPPING ? TRAIN_RUNNING : TRAIN_STOPPING);
+        } else {
+            train->SetRunning(1);
+            train->SetState(TRAIN_RUNNING);
+        }
+    } else if (button & kRightButton) {
+        if (running) {
+            train->SetState(TRAIN_REVERSING);
+        } else {
+            train->SetRunning(1);
+            train->SetSpeed(kReverseStartSpeed);
+            train->SetState(TRAIN_RUNNING);
+        }
+    }
+    scene->EndChange();
+}
+
+CBaseTrack *PickSwitchable(int x, int y)
+{
+    float origin[3], direction[3];
+    if (!g_AppServices->ScreenToRay(x, y, origin, direction))
+        return nullptr;
+    for (float &d : direction)
+        d *= kRayLength;
+    for (float level : kTrackLevels)
+        if (CBaseTrack *piece = Graph()->PickTrackAt(origin, direction, level))
+            return piece;
+    return nullptr;
+}
+
+// Only a semaphore may change under a train; a point moves only on a free section.
+void ClickTrack(CBaseTrack *piece)
+{
+    if (piece->IsSectionOccupied() || !piece->IsPoint()) {
+        if (piece->IsSemaphore())
+            Graph()->ToggleTrack(piece);
+        return;
+    }
+    if (!Graph()->CanSwitch(piece))
+        ShowHelp(kErrorSwitch);
+}
+
+void ButtonDown(const t_input_event &event)
+{
+    IEditorHost &host = EditorHost();
+    if (s_mode != SIMULATION_MODE_RUNNING || !IsPerspectiveView() || host.IsPointerOverToolbar() ||
+        host.IsCtrlDown())
+        return;
+    int x, y;
+    host.GetPointer(&x, &y);
+    if (CTrain *train = Scene()->PickTrainAt(static_cast<float>(x), static_cast<float>(y))) {
+        ClickTrain(train, event.button);
+        return;
+    }
+    if (CBaseTrack *piece = PickSwitchable(x, y))
+        ClickTrack(piece);
+}
+
+}  // namespace
+
+CUIToolbar *CreateSimulationPanel()
+{
+    auto *toolbar = new CUIToolbar(5, 0, GetEditorToolbar(), "Simulation");
+    ASSERT(toolbar);
+    toolbar->SetId(kPanelId);
+    toolbar->SetRect(0.0f, 0.0f, 210.0f, 104.0f);
+    toolbar->SetButtonSize(kButtonSize, kButtonSize);
+    toolbar->SetTitle("Simulation");
+    toolbar->AddButton(kStartAllButton, g_AppServices->GetAppTexture(130),
+                       g_AppServices->GetAppTexture(kFrameTexture), "Start all trains");
+    toolbar->AddButton(kStopAllButton, g_AppServices->GetAppTexture(131),
+                       g_AppServices->GetAppTexture(kFrameTexture), "Stop all trains");
+    toolbar->SetActive(0);
+    s_mode = SIMULATION_MODE_INACTIVE;
+    return toolbar;
+}
+
+void DestroySimulationPanel()
+{
+    s_mode = SIMULATION_MODE_INACTIVE;
+}
+
+void SimulationUICallback(t_event_notify *notify)
+{
+    switch (notify->code) {
+    case EDITOR_NOTIFY_ACTIVATE:
+        PrepareTrains();
+        g_App->Modules().SetSimulationRunning(1);
+        TellGameModule(GAMEEVENT_SIMULATION_STARTED);
+        s_mode = SIMULATION_MODE_RUNNING;
+        ShowHelp(kHelpStopped);
+        return;
+    case EDITOR_NOTIFY_DEACTIVATE:
+    case NOTIFY_CLOSE:
+        Leave();
+        EditorHost().ShowMessage(0, "");
+        return;
+    case NOTIFY_CLICK:
+        break;
+    default:
+        return;
+    }
+    if (notify->id == kStartAllButton) {
+        StartAllTrains();
+        ShowHelp(kHelpRunning);
+        TellGameModule(GAMEEVENT_SIMULATION_STARTED);
+    } else if (notify->id == kStopAllButton) {
+        StopAllTrains();
+        ShowHelp(kHelpStopped);
+        TellGameModule(GAMEEVENT_SIMULATION_STOPPED);
+    }
+}
+
+void SimulationInputEvent(const t_input_event *event)
+{
+    switch (event->type & 0xFFFF) {
+    case INPUT_BUTTONDOWN:
+        ButtonDown(*event);
+        break;
+    case INPUT_KEYDOWN:
+        if (event->scan == SCAN_ESCAPE && s_mode == SIMULATION_MODE_RUNNING)
+            Leave();
+        break;
+    default:
+        break;
+    }
+}
+
+int GetSimulationMode()
+{
+    return s_mode;
+}
