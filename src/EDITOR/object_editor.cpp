@@ -1,0 +1,450 @@
+// The object editor's toolbar, its notifications, its gestures, its keys and its
+// clear-all dialog.
+
+#include "EDITOR/object_editor.h"
+
+#include "EDITOR/editor_host.h"
+#include "EDITOR/editor_panels.h"
+#include "EDITOR/editor_shell.h"
+#include "EDITOR/object_catalog.h"
+
+#include "COMMON/reporters.h"
+#include "INPUT/input_event.h"
+#include "MAIN/text_menu.h"
+#include "OS/app_services.h"
+#include "SCENE/MODEL/scene_model.h"
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
+#include "SCENE/scene.h"
+#include "UI/ui_combo_button.h"
+#include "UI/ui_toggle_button.h"
+#include "UI/ui_toolbar.h"
+#include "platform/win/crt_rand.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char *const kHelpIdle = "By left clicking on an empty space, you place the selected object. Left click on the "
+                              "object + drag to move it, right click + drag to rotate it.";
+const char *const kHelpDelete = "Click on an object to delete it.";
+const char *const kHelpClearAll = "Deletes all objects in the scene.";
+const char *const kHelpMove = "Objects are moved using left mouse button.";
+const char *const kHelpTurn = "Objects are rotated using right mouse button.";
+const char *const kErrorNoSelection = "To object to place selected!";
+
+constexpr int kPanelId = 4;
+constexpr int kButtonSize = 50;
+constexpr int kFrameTexture = 21;
+constexpr int kDeleteButton = 500;
+constexpr int kClearAllButton = 501;
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+constexpr int kScanEscape = 1;
+constexpr int kScanDelete = 83;
+constexpr float kRayLength = 99999.0f;
+constexpr float kPi = 3.14159265358979f;
+// Radians of turn per virtual pixel of vertical mouse motion.
+constexpr float kTurnPerPixel = 0.01f;
+// How much a tree's size may vary about 1: across (x and z) and upwards.
+constexpr float kTreeWidthVariation = 0.2f;
+constexpr float kTreeHeightVariation = 0.5f;
+// Trees are hideable foliage, picked by their first face.
+constexpr uint32_t kTreeFlags = kModelFlagUserPlaced | kModelFlagFirstFaceTest;
+
+struct t_object_panel {
+    CUIToolbar *toolbar = nullptr;
+    CTextMenu *clearDialog = nullptr;
+    int mode = OBJECT_MODE_INACTIVE;
+    int deleteFlag = 0;
+    CUIComboButton *category = nullptr;  // the list button pressed last since activation
+    int categoryId = -1;
+    CSceneModel *model = nullptr;        // being moved or turned
+    float saved[4][4] = {};              // its matrix at the start of the gesture
+    int turnStartY = 0;
+    float offsetX = 0.0f, offsetZ = 0.0f;  // from the ground point under the mouse
+};
+t_object_panel s_panel;
+
+t_bitmap *Texture(int index)
+{
+    return g_AppServices->GetAppTexture(index);
+}
+
+CScene *Scene()
+{
+    return EditorHost().GetScene();
+}
+
+void ShowHelp(const char *text)
+{
+    EditorHost().ShowMessage(0, text);
+}
+
+CUIToggleButton *DeleteButton()
+{
+    CUIBase *button = s_panel.toolbar->FindChild(kDeleteButton);
+    ASSERT(button);
+    return static_cast<CUIToggleButton *>(button);
+}
+
+bool ScreenToTerrain(int x, int y, float hit[3])
+{
+    float origin[3], direction[3];
+    if (!g_AppServices->ScreenToRay(x, y, origin, direction))
+        return false;
+    const float end[3] = {origin[0] + direction[0] * kRayLength, origin[1] + direction[1] * kRayLength,
+                          origin[2] + direction[2] * kRayLength};
+    return Scene()->HitTerrain(origin, end, hit) != 0;
+}
+
+CSceneModel *PickAt(int x, int y)
+{
+    float hit[3];
+    return Scene()->PickRay(static_cast<float>(x), static_cast<float>(y), hit);
+}
+
+bool IsUserPlaced(const CSceneModel *model)
+{
+    return (model->GetFlags() & kModelFlagUserPlaced) != 0;
+}
+
+// The rotation part of the matrix turned by the angle about the vertical axis through
+// its position; the position is kept.
+void TurnAboutVertical(const float from[4][4], float angle, float to[4][4])
+{
+    const float c = std::cos(angle), s = std::sin(angle);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            to[row][column] = from[row][column];
+    for (int column = 0; column < 3; ++column) {
+        to[0][column] = c * from[0][column] + s * from[2][column];
+        to[2][column] = -s * from[0][column] + c * from[2][column];
+    }
+}
+
+float UnitRand()
+{
+    return static_cast<float>(platform::CrtRand()) / static_cast<float>(platform::kCrtRandMax);
+}
+
+void IdentityAt(float x, float y, float z, float matrix[4][4])
+{
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            matrix[row][column] = row == column ? 1.0f : 0.0f;
+    matrix[0][3] = x;
+    matrix[1][3] = y;
+    matrix[2][3] = z;
+}
+
+// A tree differs from its kind by a little in width and height and stands at any
+// heading.
+void VaryTree(float matrix[4][4])
+{
+    const float width = 1.0f + kTreeWidthVariation * (0.5f - UnitRand());
+    const float height = 1.0f + kTreeHeightVariation * (0.5f - UnitRand());
+    const float heading = UnitRand() * kPi;
+    float scaled[4][4];
+    IdentityAt(matrix[0][3], matrix[1][3], matrix[2][3], scaled);
+    scaled[0][0] = width;
+    scaled[1][1] = height;
+    scaled[2][2] = width;
+    TurnAboutVertical(scaled, heading, matrix);
+}
+
+void LeaveDeleteMode()
+{
+    DeleteButton()->SetState(0);
+    s_panel.mode = OBJECT_MODE_IDLE;
+    s_panel.deleteFlag = 0;
+    ShowHelp(kHelpIdle);
+}
+
+void LeaveDeleteModeIfOn()
+{
+    if (s_panel.deleteFlag)
+        LeaveDeleteMode();
+}
+
+// Ends a gesture as releasing the button does: a turn lowers the camera lock it raised.
+void FinishGesture()
+{
+    const int mode = s_panel.mode;
+    if (mode == OBJECT_MODE_TURNING)
+        EditorHost().LockCamera(0);
+    if (mode == OBJECT_MODE_TURNING || mode == OBJECT_MODE_MOVING || mode == OBJECT_MODE_PLACED)
+        s_panel.mode = OBJECT_MODE_IDLE;
+}
+
+void ToggleDeleteMode()
+{
+    FinishGesture();
+    if (s_panel.deleteFlag) {
+        LeaveDeleteMode();
+        return;
+    }
+    DeleteButton()->SetState(1);
+    s_panel.mode = OBJECT_MODE_DELETE;
+    s_panel.deleteFlag = 1;
+    ShowHelp(kHelpDelete);
+}
+
+// Escape, deactivation and quit.
+void Deactivate()
+{
+    FinishGesture();
+    LeaveDeleteModeIfOn();
+    s_panel.model = nullptr;
+    s_panel.mode = OBJECT_MODE_INACTIVE;
+}
+
+void ClearAll()
+{
+    FinishGesture();
+    LeaveDeleteModeIfOn();
+    if (EditorHost().ShowModal(s_panel.clearDialog)) {
+        s_panel.mode = OBJECT_MODE_CLEAR_ALL;
+        ShowHelp(kHelpClearAll);
+    } else {
+        s_panel.mode = OBJECT_MODE_IDLE;
+        ShowHelp(kHelpIdle);
+    }
+}
+
+void DeleteAt(int x, int y)
+{
+    CSceneModel *model = PickAt(x, y);
+    if (model && IsUserPlaced(model))
+        Scene()->RemoveModel(model, 1);
+}
+
+void StartMove(CSceneModel *model, int x, int y)
+{
+    float ground[3];
+    if (!IsUserPlaced(model) || !ScreenToTerrain(x, y, ground)) {
+        s_panel.model = nullptr;
+        return;
+    }
+    s_panel.model = model;
+    model->GetMatrix(s_panel.saved);
+    s_panel.offsetX = s_panel.saved[0][3] - ground[0];
+    s_panel.offsetZ = s_panel.saved[2][3] - ground[2];
+    s_panel.mode = OBJECT_MODE_MOVING;
+    ShowHelp(kHelpMove);
+}
+
+void StartTurn(int x, int y)
+{
+    CSceneModel *model = PickAt(x, y);
+    if (!model || !IsUserPlaced(model))
+        return;
+    s_panel.model = model;
+    model->GetMatrix(s_panel.saved);
+    s_panel.turnStartY = y;
+    s_panel.mode = OBJECT_MODE_TURNING;
+    EditorHost().LockCamera(1);
+    ShowHelp(kHelpTurn);
+}
+
+void Place(int x, int y)
+{
+    const int selected = s_panel.category ? s_panel.category->GetSelected() : -1;
+    const t_object_category *category = FindObjectCategory(s_panel.categoryId);
+    const std::string file = category ? ObjectItemFile(*category, selected) : std::string();
+    if (file.empty()) {
+        ShowHelp(kErrorNoSelection);
+        return;
+    }
+    float ground[3];
+    if (!ScreenToTerrain(x, y, ground))
+        return;
+    CScene *scene = Scene();
+    CSceneModel *model = scene->AddModel(file.c_str(), 1, 1, 0);
+    if (!model) {
+        char message[300];
+        std::snprintf(message, sizeof message, "Cannot load model \"%s\"", file.c_str());
+        ShowHelp(message);
+        return;
+    }
+    model->SetFlags(category->trees ? kTreeFlags : kModelFlagUserPlaced);
+    float matrix[4][4];
+    IdentityAt(ground[0], scene->GetTerrainHeight(ground[0], ground[2]), ground[2], matrix);
+    if (category->trees)
+        VaryTree(matrix);
+    // Through the scene, so that the split tree files the model at its place.
+    model->SetMatrix(matrix, 1);
+    s_panel.mode = OBJECT_MODE_PLACED;
+    ShowHelp(kHelpMove);
+}
+
+void ButtonDown(const t_input_event &event)
+{
+    IEditorHost &host = EditorHost();
+    if (host.IsPointerOverToolbar() || host.IsCtrlDown())
+        return;
+    int x, y;
+    host.GetPointer(&x, &y);
+    if (s_panel.mode == OBJECT_MODE_DELETE) {
+        if (event.button & kLeftButton)
+            DeleteAt(x, y);
+        else if (event.button & kRightButton)
+            LeaveDeleteMode();
+        return;
+    }
+    if (s_panel.mode != OBJECT_MODE_IDLE)
+        return;
+    if (event.button & kLeftButton) {
+        if (CSceneModel *model = PickAt(x, y))
+            StartMove(model, x, y);
+        else
+            Place(x, y);
+    } else if (event.button & kRightButton) {
+        StartTurn(x, y);
+    }
+}
+
+void MouseMove()
+{
+    int x, y;
+    EditorHost().GetPointer(&x, &y);
+    float matrix[4][4];
+    if (s_panel.mode == OBJECT_MODE_TURNING) {
+        TurnAboutVertical(s_panel.saved, kTurnPerPixel * static_cast<float>(s_panel.turnStartY - y), matrix);
+    } else if (s_panel.mode == OBJECT_MODE_MOVING) {
+        float ground[3];
+        if (!ScreenToTerrain(x, y, ground))
+            return;
+        s_panel.model->GetMatrix(matrix);
+        matrix[0][3] = ground[0] + s_panel.offsetX;
+        matrix[2][3] = ground[2] + s_panel.offsetZ;
+        matrix[1][3] = Scene()->GetTerrainHeight(matrix[0][3], matrix[2][3]);
+    } else {
+        return;
+    }
+    s_panel.model->SetMatrix(matrix, 1);
+}
+
+CUIComboButton *BuildCategory(CUIToolbar *toolbar, const t_object_category &category)
+{
+    auto *combo = new CUIComboButton(5, toolbar, Texture(category.icon));
+    combo->SetText(category.title);
+    combo->SetId(category.comboId);
+    combo->SetSize(kButtonSize, kButtonSize);
+    combo->SetListSize(category.listWidth, category.listHeight);
+    for (int i = 0; i < category.itemCount; ++i)
+        combo->AddItem(category.firstItem + i, Texture(category.icon + i), nullptr);
+    combo->SelectItem(category.firstItem);
+    combo->SetHighlightAll(Texture(kFrameTexture));
+    toolbar->AddWidget(combo);
+    return combo;
+}
+
+}  // namespace
+
+CUIToolbar *CreateObjectEditor()
+{
+    auto *toolbar = new CUIToolbar(5, 0, GetEditorToolbar(), "Object editor");
+    toolbar->SetId(kPanelId);
+    toolbar->SetRect(0.0f, 0.0f, 210.0f, 104.0f);
+    toolbar->SetButtonSize(kButtonSize, kButtonSize);
+    toolbar->SetTitle("Object editor");
+    for (int i = 0; i < kObjectCategoryCount; ++i)
+        BuildCategory(toolbar, kObjectCategories[i]);
+    toolbar->AddToggle(kDeleteButton, Texture(31), Texture(32), Texture(kFrameTexture), 0, "Delete");
+    toolbar->AddButton(kClearAllButton, Texture(33), Texture(kFrameTexture), "Delete all items ?");
+    toolbar->SetActive(0);
+    s_panel = t_object_panel();
+    s_panel.toolbar = toolbar;
+    s_panel.clearDialog = new CTextMenu(ObjectEditorResetAnswer);
+    s_panel.clearDialog->SetItems("Reset objects ?", "Yes", "No", nullptr);
+    return toolbar;
+}
+
+void DestroyObjectEditor()
+{
+    delete s_panel.clearDialog;
+    s_panel = t_object_panel();
+}
+
+void ObjectEditorUICallback(t_event_notify *notify)
+{
+    switch (notify->code) {
+    case EDITOR_NOTIFY_ACTIVATE:
+        s_panel.mode = OBJECT_MODE_IDLE;
+        ShowHelp(kHelpIdle);
+        s_panel.category = nullptr;
+        s_panel.categoryId = -1;
+        return;
+    case EDITOR_NOTIFY_DEACTIVATE:
+    case NOTIFY_CLOSE:
+        Deactivate();
+        ShowHelp("");
+        return;
+    case NOTIFY_CLICK:
+        break;
+    default:
+        return;
+    }
+    if (FindObjectCategory(notify->id)) {
+        LeaveDeleteModeIfOn();
+        s_panel.category = static_cast<CUIComboButton *>(s_panel.toolbar->FindChild(notify->id));
+        s_panel.categoryId = notify->id;
+    } else if (notify->id == kDeleteButton) {
+        ToggleDeleteMode();
+    } else if (notify->id == kClearAllButton) {
+        ClearAll();
+    }
+}
+
+void ObjectEditorInputEvent(const t_input_event *event)
+{
+    switch (event->type & 0xFFFF) {
+    case INPUT_BUTTONDOWN:
+        ButtonDown(*event);
+        break;
+    case INPUT_MOUSEMOVE:
+        MouseMove();
+        break;
+    case INPUT_BUTTONUP:
+        FinishGesture();
+        break;
+    case INPUT_KEYUP:
+        if (event->scan == kScanDelete)
+            ToggleDeleteMode();
+        break;
+    case INPUT_KEYDOWN:
+        if (event->scan == kScanEscape && s_panel.mode != OBJECT_MODE_INACTIVE)
+            Deactivate();
+        break;
+    default:
+        break;
+    }
+}
+
+int ObjectEditorResetAnswer(int answer)
+{
+    if (answer == 0) {
+        CScene *scene = Scene();
+        scene->BeginChange();
+        // Collected first: removing a model changes the list being walked.
+        std::vector<CSceneModel *> placed;
+        for (t_list_node<CSceneModel *> *node = FirstNode(scene->GetSceneryModels()); node; node = node->next)
+            if (IsUserPlaced(node->item))
+                placed.push_back(node->item);
+        for (CSceneModel *model : placed)
+            scene->RemoveModel(model, 1);
+        scene->EndChange();
+    }
+    EditorHost().ShowModal(nullptr);
+    s_panel.mode = OBJECT_MODE_IDLE;
+    ShowHelp(kHelpIdle);
+    return 0;
+}
+
+int GetObjectEditorMode()
+{
+    return s_panel.mode;
+}
