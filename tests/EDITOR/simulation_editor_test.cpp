@@ -1,0 +1,193 @@
+// The simulation panel: what activation and leaving tell the application and the game
+// module, what a click or a button does to a train, and the points it switches.
+
+#include "railway_panel_fixture.h"
+
+#include "GAME/game_events.h"
+#include "SCENE/RAILWAYGRAPH/graph_result.h"
+#include "SCENE/scene.h"
+
+#include <string>
+
+namespace {
+
+const char *const kHelpStopped = "By left clicking on a stationary train you make it move forward, right click to "
+                                 "move it backwards. Left click on a moving train to stop it.";
+const char *const kHelpRunning = "Left click on a moving train to stop it, right click to change its direction";
+
+class SimulationPanelTest : public RailwayPanelTest {
+protected:
+    void SetUp() override
+    {
+        RailwayPanelTest::SetUp();
+        m_train = TrainAt(0);
+        ASSERT_TRUE(m_train);
+    }
+    void Activate()
+    {
+        ASSERT_TRUE(Press(6));
+        ASSERT_EQ(GetSimulationMode(), SIMULATION_MODE_RUNNING);
+    }
+    // The point of the loop: piece 1 at the origin, its straight way along +x.
+    CBaseTrack *Point()
+    {
+        for (t_list_node<CBaseTrack *> *node = FirstNode(Graph()->GetTracks()); node; node = node->next)
+            if (node->item->IsPoint())
+                return node->item;
+        return nullptr;
+    }
+    void SetTrain(int running, float speed, int state)
+    {
+        m_train->SetRunning(running);
+        m_train->SetSpeed(speed);
+        m_train->SetState(state);
+    }
+
+    CTrain *m_train = nullptr;
+};
+
+TEST_F(SimulationPanelTest, ActivationRunsTheRailwayAndLeavingStopsEveryTrain)
+{
+    SetTrain(1, 2.0f, TRAIN_REVERSING);
+    m_train->SetBehaviour(0);
+    const int restarts = m_host.simulationRestarts;
+    Activate();
+    EXPECT_EQ(m_host.simulationRestarts, restarts + 1);
+    EXPECT_EQ(m_app.Modules().IsSimulationRunning(), 1);
+    EXPECT_EQ(m_module->codes, std::vector<int32_t>({9}));
+    EXPECT_EQ(m_train->IsRunning(), 0);
+    EXPECT_EQ(m_train->GetState(), 0);
+    EXPECT_EQ(m_train->GetBehaviour(), 6);
+    EXPECT_EQ(Message(), kHelpStopped);
+
+    SetTrain(1, 2.0f, TRAIN_RUNNING);
+    m_train->SetAcceleration(0.5f);
+    EXPECT_TRUE(Command(NOTIFY_CLOSE, 6));
+    EXPECT_EQ(GetSimulationMode(), SIMULATION_MODE_INACTIVE);
+    EXPECT_EQ(m_app.Modules().IsSimulationRunning(), 0);
+    EXPECT_EQ(m_module->codes, std::vector<int32_t>({9, 10}));
+    EXPECT_EQ(m_train->IsRunning(), 0);
+    EXPECT_EQ(m_train->GetSpeed(), 0.0f);
+    EXPECT_EQ(m_train->GetAcceleration(), 0.0f);
+    EXPECT_EQ(Message(), "");
+
+    // Escape leaves the same way; the toolbar's quit that follows stops again.
+    Activate();
+    SetTrain(1, 2.0f, TRAIN_RUNNING);
+    Input(INPUT_KEYDOWN, 1);
+    EXPECT_EQ(GetSimulationMode(), SIMULATION_MODE_INACTIVE);
+    EXPECT_EQ(m_app.Modules().IsSimulationRunning(), 0);
+    EXPECT_EQ(m_module->codes.back(), 10);
+    EXPECT_EQ(m_train->IsRunning(), 0);
+    EXPECT_EQ(m_train->GetSpeed(), 0.0f);
+}
+
+TEST_F(SimulationPanelTest, AButtonOrAClickSetsTheRunFlagSpeedAndStateWord)
+{
+    struct t_case {
+        const char *name;
+        int button;  // 1 left, 2 right on the train; 130 or 131 the panel's buttons
+        int running;
+        int state;
+        int expectRunning;
+        float expectSpeed;
+        int expectState;
+    } cases[] = {
+        {"left on a running train stops it", 1, 1, 0, 1, 2.0f, 1},
+        {"left again cancels the stop", 1, 1, 1, 1, 2.0f, 0},
+        {"left on a reversing train stops it", 1, 1, 3, 1, 2.0f, 1},
+        {"left on a stopped train starts it forward", 1, 0, 1, 1, 2.0f, 0},
+        {"right on a running train reverses it", 2, 1, 0, 1, 2.0f, 3},
+        {"right on a stopped train starts it backwards", 2, 0, 4, 1, -0.36f, 0},
+        {"start all on a stopped train", 130, 0, 1, 1, 2.0f, 0},
+        {"start all on a running train", 130, 1, 3, 1, 2.0f, 0},
+        {"stop all on a running train", 131, 1, 3, 0, 0.0f, 0},
+        {"stop all on a waiting train", 131, 0, 4, 0, 0.0f, 0},
+    };
+    Activate();
+    for (const t_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetTrain(c.running, 2.0f, c.state);
+        m_train->SetAcceleration(0.5f);
+        m_module->codes.clear();
+        if (c.button > 2) {
+            EXPECT_FALSE(Press(c.button));
+            EXPECT_EQ(m_module->codes, std::vector<int32_t>({c.button == 130 ? 9 : 10}));
+            EXPECT_EQ(Message(), c.button == 130 ? kHelpRunning : kHelpStopped);
+        } else {
+            PointAtVehicle(m_train);
+            Click(c.button);
+            EXPECT_TRUE(m_module->codes.empty());
+        }
+        EXPECT_EQ(m_train->IsRunning(), c.expectRunning);
+        EXPECT_FLOAT_EQ(m_train->GetSpeed(), c.expectSpeed);
+        EXPECT_EQ(m_train->GetState(), c.expectState);
+    }
+
+    // Nothing reacts over the toolbar, with Ctrl, or once the panel is left.
+    SetTrain(0, 0.0f, 0);
+    PointAtVehicle(m_train);
+    m_host.overToolbar = true;
+    Click();
+    m_host.overToolbar = false;
+    m_host.ctrlDown = true;
+    Click();
+    m_host.ctrlDown = false;
+    EXPECT_TRUE(Command(NOTIFY_CLOSE, 6));
+    t_input_event press = {};
+    press.type = INPUT_BUTTONDOWN;
+    press.button = 1;
+    SimulationInputEvent(&press);
+    EXPECT_EQ(m_train->IsRunning(), 0);
+}
+
+TEST_F(SimulationPanelTest, AStoppedWaitingTrainStaysUntilClicked)
+{
+    struct t_case {
+        const char *name;
+        bool leaveAndComeBack;  // else "Stop all trains"
+    } cases[] = {{"stop all", false}, {"leave and activate again", true}};
+    for (const t_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Activate();
+        SetTrain(0, 0.0f, TRAIN_WAITING);
+        if (c.leaveAndComeBack) {
+            EXPECT_TRUE(Command(NOTIFY_CLOSE, 6));
+            SetTrain(0, 0.0f, TRAIN_WAITING);
+            Activate();
+        } else {
+            EXPECT_FALSE(Press(131));
+        }
+        const t_position before = Front(m_train);
+        for (int i = 1; i <= 20; ++i)
+            m_host.scene->SimulateStep(0.1f * i, 0.1f);
+        EXPECT_EQ(m_train->IsRunning(), 0);
+        ExpectSamePosition(Front(m_train), before);
+    }
+}
+
+TEST_F(SimulationPanelTest, AFreePointSwitchesAndAnOccupiedOneDoesNot)
+{
+    CBaseTrack *point = Point();
+    ASSERT_TRUE(point);
+    Activate();
+    const int route = point->GetRoute();
+    PointAt(40.0f, 0.0f);
+    Click();
+    EXPECT_NE(point->GetRoute(), route);
+    Click();
+    EXPECT_EQ(point->GetRoute(), route);
+
+    // The train's front on the point, the rest of it behind on the loop.
+    m_train->ResetPlacement();
+    t_graph_result result;
+    ASSERT_EQ(Graph()->PlaceTrain(m_train, point, 10.0f, 1, &result), 1);
+    ASSERT_TRUE(point->IsSectionOccupied());
+    const size_t messages = m_host.messages.size();
+    PointAt(70.0f, 0.0f);
+    Click();
+    EXPECT_EQ(point->GetRoute(), route);
+    EXPECT_EQ(m_host.messages.size(), messages);
+}
+
+}  // namespace
