@@ -3,10 +3,7 @@
 #include "COMMON/reporters.h"
 #include "SETUP/setup_debug_output.h"
 #include "setup_fixture.h"
-
-#include <sys/wait.h>
-
-#include <cstdio>
+#include "support/run_program.h"
 
 namespace {
 
@@ -62,17 +59,9 @@ TEST_F(SetupProgramDeathTest, GraphicsOlderThanDirectX8EndWith255BeforeTheDialog
 // The game stops its start-up on 255, so a desktop without a display stops it too.
 TEST(SetupProgramWithoutDisplay, SaysSoAndEndsWith255)
 {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" JQXSETUP "' 2>&1";
-    FILE *program = popen(command.c_str(), "r");
-    ASSERT_NE(program, nullptr);
-    std::string output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, program))
-        output += buffer;
-    const int status = pclose(program);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 255);
-    EXPECT_EQ(output, "jqxsetup: cannot open display\n");
+    const t_program_run run = RunProgram("env -u DISPLAY -u WAYLAND_DISPLAY '" JQXSETUP "' 2>&1");
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.output, "jqxsetup: cannot open display\n");
 }
 
 // The engine's lines reach standard error through a 512-byte buffer: cut, with their

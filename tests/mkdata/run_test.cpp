@@ -138,9 +138,9 @@ TEST(MkdataRun, BadInputStopsWithItsMessageAndNoStamp)
         std::string program = folder.MakeFolder("program");
         ASSERT_EQ(RunMkdata(MKDATA_SOURCE, program).status, 0);
         std::string source = bad.spoil(folder);
-        t_mkdata_run run = RunMkdata(source, program, bad.environment(folder));
+        t_program_run run = RunMkdata(source, program, bad.environment(folder));
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.errors.find(std::string("mkdata: ") + bad.message), std::string::npos) << run.errors;
+        EXPECT_NE(run.output.find(std::string("mkdata: ") + bad.message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(folder.PathOf("program/mkdata.stamp")));
         EXPECT_TRUE(fs::exists(folder.PathOf("program/DATA/TRACKINFO/track_catalog.txt")));
     }
@@ -150,9 +150,9 @@ TEST(MkdataRun, AnUnwritableProgramFolderStopsTheRun)
 {
     TempFolder folder;
     folder.Write("program", "a file where the program folder should be");
-    t_mkdata_run run = RunMkdata(MKDATA_SOURCE, folder.PathOf("program"));
+    t_program_run run = RunMkdata(MKDATA_SOURCE, folder.PathOf("program"));
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("mkdata: cannot"), std::string::npos) << run.errors;
+    EXPECT_NE(run.output.find("mkdata: cannot"), std::string::npos) << run.output;
 }
 
 }  // namespace
