@@ -6,7 +6,6 @@
 #include "EDITOR/track_editor_local.h"
 
 #include "COMMON/reporters.h"
-#include "DEVICE/rend_device.h"
 #include "INPUT/input_event.h"
 #include "OS/app_services.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
@@ -46,7 +45,6 @@ constexpr int kRightButton = 2;
 constexpr float kRayLength = 99999.0f;
 constexpr float kShortestVector = 0.00001f;
 constexpr float kLargestCosine = 0.9999f;
-constexpr uint32_t kRefusedBoxColour = 0xFFFF0000;
 
 enum { SHAPE_NONE, SHAPE_BRIDGE, SHAPE_TUNNEL, SHAPE_EXPANDABLE };
 
@@ -388,15 +386,4 @@ void FinishTrackGesture()
     panel.mode = TRACK_MODE_IDLE;
     panel.piece = nullptr;
     TrackScene()->BuildTrackGeometry(0);
-}
-
-void TrackOverlayCallback(void *)
-{
-    CBaseTrack *piece = Panel().piece;
-    CRendDevice *device = g_RendDevice;
-    if (!piece || !device)
-        return;
-    t_graph_result result;
-    if (!TrackGraph()->CanMoveTrack(piece, TrackScene(), &result))
-        CScene::DrawBox(device, kRefusedBoxColour, piece->GetCollisionBox());
 }
