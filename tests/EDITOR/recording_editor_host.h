@@ -17,8 +17,9 @@ struct t_test_restart {};
 // The editor's host as the tests drive it, also the widgets' application services: it
 // answers questions and the choosers from a script and application textures from a
 // table, records messages, status lines, modal dialogs, active toolbars, restarts and
-// quits, counts the camera and UI locks, keeps frame callbacks, and holds the current scene (deleting the one a load replaces). Its
-// camera looks straight down onto the pointer's ground point.
+// quits, counts the camera and UI locks, keeps frame callbacks, and holds the current
+// scene (deleting the one a load replaces). Its camera looks straight down onto the
+// pointer's ground point.
 class CRecordingEditorHost : public IEditorHost, public CSilentRailwayApplication {
 public:
     ~CRecordingEditorHost() override { delete scene; }
