@@ -7,6 +7,7 @@
 #include "EDITOR/editor_panels.h"
 #include "EDITOR/editor_shell.h"
 #include "EDITOR/object_catalog.h"
+#include "EDITOR/object_placement.h"
 
 #include "COMMON/reporters.h"
 #include "INPUT/input_event.h"
@@ -18,9 +19,7 @@
 #include "UI/ui_combo_button.h"
 #include "UI/ui_toggle_button.h"
 #include "UI/ui_toolbar.h"
-#include "platform/win/crt_rand.h"
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -45,12 +44,8 @@ constexpr int kRightButton = 2;
 constexpr int kScanEscape = 1;
 constexpr int kScanDelete = 83;
 constexpr float kRayLength = 99999.0f;
-constexpr float kPi = 3.14159265358979f;
 // Radians of turn per virtual pixel of vertical mouse motion.
 constexpr float kTurnPerPixel = 0.01f;
-// How much a tree's size may vary about 1: across (x and z) and upwards.
-constexpr float kTreeWidthVariation = 0.2f;
-constexpr float kTreeHeightVariation = 0.5f;
 // Trees are hideable foliage, picked by their first face.
 constexpr uint32_t kTreeFlags = kModelFlagUserPlaced | kModelFlagFirstFaceTest;
 
@@ -109,50 +104,6 @@ CSceneModel *PickAt(int x, int y)
 bool IsUserPlaced(const CSceneModel *model)
 {
     return (model->GetFlags() & kModelFlagUserPlaced) != 0;
-}
-
-// The rotation part of the matrix turned by the angle about the vertical axis through
-// its position; the position is kept.
-void TurnAboutVertical(const float from[4][4], float angle, float to[4][4])
-{
-    const float c = std::cos(angle), s = std::sin(angle);
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
-            to[row][column] = from[row][column];
-    for (int column = 0; column < 3; ++column) {
-        to[0][column] = c * from[0][column] + s * from[2][column];
-        to[2][column] = -s * from[0][column] + c * from[2][column];
-    }
-}
-
-float UnitRand()
-{
-    return static_cast<float>(platform::CrtRand()) / static_cast<float>(platform::kCrtRandMax);
-}
-
-void IdentityAt(float x, float y, float z, float matrix[4][4])
-{
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
-            matrix[row][column] = row == column ? 1.0f : 0.0f;
-    matrix[0][3] = x;
-    matrix[1][3] = y;
-    matrix[2][3] = z;
-}
-
-// A tree differs from its kind by a little in width and height and stands at any
-// heading.
-void VaryTree(float matrix[4][4])
-{
-    const float width = 1.0f + kTreeWidthVariation * (0.5f - UnitRand());
-    const float height = 1.0f + kTreeHeightVariation * (0.5f - UnitRand());
-    const float heading = UnitRand() * kPi;
-    float scaled[4][4];
-    IdentityAt(matrix[0][3], matrix[1][3], matrix[2][3], scaled);
-    scaled[0][0] = width;
-    scaled[1][1] = height;
-    scaled[2][2] = width;
-    TurnAboutVertical(scaled, heading, matrix);
 }
 
 void LeaveDeleteMode()
