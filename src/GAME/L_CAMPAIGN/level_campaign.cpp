@@ -90,7 +90,8 @@ int CLevelCampaign::OnEvent(t_game_event *event)
         KeyEvent(static_cast<t_input_event *>(event->data));
         break;
     case GAMEEVENT_ACTIVATE:
-        Activate(event->time);
+        // Activation comes without a time; flights and the clock start from the game's.
+        Activate(g_App->GameTime());
         break;
     case GAMEEVENT_PAUSE:
         StopSimulation();
