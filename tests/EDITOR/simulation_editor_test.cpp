@@ -190,4 +190,46 @@ TEST_F(SimulationPanelTest, AFreePointSwitchesAndAnOccupiedOneDoesNot)
     EXPECT_EQ(m_host.messages.size(), messages);
 }
 
+TEST_F(SimulationPanelTest, ASemaphoreTogglesEvenUnderATrain)
+{
+    // A semaphore along +x from (-400, 200), two straight pieces after it, and a
+    // locomotive whose rear stands 10 units onto the semaphore's far end.
+    const float matrix[4][4] = {{1, 0, 0, -400}, {0, 1, 0, 10}, {0, 0, 1, 200}, {0, 0, 0, 1}};
+    CBaseTrack *semaphore = Graph()->CreateTrackAt("semaphore_100", matrix, -1, 1);
+    ASSERT_TRUE(semaphore);
+    ASSERT_TRUE(semaphore->IsSemaphore());
+    CBaseTrack *last = semaphore;
+    for (int i = 0; i < 2; ++i) {
+        const float *end = last->GetEnd(1)->position;
+        const float next[4][4] = {{1, 0, 0, end[0]}, {0, 1, 0, end[1]}, {0, 0, 1, end[2]}, {0, 0, 0, 1}};
+        last = Graph()->CreateTrackAt("6101", next, -1, 1);
+        ASSERT_TRUE(last);
+    }
+    t_graph_result result;
+    CTrain *standing = Graph()->CreateTrainAt("53_1", -1, semaphore->GetLinkedTrack(1), &result);
+    ASSERT_TRUE(standing) << result.code;
+    standing->ResetPlacement();
+    const float semaphoreEnd = semaphore->GetEnd(1)->position[0];
+    const float front = semaphoreEnd - 10.0f + standing->GetLength();
+    CBaseTrack *frontPiece = semaphore->GetLinkedTrack(1);
+    float distance = front - semaphoreEnd;
+    if (distance > frontPiece->GetEnd(1)->position[0] - semaphoreEnd) {
+        distance -= frontPiece->GetEnd(1)->position[0] - semaphoreEnd;
+        frontPiece = last;
+    }
+    ASSERT_EQ(Graph()->PlaceTrain(standing, frontPiece, distance, 1, &result), 1) << result.code;
+    ASSERT_TRUE(semaphore->IsSectionOccupied());
+
+    Activate();
+    const int off = semaphore->IsSignalOff();
+    PointAt(-390.0f, 200.0f);
+    Frame();
+    ASSERT_FALSE(m_host.scene->PickTrainAt(static_cast<float>(m_host.pointerX), static_cast<float>(m_host.pointerY)));
+    Click();
+    EXPECT_NE(semaphore->IsSignalOff(), off);
+    Click();
+    EXPECT_EQ(semaphore->IsSignalOff(), off);
+    EXPECT_EQ(standing->IsRunning(), 0);
+}
+
 }  // namespace
