@@ -230,8 +230,10 @@ protected:
     {
         RestartPlayTest::SetUp();
         std::vector<CBaseTrack *> line = LayLine(30);
-        TrainToSave(kBehind, line[3], 40.0f);
+        // The train ahead comes first in the railway's list, so a restore puts it back
+        // before the train that has run up onto its place is moved away.
         TrainToSave(kAhead, line[8], 40.0f);
+        TrainToSave(kBehind, line[3], 40.0f);
         SaveLevel({});
         Play();
         StartGame();
