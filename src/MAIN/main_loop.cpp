@@ -199,7 +199,10 @@ void CMainLoop::UpdateFrame(float time)
         return;
     CModuleHost &modules = m_app.Modules();
     IAppScene *scene = modules.GetScene();
-    if (scene && modules.IsSimulationRunning()) {
+    // A simulation switched on within this step has had no time to run: a step of no
+    // length would halt every train.
+    const bool timeToRun = time == 0.0f || time > m_lastSimulationTime;
+    if (scene && modules.IsSimulationRunning() && timeToRun) {
         m_lastStepLength = time - m_lastSimulationTime;
         if (time == 0.0f)
             scene->SimulateStep(0.0f, 0.0f);

@@ -65,6 +65,10 @@ TEST_F(MainLoop, ResumedSimulationStepsOnlyTheTimeSince)
     EXPECT_EQ(m_scene.steps.size(), before);
     m_raw = 31.0;
     m_app.Modules().SetSimulationRunning(1);
+    // Switched on within a step, as a menu answered by a click does: no step of no
+    // length, which would halt every train.
+    m_app.Loop().MainLoopStep();
+    EXPECT_EQ(m_scene.steps.size(), before);
     m_raw = 31.02;
     m_app.Loop().MainLoopStep();
     ASSERT_EQ(m_scene.steps.size(), before + 1);

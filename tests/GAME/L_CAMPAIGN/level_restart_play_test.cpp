@@ -281,7 +281,7 @@ TEST_F(QuickSavesPlayTest, LoadingTheSecondSaveBringsItsTrainsBackWhereAnotherTr
 // the simulation is switched on during an input step: that step halts every running
 // train, so a load or "Continue with game" chosen with the mouse stops the trains dead
 // (they start again from rest), while the same answer given outside the loop keeps them.
-TEST_F(QuickSavesPlayTest, DISABLED_ALoadChosenWithTheMouseKeepsTheSavedSpeed)
+TEST_F(QuickSavesPlayTest, ALoadChosenWithTheMouseKeepsTheSavedSpeed)
 {
     ClickTrain(kAhead);
     RunFor(2.0);
