@@ -47,7 +47,7 @@ private:
     bool m_renderInfo = false;
     bool m_hotkeyHelp = false;
     bool m_particles[2] = {true, true};
-    bool m_autoTexGen = false;
+    bool m_autoTexGen = true;
     bool m_allLevels = false;
     bool m_uiDrawing = true;
     bool m_softCursorAllowed = true;

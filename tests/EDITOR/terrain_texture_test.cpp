@@ -132,6 +132,8 @@ TEST_F(TerrainTextureTest, BlurSoftensSkinZeroUnderTheBrush)
 
 TEST_F(TerrainTextureTest, HeightStrokesRepaintOnlyWithAutomaticTexturing)
 {
+    ASSERT_TRUE(m_app.Hotkeys().AutoTexGen());  // on at start
+    ToggleAutomaticTexturing();
     const std::vector<uint8_t> before[2] = {Skin(0), Skin(1)};
     g_TerrainPanel.strength = 20.0f;
     for (int tool : {5005, 5010, 5015, 5020, 5030}) {
@@ -238,7 +240,7 @@ TEST_F(TerrainTextureTest, WithoutTexturePaintingTheTextureToolsDoNothing)
 // the skins (AddressSanitizer watches).
 TEST_F(TerrainTextureTest, TextureStrokesAtTheBordersStayInsideTheSkins)
 {
-    ToggleAutomaticTexturing();
+    ASSERT_TRUE(m_app.Hotkeys().AutoTexGen());  // height strokes repaint too
     EXPECT_FALSE(Press(5135));
     const float edges[] = {-1280.0f, 0.0f, 1279.0f};
     for (int tool : {5005, 5035, 5040}) {
@@ -247,7 +249,6 @@ TEST_F(TerrainTextureTest, TextureStrokesAtTheBordersStayInsideTheSkins)
             for (float z : edges)
                 Stroke(x, z);
     }
-    ToggleAutomaticTexturing();
     EXPECT_EQ(m_host.cameraLock, 0);
     EXPECT_TRUE(m_host.statusMessages.empty() || m_host.statusMessages.back().rfind("Automatic", 0) == 0);
 }

@@ -79,8 +79,11 @@ TEST_F(Hotkeys, SwitchesAndScreenshots)
     EXPECT_FALSE(m_app.Hotkeys().Particles(1));
 
     Release(SCAN_X);  // without Ctrl: nothing
-    EXPECT_FALSE(m_app.Hotkeys().AutoTexGen());
+    EXPECT_TRUE(m_app.Hotkeys().AutoTexGen());  // on at start
     m_input.keys[SCAN_RCTRL] = 0x80;
+    Release(SCAN_X);
+    EXPECT_FALSE(m_app.Hotkeys().AutoTexGen());
+    EXPECT_EQ(Status(), "Automatic texture generation is OFF");
     Release(SCAN_X);
     EXPECT_TRUE(m_app.Hotkeys().AutoTexGen());
     EXPECT_EQ(Status(), "Automatic texture generation is ON");
