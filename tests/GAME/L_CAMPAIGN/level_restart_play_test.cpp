@@ -277,10 +277,8 @@ TEST_F(QuickSavesPlayTest, LoadingTheSecondSaveBringsItsTrainsBackWhereAnotherTr
     EXPECT_TRUE(m_parent->reports.empty());
 }
 
-// Disabled until the main loop leaves out the zero-length simulation step it runs when
-// the simulation is switched on during an input step: that step halts every running
-// train, so a load or "Continue with game" chosen with the mouse stops the trains dead
-// (they start again from rest), while the same answer given outside the loop keeps them.
+// A load chosen with the mouse switches the simulation on within an input step; the
+// trains keep their saved speed, not starting again from rest.
 TEST_F(QuickSavesPlayTest, ALoadChosenWithTheMouseKeepsTheSavedSpeed)
 {
     ClickTrain(kAhead);
