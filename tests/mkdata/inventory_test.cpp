@@ -176,10 +176,14 @@ TEST_F(Inventory, TheTreeHoldsExactlyTheListedFiles)
             EXPECT_TRUE(listed.insert(fs::canonical(host).string()).second) << "listed twice: " << entry.path;
         }
     }
+    // The sample scenes, built over this tree by their own tool, have their own tests.
+    const std::string scenes = fs::weakly_canonical("DATA/SCENES").string() + "/";
     std::set<std::string> made = {fs::canonical("users.ini").string()};
-    for (const fs::directory_entry &file : fs::recursive_directory_iterator("DATA"))
-        if (file.is_regular_file())
-            made.insert(fs::canonical(file.path()).string());
+    for (const fs::directory_entry &file : fs::recursive_directory_iterator("DATA")) {
+        const std::string path = fs::canonical(file.path()).string();
+        if (file.is_regular_file() && path.rfind(scenes, 0) != 0)
+            made.insert(path);
+    }
     EXPECT_EQ(made, listed);
 }
 
