@@ -4,6 +4,7 @@
 #include "EDITOR/campaign_editor.h"
 
 #include "EDITOR/editor_host.h"
+#include "EDITOR/editor_picking.h"
 #include "EDITOR/editor_shell.h"
 
 #include "COMMON/reporters.h"
@@ -33,8 +34,6 @@ constexpr int kScanEscape = 1;
 constexpr int kScanDelete = 83;
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
-// How far a pick ray reaches.
-constexpr float kRayLength = 99999.0f;
 
 // The game functions a click gives, numbered as the items of the operation list.
 enum {
@@ -118,13 +117,6 @@ void ShowHelp(const char *text)
 CScene *Scene()
 {
     return EditorHost().GetScene();
-}
-
-CRailwayGraph *Graph()
-{
-    CRailwayGraph *graph = Scene()->GetRailwayGraph();
-    ASSERT(graph);
-    return graph;
 }
 
 CUIToggleButton *DeleteButton()
@@ -215,12 +207,7 @@ CBaseTrack *PickAtPointer()
 {
     int x, y;
     EditorHost().GetPointer(&x, &y);
-    float origin[3], direction[3];
-    if (!g_AppServices->ScreenToRay(x, y, origin, direction))
-        return nullptr;
-    for (float &d : direction)
-        d *= kRayLength;
-    return Graph()->PickTrack(origin, direction);
+    return PickTrackUnder(x, y);
 }
 
 // Only the chosen function's argument leaves its "none" value.
@@ -232,7 +219,7 @@ void AssignFunction(CBaseTrack *piece)
     const int colour = function == FUNCTION_TELEPORT ? SelectedIndex(kColourList, kFirstColour) : -1;
     const int destination = function == FUNCTION_DESTINATION ? 1 : 0;
     const int obstacle = function == FUNCTION_OBSTACLE ? 1 : 0;
-    Graph()->SetTrackMarker(piece, lifetime, hidden, colour, destination, obstacle);
+    EditorGraph()->SetTrackMarker(piece, lifetime, hidden, colour, destination, obstacle);
 }
 
 void ClickAt(int button)
@@ -250,7 +237,7 @@ void ClickAt(int button)
         if (mode == CAMPAIGN_MODE_ASSIGNING)
             AssignFunction(piece);
         else
-            Graph()->DetachMarker(piece);
+            EditorGraph()->DetachMarker(piece);
         scene->BuildTrackGeometry(0);
     }
     scene->EndChange();
@@ -336,7 +323,7 @@ int CampaignEditorResetAnswer(int answer)
 {
     if (answer == 0) {
         CScene *scene = Scene();
-        CRailwayGraph *graph = Graph();
+        CRailwayGraph *graph = EditorGraph();
         scene->BeginChange();
         for (t_list_node<CBaseTrack *> *node = FirstNode(graph->GetTracks()); node; node = node->next)
             if (node->item->GetMarkerType() != kNoMarker)

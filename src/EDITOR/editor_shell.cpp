@@ -161,6 +161,8 @@ int QuitCommand()
     host.RestartMainLoop();
 }
 
+}  // namespace
+
 void RemoveUserModels(CScene *scene)
 {
     // Collected first: removing a model changes the list being walked.
@@ -171,8 +173,6 @@ void RemoveUserModels(CScene *scene)
     for (CSceneModel *model : placed)
         scene->RemoveModel(model, 1);
 }
-
-}  // namespace
 
 int BuildEditorUI()
 {

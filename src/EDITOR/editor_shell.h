@@ -2,6 +2,7 @@
 
 #include "EDITOR/editor_panels.h"
 
+class CScene;
 class CUIToolbar;
 struct t_event_notify;
 struct t_input_event;
@@ -34,6 +35,8 @@ int EditorShellCommand(t_event_notify *notify);
 // Hands one input event to the input handler of the state; the game items panel and
 // the root take none.
 void EditorInputRouter(t_input_event *event);
+// Removes the scenery models the user placed (kModelFlagUserPlaced) from the scene.
+void RemoveUserModels(CScene *scene);
 // The reset dialog's answer: 0 ("Yes") makes the terrain flat, clears the railway and
 // removes the models the user placed; every answer closes the dialog.
 int ResetSceneAnswer(int answer);

@@ -5,6 +5,7 @@
 
 #include "EDITOR/editor_host.h"
 #include "EDITOR/editor_panels.h"
+#include "EDITOR/editor_picking.h"
 #include "EDITOR/editor_shell.h"
 #include "EDITOR/object_catalog.h"
 #include "EDITOR/object_placement.h"
@@ -14,7 +15,6 @@
 #include "MAIN/text_menu.h"
 #include "OS/app_services.h"
 #include "SCENE/MODEL/scene_model.h"
-#include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/scene.h"
 #include "UI/ui_combo_button.h"
 #include "UI/ui_toggle_button.h"
@@ -22,7 +22,6 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -43,7 +42,6 @@ constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 constexpr int kScanEscape = 1;
 constexpr int kScanDelete = 83;
-constexpr float kRayLength = 99999.0f;
 // Radians of turn per virtual pixel of vertical mouse motion.
 constexpr float kTurnPerPixel = 0.01f;
 // Trees are hideable foliage, picked by their first face.
@@ -83,16 +81,6 @@ CUIToggleButton *DeleteButton()
     CUIBase *button = s_panel.toolbar->FindChild(kDeleteButton);
     ASSERT(button);
     return static_cast<CUIToggleButton *>(button);
-}
-
-bool ScreenToTerrain(int x, int y, float hit[3])
-{
-    float origin[3], direction[3];
-    if (!g_AppServices->ScreenToRay(x, y, origin, direction))
-        return false;
-    const float end[3] = {origin[0] + direction[0] * kRayLength, origin[1] + direction[1] * kRayLength,
-                          origin[2] + direction[2] * kRayLength};
-    return Scene()->HitTerrain(origin, end, hit) != 0;
 }
 
 CSceneModel *PickAt(int x, int y)
@@ -380,13 +368,7 @@ int ObjectEditorResetAnswer(int answer)
     if (answer == 0) {
         CScene *scene = Scene();
         scene->BeginChange();
-        // Collected first: removing a model changes the list being walked.
-        std::vector<CSceneModel *> placed;
-        for (t_list_node<CSceneModel *> *node = FirstNode(scene->GetSceneryModels()); node; node = node->next)
-            if (IsUserPlaced(node->item))
-                placed.push_back(node->item);
-        for (CSceneModel *model : placed)
-            scene->RemoveModel(model, 1);
+        RemoveUserModels(scene);
         scene->EndChange();
     }
     EditorHost().ShowModal(nullptr);

@@ -5,6 +5,7 @@
 
 #include "EDITOR/editor_host.h"
 #include "EDITOR/editor_panels.h"
+#include "EDITOR/editor_picking.h"
 #include "EDITOR/editor_shell.h"
 
 #include "COMMON/reporters.h"
@@ -35,7 +36,6 @@ constexpr int kStartAllButton = 130;
 constexpr int kStopAllButton = 131;
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
-constexpr float kRayLength = 99999.0f;
 // The track levels probed for a point or semaphore, ground level first.
 constexpr float kTrackLevels[2] = {10.0f, 305.0f};
 // The speed a stopped train sets off backwards with.
@@ -49,13 +49,6 @@ int s_mode = SIMULATION_MODE_INACTIVE;
 CScene *Scene()
 {
     return EditorHost().GetScene();
-}
-
-CRailwayGraph *Graph()
-{
-    CRailwayGraph *graph = Scene()->GetRailwayGraph();
-    ASSERT(graph);
-    return graph;
 }
 
 void ShowHelp(const char *text)
@@ -73,7 +66,7 @@ template <typename Change>
 void ChangeEveryTrain(Change change)
 {
     CScene *scene = Scene();
-    CRailwayGraph *graph = Graph();
+    CRailwayGraph *graph = EditorGraph();
     scene->BeginChange();
     for (t_list_node<CTrain *> *node = FirstNode(graph->GetTrains()); node; node = node->next)
         change(node->item);
@@ -143,13 +136,11 @@ void ClickTrain(CTrain *train, int button)
 
 CBaseTrack *PickSwitchable(int x, int y)
 {
-    float origin[3], direction[3];
-    if (!g_AppServices->ScreenToRay(x, y, origin, direction))
+    float origin[3], reach[3];
+    if (!EditorRay(x, y, origin, reach))
         return nullptr;
-    for (float &d : direction)
-        d *= kRayLength;
     for (float level : kTrackLevels)
-        if (CBaseTrack *piece = Graph()->PickTrackAt(origin, direction, level))
+        if (CBaseTrack *piece = EditorGraph()->PickTrackAt(origin, reach, level))
             return piece;
     return nullptr;
 }
@@ -159,10 +150,10 @@ void ClickTrack(CBaseTrack *piece)
 {
     if (piece->IsSectionOccupied() || !piece->IsPoint()) {
         if (piece->IsSemaphore())
-            Graph()->ToggleTrack(piece);
+            EditorGraph()->ToggleTrack(piece);
         return;
     }
-    if (!Graph()->CanSwitch(piece))
+    if (!EditorGraph()->CanSwitch(piece))
         ShowHelp(kErrorSwitch);
 }
 

@@ -5,6 +5,7 @@
 
 #include "EDITOR/editor_host.h"
 #include "EDITOR/editor_panels.h"
+#include "EDITOR/editor_picking.h"
 #include "EDITOR/editor_shell.h"
 #include "EDITOR/terrain_editor_local.h"
 #include "EDITOR/terrain_texture.h"
@@ -36,7 +37,6 @@ constexpr int kNewTerrainButton = 5200;
 constexpr int kScanSeatModels = 19;
 constexpr int kScanSynthesizeTexture = 20;
 constexpr int kNoCell = -999999;
-constexpr float kRayLength = 99999.0f;
 
 // The flat terrain of "Create new terrain": 257 x 257 vertices 40 apart at height 5,
 // with the configuration's terrain texture option.
@@ -310,14 +310,8 @@ int TerrainCellAt(int x, int y, int *column, int *row)
         CellOf(groundX, groundZ, column, row);
         return 1;
     }
-    float origin[3], direction[3], hit[3];
-    bool hits = g_AppServices->ScreenToRay(x, y, origin, direction) != 0;
-    if (hits) {
-        const float end[3] = {origin[0] + direction[0] * kRayLength, origin[1] + direction[1] * kRayLength,
-                              origin[2] + direction[2] * kRayLength};
-        hits = Terrain()->HitTest(origin, end, 0, hit) != 0;
-    }
-    if (!hits) {
+    float hit[3];
+    if (!ScreenToTerrain(x, y, hit)) {
         *column = *row = kNoCell;
         return 0;
     }

@@ -2,6 +2,7 @@
 // or turn itself, and its end, where a colliding piece is undone.
 
 #include "EDITOR/editor_host.h"
+#include "EDITOR/editor_picking.h"
 #include "EDITOR/track_catalog.h"
 #include "EDITOR/track_editor_local.h"
 
@@ -41,8 +42,6 @@ const char *const kErrorSelect = "Select railway to work with";
 
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
-// How far a pick ray and a ground ray reach.
-constexpr float kRayLength = 99999.0f;
 constexpr float kShortestVector = 0.00001f;
 constexpr float kLargestCosine = 0.9999f;
 
@@ -108,26 +107,6 @@ bool Occupied(CBaseTrack *piece)
 bool Ray(int x, int y, float origin[3], float direction[3])
 {
     return g_AppServices->ScreenToRay(x, y, origin, direction) != 0;
-}
-
-CBaseTrack *PickAt(int x, int y)
-{
-    float origin[3], direction[3];
-    if (!Ray(x, y, origin, direction))
-        return nullptr;
-    for (float &d : direction)
-        d *= kRayLength;
-    return TrackGraph()->PickTrack(origin, direction);
-}
-
-bool ScreenToTerrain(int x, int y, float hit[3])
-{
-    float origin[3], direction[3];
-    if (!Ray(x, y, origin, direction))
-        return false;
-    const float end[3] = {origin[0] + direction[0] * kRayLength, origin[1] + direction[1] * kRayLength,
-                          origin[2] + direction[2] * kRayLength};
-    return TrackScene()->HitTerrain(origin, end, hit) != 0;
 }
 
 // Where the ray through the point meets the level plane at the height, in front.
@@ -196,7 +175,7 @@ void FindPivot(const float grab[3])
 
 void DeleteAt(int x, int y)
 {
-    CBaseTrack *piece = PickAt(x, y);
+    CBaseTrack *piece = PickTrackUnder(x, y);
     if (!piece)
         return;
     t_graph_result result;
@@ -260,7 +239,7 @@ void PlaceNew(int x, int y)
 
 void PickUpToTurn(int x, int y)
 {
-    CBaseTrack *piece = PickAt(x, y);
+    CBaseTrack *piece = PickTrackUnder(x, y);
     if (!piece || Occupied(piece)) {
         ShowTrackHelp(kErrorSelect);
         return;
@@ -335,7 +314,7 @@ void TrackButtonDown(const t_input_event &event)
         return;
     }
     if (event.button & kLeftButton) {
-        if (CBaseTrack *piece = PickAt(x, y))
+        if (CBaseTrack *piece = PickTrackUnder(x, y))
             PickUpToMove(piece, x, y);
         else
             PlaceNew(x, y);

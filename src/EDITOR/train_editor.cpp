@@ -4,6 +4,7 @@
 #include "EDITOR/train_editor.h"
 
 #include "EDITOR/editor_host.h"
+#include "EDITOR/editor_picking.h"
 #include "EDITOR/editor_shell.h"
 
 #include "COMMON/reporters.h"
@@ -69,7 +70,6 @@ constexpr int kClearAllButton = 951;
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 constexpr int kScanDelete = 83;
-constexpr float kRayLength = 99999.0f;
 
 struct t_train_panel {
     CUIToolbar *toolbar = nullptr;
@@ -90,13 +90,6 @@ t_bitmap *Texture(int index)
 CScene *Scene()
 {
     return EditorHost().GetScene();
-}
-
-CRailwayGraph *Graph()
-{
-    CRailwayGraph *graph = Scene()->GetRailwayGraph();
-    ASSERT(graph);
-    return graph;
 }
 
 void ShowHelp(const char *text)
@@ -219,18 +212,13 @@ void Insert(int x, int y)
     }
     t_graph_result result;
     if (CTrain *train = Scene()->PickTrainAt(static_cast<float>(x), static_cast<float>(y))) {
-        if (!Graph()->AddVehicleByName(train, name, &result))
+        if (!EditorGraph()->AddVehicleByName(train, name, &result))
             ShowHelp(kErrorCouple);
     } else {
-        float origin[3], direction[3];
-        if (!g_AppServices->ScreenToRay(x, y, origin, direction))
-            return;
-        for (float &d : direction)
-            d *= kRayLength;
-        CBaseTrack *piece = Graph()->PickTrack(origin, direction);
+        CBaseTrack *piece = PickTrackUnder(x, y);
         if (!piece)
             return;
-        if (!Graph()->CreateTrainAt(name, -1, piece, &result))
+        if (!EditorGraph()->CreateTrainAt(name, -1, piece, &result))
             ShowHelp(kErrorInsert);
     }
     ZeroStep();
@@ -256,7 +244,7 @@ void Turn(int x, int y)
         return;
     }
     t_graph_result result;
-    if (!Graph()->TurnTrain(train, &result))
+    if (!EditorGraph()->TurnTrain(train, &result))
         ShowHelp(kErrorTurn);
     ZeroStep();
 }
@@ -267,7 +255,7 @@ void DeleteVehicleAt(int x, int y)
     if (!vehicle)
         return;
     t_graph_result result;
-    Graph()->RemoveVehicle(vehicle, &result);
+    EditorGraph()->RemoveVehicle(vehicle, &result);
     ZeroStep();
 }
 
@@ -310,7 +298,7 @@ void Drag()
     EditorHost().GetPointer(&x, &y);
     const float d = static_cast<float>(y - s_panel.lastY);
     t_graph_result result;
-    if (!Graph()->MoveTrainBy(s_panel.dragged, std::fabs(d), d >= 0.0f ? 1 : -1, &result))
+    if (!EditorGraph()->MoveTrainBy(s_panel.dragged, std::fabs(d), d >= 0.0f ? 1 : -1, &result))
         ShowHelp(kErrorMove);
     ZeroStep();
     s_panel.lastY = y;
@@ -401,7 +389,7 @@ void TrainEditorInputEvent(const t_input_event *event)
 int TrainEditorResetAnswer(int answer)
 {
     if (answer == 0) {
-        CRailwayGraph *graph = Graph();
+        CRailwayGraph *graph = EditorGraph();
         while (t_list_node<CTrain *> *first = FirstNode(graph->GetTrains()))
             graph->DeleteTrain(first->item);
         ZeroStep();
