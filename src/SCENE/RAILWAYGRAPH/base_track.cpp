@@ -47,7 +47,8 @@ CBaseTrack::CBaseTrack(const CCatalogTrack *entry, int32_t id, const float posit
       m_markerItem(nullptr),
       m_sound(nullptr),
       m_locked(0),
-      m_bridgeLifetime(kUnlimitedBridgeLifetime)
+      m_bridgeLifetime(kUnlimitedBridgeLifetime),
+      m_owner(nullptr)
 {
     ASSERT(entry);
     const t_track_layout &layout = entry->GetLayout();

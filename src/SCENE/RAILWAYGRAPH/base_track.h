@@ -231,6 +231,11 @@ public:
     t_teleport *GetMarkerItem() const { return m_markerItem; }
     void SetSound(t_sound_handle sound) { m_sound = sound; }
 
+    // What an editor hangs on the piece (the drawing that laid it), opaque to the
+    // railway: none at creation, never read here.
+    void SetOwner(void *owner) { m_owner = owner; }
+    void *GetOwner() const { return m_owner; }
+
     // The drawn geometry of a route (active marks the current route).
     const t_route_geometry &GetRouteGeometry(int route) const;
     // The number of valid route records; 0 without geometry.
@@ -303,4 +308,5 @@ private:
     t_sound_handle m_sound;
     int m_locked;
     int32_t m_bridgeLifetime;
+    void *m_owner;
 };
