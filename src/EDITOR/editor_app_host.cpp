@@ -73,3 +73,8 @@ void SetEditorHost(IEditorHost *host)
 {
     s_host = host ? host : &s_appHost;
 }
+
+IEditorHost &ApplicationEditorHost()
+{
+    return s_appHost;
+}

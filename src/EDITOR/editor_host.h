@@ -70,3 +70,5 @@ protected:
 IEditorHost &EditorHost();
 // Null puts the application's host back.
 void SetEditorHost(IEditorHost *host);
+// The host over the running application, whichever host is installed.
+IEditorHost &ApplicationEditorHost();

@@ -69,16 +69,6 @@ protected:
         EXPECT_FALSE(Press(190));
         List(190)->SelectItem(colour);
     }
-    void Input(uint32_t type, int32_t buttonOrScan)
-    {
-        t_input_event event = {};
-        event.type = type;
-        if (type == INPUT_KEYDOWN || type == INPUT_KEYUP)
-            event.scan = buttonOrScan;
-        else
-            event.button = buttonOrScan;
-        EditorInputRouter(&event);
-    }
     // A press of the button over the middle of the piece.
     void ClickOn(CBaseTrack *piece, int button = 1)
     {

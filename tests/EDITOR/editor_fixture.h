@@ -6,7 +6,10 @@
 #include "MAIN/application.h"
 
 #include "DEVICE/d3d8_render.h"
+#include "INPUT/input_event.h"
 #include "SCENE/scene_folder_fixture.h"
+#include "UI/ui_combo_button.h"
+#include "UI/ui_toolbar.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +67,33 @@ protected:
         return false;
     }
     bool Press(int id) { return Command(NOTIFY_CLICK, id); }
+
+    // The item of a panel's list chosen, as a press on its list button and a pick in the
+    // list.
+    void Choose(int comboId, int itemId)
+    {
+        EXPECT_FALSE(Press(comboId));
+        auto *combo = static_cast<CUIComboButton *>(GetEditorToolbar()->FindChild(comboId));
+        ASSERT_NE(combo, nullptr);
+        combo->SelectItem(itemId);
+    }
+    // The pointer over the ground point (x, z) of the host's straight-down rays.
+    void PointAt(float x, float z)
+    {
+        m_host.pointerX = static_cast<int>(x) + 512;
+        m_host.pointerY = 384 - static_cast<int>(z);
+    }
+    // One input event to the editor, with the key's scan code or the mouse button.
+    void Input(uint32_t type, int32_t buttonOrScan = 0)
+    {
+        t_input_event event = {};
+        event.type = type;
+        if (type == INPUT_KEYDOWN || type == INPUT_KEYUP)
+            event.scan = buttonOrScan;
+        else
+            event.button = buttonOrScan;
+        EditorInputRouter(&event);
+    }
 
     CRendDeviceDX8 m_device;
     CApplication m_app;

@@ -31,21 +31,6 @@ protected:
         ASSERT_EQ(GetObjectEditorMode(), OBJECT_MODE_IDLE);
     }
 
-    void PointAt(float x, float z)
-    {
-        m_host.pointerX = static_cast<int>(x) + 512;
-        m_host.pointerY = 384 - static_cast<int>(z);
-    }
-    void Input(uint32_t type, int32_t buttonOrScan = 1)
-    {
-        t_input_event event = {};
-        event.type = type;
-        if (type == INPUT_KEYDOWN || type == INPUT_KEYUP)
-            event.scan = buttonOrScan;
-        else
-            event.button = buttonOrScan;
-        EditorInputRouter(&event);
-    }
     void Click(float x, float z, int button = 1)
     {
         PointAt(x, z);

@@ -70,11 +70,6 @@ protected:
     }
     int Vehicles(CTrain *train) { return train->GetVehicles()->num(); }
 
-    void PointAt(float x, float z)
-    {
-        m_host.pointerX = static_cast<int>(x) + 512;
-        m_host.pointerY = 384 - static_cast<int>(z);
-    }
     // The vehicles laid where their trains stand, as the main loop does every frame.
     void Frame() { m_host.scene->UpdateVehicleMatrices(); }
     // Points at the middle of the train's vehicle, after a frame.
@@ -84,16 +79,6 @@ protected:
         const t_vehicle_placement &placement = train->GetPlacements()[vehicle];
         PointAt(static_cast<float>((placement.frontAxle[0] + placement.backAxle[0]) / 2),
                 static_cast<float>((placement.frontAxle[2] + placement.backAxle[2]) / 2));
-    }
-    void Input(uint32_t type, int32_t buttonOrScan = 0)
-    {
-        t_input_event event = {};
-        event.type = type;
-        if (type == INPUT_KEYDOWN || type == INPUT_KEYUP)
-            event.scan = buttonOrScan;
-        else
-            event.button = buttonOrScan;
-        EditorInputRouter(&event);
     }
     struct t_position {
         CBaseTrack *piece;

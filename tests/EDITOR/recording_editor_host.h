@@ -18,8 +18,9 @@ struct t_test_restart {};
 // answers questions and the choosers from a script and application textures from a
 // table, records messages, status lines, modal dialogs, active toolbars, restarts and
 // quits, counts the camera and UI locks, keeps frame callbacks, and holds the current
-// scene (deleting the one a load replaces). Its camera looks straight down onto the
-// pointer's ground point.
+// scene (deleting the one a load replaces), or leaves the scene and the camera to the
+// running application (sceneHost). Its rays look straight down onto the pointer's
+// ground point.
 class CRecordingEditorHost : public IEditorHost, public CSilentRailwayApplication {
 public:
     ~CRecordingEditorHost() override { delete scene; }
@@ -46,14 +47,23 @@ public:
     void RestartSimulationSchedule() override { ++simulationRestarts; }
     void Quit() override { quit = true; }
 
-    CScene *GetScene() override { return scene; }
+    CScene *GetScene() override { return sceneHost ? sceneHost->GetScene() : scene; }
     void ReplaceScene(CScene *replacement) override
     {
+        if (sceneHost) {
+            sceneHost->ReplaceScene(replacement);
+            return;
+        }
         delete scene;
         scene = replacement;
     }
-    CCamera *GetCamera() override { return &camera; }
-    void SetHeightAboveGround(float height) override { heightAboveGround = height; }
+    CCamera *GetCamera() override { return sceneHost ? sceneHost->GetCamera() : &camera; }
+    void SetHeightAboveGround(float height) override
+    {
+        heightAboveGround = height;
+        if (sceneHost)
+            sceneHost->SetHeightAboveGround(height);
+    }
 
     int LockCamera(int raise) override { return cameraLock += raise ? 1 : -1; }
     t_frame_callback *AddFrameCallback(t_frame_function function, void *context) override
@@ -117,6 +127,8 @@ public:
     int simulationRestarts = 0;
     bool quit = false;
     CScene *scene = nullptr;
+    // When set, the current scene and the camera are this host's (the application's).
+    IEditorHost *sceneHost = nullptr;
     CCamera camera;
     float heightAboveGround = 0.0f;
     int cameraLock = 0;

@@ -29,13 +29,6 @@ protected:
         m_train = TrainAt(0);
         ASSERT_TRUE(m_train);
     }
-    // The item of a category chosen, as a press on its list button and a pick in the list.
-    void Choose(int comboId, int itemId)
-    {
-        EXPECT_FALSE(Press(comboId));
-        auto *combo = static_cast<CUIComboButton *>(GetEditorToolbar()->FindChild(comboId));
-        combo->SelectItem(itemId);
-    }
     // A right-button drag on the train by dy virtual pixels, still held.
     void DragBy(int dy)
     {
