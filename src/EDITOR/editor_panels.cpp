@@ -3,6 +3,7 @@
 #include "EDITOR/editor_panels.h"
 
 #include "EDITOR/campaign_editor.h"
+#include "EDITOR/ext_track_editor.h"
 #include "EDITOR/items_editor.h"
 #include "EDITOR/object_editor.h"
 #include "EDITOR/simulation_editor.h"
@@ -25,6 +26,7 @@ const t_editor_panel kEditorPanels[] = {
     {7, 7, EDITOR_STATE_CAMPAIGN, CreateCampaignEditor, CampaignEditorUICallback, CampaignEditorInputEvent,
      DestroyCampaignEditor, false},
     {9, 9, EDITOR_STATE_ITEMS, CreateItemsEditor, ItemsEditorUICallback, nullptr, DestroyItemsEditor, false},
-    {2001, 13, EDITOR_STATE_EXT_TRACK, nullptr, nullptr, nullptr, nullptr, false},
+    {2001, 13, EDITOR_STATE_EXT_TRACK, CreateExtTrackEditor, ExtTrackEditorUICallback, ExtTrackEditorInputEvent,
+     DestroyExtTrackEditor, false},
 };
 const int kEditorPanelCount = static_cast<int>(sizeof kEditorPanels / sizeof kEditorPanels[0]);
