@@ -5,6 +5,7 @@
 #include "GAME/game_campaign.h"
 #include "GAME/scene_chooser.h"
 #include "MAIN/application.h"
+#include "MAIN/view_queries.h"
 
 #include "SCENE/scene.h"
 
@@ -37,6 +38,9 @@ public:
     {
         g_App->Camera().SetHeightAboveGround(height, g_App->GameTime());
     }
+    void SceneZeroStep() override { g_App->Modules().SceneZeroStep(); }
+    void SetSimulationRunning(int running) override { g_App->Modules().SetSimulationRunning(running); }
+    void SendGameEvent(int32_t code) override { g_App->Modules().SendGameEvent(code, 0.0f); }
 
     int LockCamera(int raise) override { return g_App->Modules().LockCamera(raise); }
     t_frame_callback *AddFrameCallback(t_frame_function function, void *context) override
@@ -49,6 +53,8 @@ public:
     }
     bool IsPointerOverToolbar() override { return g_App->Modules().IsPointerOverToolbar(); }
     bool IsCtrlDown() override { return g_App->Input().IsCtrlDown(); }
+    bool IsShiftDown() override { return g_App->Input().IsShiftDown(); }
+    bool IsPerspectiveView() override { return ::IsPerspectiveView(); }
     void GetPointer(int *x, int *y) override
     {
         *x = g_App->Input().MouseX();

@@ -2,6 +2,7 @@
 
 #include "MAIN/module_host.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 class CCamera;
@@ -12,8 +13,8 @@ class CUIToolbar;
 // What the editor asks of the application beyond its services to the engine
 // (g_AppServices: textures, texture options, world rays, the UI lock): messages and
 // questions, the modal dialog and the scene choosers, the active toolbar and the main
-// loop, the current scene and the camera, the camera lock and frame callbacks, the
-// pointer.
+// loop, the current scene and the camera, the railway simulation and the game module,
+// the camera lock and frame callbacks, the pointer, the Shift key and the view.
 // The running application answers by default; tests install a recording double.
 // Main thread only.
 class IEditorHost {
@@ -50,6 +51,13 @@ public:
     virtual CCamera *GetCamera() = 0;
     // The camera's height above the ground that the camera controls keep.
     virtual void SetHeightAboveGround(float height) = 0;
+    // A simulation step of no length on the current scene: the vehicles take their
+    // places on the track at once.
+    virtual void SceneZeroStep() = 0;
+    // Runs (non-zero) or stops the application's railway simulation.
+    virtual void SetSimulationRunning(int running) = 0;
+    // The event {code, time 0} to the current game module, when there is one.
+    virtual void SendGameEvent(int32_t code) = 0;
 
     // Raise (non-zero) or lower the camera lock; the new count.
     virtual int LockCamera(int raise) = 0;
@@ -58,6 +66,9 @@ public:
     // Over the active toolbar or one of its children.
     virtual bool IsPointerOverToolbar() = 0;
     virtual bool IsCtrlDown() = 0;
+    virtual bool IsShiftDown() = 0;
+    // The 3D view shows, without the map overlay.
+    virtual bool IsPerspectiveView() = 0;
     // The pointer in the virtual 1024 x 768 screen.
     virtual void GetPointer(int *x, int *y) = 0;
 

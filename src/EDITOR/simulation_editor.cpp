@@ -12,8 +12,6 @@
 #include "GAME/game_events.h"
 #include "INPUT/input_event.h"
 #include "MAIN/app_input.h"
-#include "MAIN/application.h"
-#include "MAIN/view_queries.h"
 #include "OS/app_services.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
@@ -58,7 +56,7 @@ void ShowHelp(const char *text)
 
 void TellGameModule(int32_t code)
 {
-    g_App->Modules().SendGameEvent(code, 0.0f);
+    EditorHost().SendGameEvent(code);
 }
 
 // Applies the change to every train, bracketed as the scene asks of editors.
@@ -106,7 +104,7 @@ void Leave()
 {
     s_mode = SIMULATION_MODE_INACTIVE;
     StopAllTrains();
-    g_App->Modules().SetSimulationRunning(0);
+    EditorHost().SetSimulationRunning(0);
     TellGameModule(GAMEEVENT_SIMULATION_STOPPED);
 }
 
@@ -160,7 +158,7 @@ void ClickTrack(CBaseTrack *piece)
 void ButtonDown(const t_input_event &event)
 {
     IEditorHost &host = EditorHost();
-    if (s_mode != SIMULATION_MODE_RUNNING || !IsPerspectiveView() || host.IsPointerOverToolbar() ||
+    if (s_mode != SIMULATION_MODE_RUNNING || !host.IsPerspectiveView() || host.IsPointerOverToolbar() ||
         host.IsCtrlDown())
         return;
     int x, y;
@@ -202,7 +200,7 @@ void SimulationUICallback(t_event_notify *notify)
     switch (notify->code) {
     case EDITOR_NOTIFY_ACTIVATE:
         PrepareTrains();
-        g_App->Modules().SetSimulationRunning(1);
+        EditorHost().SetSimulationRunning(1);
         TellGameModule(GAMEEVENT_SIMULATION_STARTED);
         s_mode = SIMULATION_MODE_RUNNING;
         ShowHelp(kHelpStopped);

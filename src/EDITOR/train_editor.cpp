@@ -10,7 +10,6 @@
 #include "COMMON/reporters.h"
 #include "INPUT/input_event.h"
 #include "MAIN/app_input.h"
-#include "MAIN/application.h"
 #include "MAIN/text_menu.h"
 #include "OS/app_services.h"
 #include "SCENE/RAILWAYGRAPH/graph_result.h"
@@ -97,10 +96,9 @@ void ShowHelp(const char *text)
     EditorHost().ShowMessage(0, text);
 }
 
-// The vehicles take their places on the track at once.
 void ZeroStep()
 {
-    Scene()->SimulateStep(0.0f, 0.0f);
+    EditorHost().SceneZeroStep();
 }
 
 CUIToggleButton *DeleteButton()
@@ -259,11 +257,6 @@ void DeleteVehicleAt(int x, int y)
     ZeroStep();
 }
 
-bool ShiftDown()
-{
-    return g_App->Input().IsShiftDown();
-}
-
 void ButtonDown(const t_input_event &event)
 {
     IEditorHost &host = EditorHost();
@@ -279,7 +272,7 @@ void ButtonDown(const t_input_event &event)
     } else if (s_panel.mode == TRAIN_MODE_IDLE) {
         if (event.button & kLeftButton)
             Insert(x, y);
-        else if ((event.button & kRightButton) && ShiftDown())
+        else if ((event.button & kRightButton) && host.IsShiftDown())
             Turn(x, y);
         else if (event.button & kRightButton)
             StartDrag(x, y);

@@ -6,7 +6,6 @@
 #include "EDITOR/train_editor.h"
 
 #include "INPUT/input_event.h"
-#include "MAIN/game_module.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
@@ -14,28 +13,15 @@
 #include "SCENE/RAILWAYGRAPH/vehicle.h"
 #include "SCENE/RAILWAYGRAPH/train.h"
 #include "SCENE/TERRAIN/grid_block.h"
-#include "support/test_input.h"
 
 #include <filesystem>
 #include <vector>
-
-// The game module as the panels' tests see it: the codes it was sent.
-class CRecordingGameModule : public CGameModule {
-public:
-    int OnEvent(t_game_event *event) override
-    {
-        codes.push_back(event->code);
-        return 0;
-    }
-    std::vector<int32_t> codes;
-};
 
 // The train and simulation panels in a shell of their own, over flat ground at height 5
 // with the sample loop laid: a point at the origin with a siding, a circle of curves of
 // radius 261 through (0, 0) and (0, -522), and a locomotive with a wagon. The host's
 // rays fall straight down: the pointer (px, py) lies over the ground point
-// (px - 512, 384 - py). The application holds a recording game module and a test input
-// object for Shift.
+// (px - 512, 384 - py).
 class RailwayPanelTest : public EditorTest {
 protected:
     void SetUp() override
@@ -46,17 +32,7 @@ protected:
             std::filesystem::path(__FILE__).parent_path() / ".." / "SCENE" / "RAILWAYGRAPH" / "railways" / "sample_loop.dat";
         ASSERT_EQ(Graph()->Load(loop.string().c_str()), 1);
         m_host.scene->SimulateStep(0.0f, 0.0f);
-        m_module = new CRecordingGameModule;
-        m_app.Modules().SetGameModule(m_module);
-        m_module->codes.clear();
-        m_app.SetInputObject(&m_input);
         ASSERT_EQ(BuildEditorShell(kPanels, 2), 1);
-    }
-    void TearDown() override
-    {
-        EditorTest::TearDown();
-        m_app.SetInputObject(nullptr);
-        m_app.Modules().DeleteGameModule();
     }
 
     CRailwayGraph *Graph() { return m_host.scene->GetRailwayGraph(); }
@@ -108,7 +84,7 @@ protected:
         Input(INPUT_BUTTONDOWN, button);
         Input(INPUT_BUTTONUP, button);
     }
-    void SetShift(bool down) { m_input.SetKey(42, down ? 0x80 : 0); }
+    void SetShift(bool down) { m_host.shiftDown = down; }
     std::string Message() const { return m_host.messages.empty() ? "" : m_host.messages.back(); }
 
     static constexpr t_editor_panel kPanels[] = {
@@ -117,7 +93,4 @@ protected:
         {6, 6, EDITOR_STATE_SIMULATION, CreateSimulationPanel, SimulationUICallback, SimulationInputEvent,
          DestroySimulationPanel, true},
     };
-
-    CTestInput m_input;
-    CRecordingGameModule *m_module = nullptr;
 };

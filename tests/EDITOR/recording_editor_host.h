@@ -6,6 +6,7 @@
 #include "SCENE/RAILWAYGRAPH/railway_application.h"
 #include "SCENE/scene.h"
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -17,8 +18,9 @@ struct t_test_restart {};
 // The editor's host as the tests drive it, also the widgets' application services: it
 // answers questions and the choosers from a script and application textures from a
 // table, records messages, status lines, modal dialogs, active toolbars, restarts and
-// quits, counts the camera and UI locks, keeps frame callbacks, and holds the current
-// scene (deleting the one a load replaces), or leaves the scene and the camera to the
+// quits, zero steps, the simulation's switching and game events, counts the camera and
+// UI locks, keeps frame callbacks, and holds the current scene (deleting the one a load
+// replaces), or leaves the scene, the camera, the simulation and the game module to the
 // running application (sceneHost). Its rays look straight down onto the pointer's
 // ground point.
 class CRecordingEditorHost : public IEditorHost, public CSilentRailwayApplication {
@@ -58,6 +60,26 @@ public:
         scene = replacement;
     }
     CCamera *GetCamera() override { return sceneHost ? sceneHost->GetCamera() : &camera; }
+    void SceneZeroStep() override
+    {
+        ++zeroSteps;
+        if (sceneHost)
+            sceneHost->SceneZeroStep();
+        else if (scene)
+            scene->SimulateStep(0.0f, 0.0f);
+    }
+    void SetSimulationRunning(int running) override
+    {
+        simulationRunning = running;
+        if (sceneHost)
+            sceneHost->SetSimulationRunning(running);
+    }
+    void SendGameEvent(int32_t code) override
+    {
+        gameEvents.push_back(code);
+        if (sceneHost)
+            sceneHost->SendGameEvent(code);
+    }
     void SetHeightAboveGround(float height) override
     {
         heightAboveGround = height;
@@ -80,6 +102,8 @@ public:
     }
     bool IsPointerOverToolbar() override { return overToolbar; }
     bool IsCtrlDown() override { return ctrlDown; }
+    bool IsShiftDown() override { return shiftDown; }
+    bool IsPerspectiveView() override { return perspective; }
     void GetPointer(int *x, int *y) override
     {
         *x = pointerX;
@@ -127,8 +151,12 @@ public:
     int simulationRestarts = 0;
     bool quit = false;
     CScene *scene = nullptr;
-    // When set, the current scene and the camera are this host's (the application's).
+    // When set, the current scene, the camera, the simulation and the game module are
+    // this host's (the application's).
     IEditorHost *sceneHost = nullptr;
+    int zeroSteps = 0;
+    int simulationRunning = 0;
+    std::vector<int32_t> gameEvents;
     CCamera camera;
     float heightAboveGround = 0.0f;
     int cameraLock = 0;
@@ -136,6 +164,8 @@ public:
     std::vector<t_callback> callbacks;
     bool overToolbar = false;
     bool ctrlDown = false;
+    bool shiftDown = false;
+    bool perspective = true;
     int pointerX = 512, pointerY = 384;
 
 protected:

@@ -53,8 +53,8 @@ TEST_F(SimulationPanelTest, ActivationRunsTheRailwayAndLeavingStopsEveryTrain)
     const int restarts = m_host.simulationRestarts;
     Activate();
     EXPECT_EQ(m_host.simulationRestarts, restarts + 1);
-    EXPECT_EQ(m_app.Modules().IsSimulationRunning(), 1);
-    EXPECT_EQ(m_module->codes, std::vector<int32_t>({9}));
+    EXPECT_EQ(m_host.simulationRunning, 1);
+    EXPECT_EQ(m_host.gameEvents, std::vector<int32_t>({9}));
     EXPECT_EQ(m_train->IsRunning(), 0);
     EXPECT_EQ(m_train->GetState(), 0);
     EXPECT_EQ(m_train->GetBehaviour(), 6);
@@ -64,8 +64,8 @@ TEST_F(SimulationPanelTest, ActivationRunsTheRailwayAndLeavingStopsEveryTrain)
     m_train->SetAcceleration(0.5f);
     EXPECT_TRUE(Command(NOTIFY_CLOSE, 6));
     EXPECT_EQ(GetSimulationMode(), SIMULATION_MODE_INACTIVE);
-    EXPECT_EQ(m_app.Modules().IsSimulationRunning(), 0);
-    EXPECT_EQ(m_module->codes, std::vector<int32_t>({9, 10}));
+    EXPECT_EQ(m_host.simulationRunning, 0);
+    EXPECT_EQ(m_host.gameEvents, std::vector<int32_t>({9, 10}));
     EXPECT_EQ(m_train->IsRunning(), 0);
     EXPECT_EQ(m_train->GetSpeed(), 0.0f);
     EXPECT_EQ(m_train->GetAcceleration(), 0.0f);
@@ -76,8 +76,9 @@ TEST_F(SimulationPanelTest, ActivationRunsTheRailwayAndLeavingStopsEveryTrain)
     SetTrain(1, 2.0f, TRAIN_RUNNING);
     Input(INPUT_KEYDOWN, 1);
     EXPECT_EQ(GetSimulationMode(), SIMULATION_MODE_INACTIVE);
-    EXPECT_EQ(m_app.Modules().IsSimulationRunning(), 0);
-    EXPECT_EQ(m_module->codes.back(), 10);
+    EXPECT_EQ(m_host.simulationRunning, 0);
+    ASSERT_FALSE(m_host.gameEvents.empty());
+    EXPECT_EQ(m_host.gameEvents.back(), 10);
     EXPECT_EQ(m_train->IsRunning(), 0);
     EXPECT_EQ(m_train->GetSpeed(), 0.0f);
 }
@@ -109,30 +110,34 @@ TEST_F(SimulationPanelTest, AButtonOrAClickSetsTheRunFlagSpeedAndStateWord)
         SCOPED_TRACE(c.name);
         SetTrain(c.running, 2.0f, c.state);
         m_train->SetAcceleration(0.5f);
-        m_module->codes.clear();
+        m_host.gameEvents.clear();
         if (c.button > 2) {
             EXPECT_FALSE(Press(c.button));
-            EXPECT_EQ(m_module->codes, std::vector<int32_t>({c.button == 130 ? 9 : 10}));
+            EXPECT_EQ(m_host.gameEvents, std::vector<int32_t>({c.button == 130 ? 9 : 10}));
             EXPECT_EQ(Message(), c.button == 130 ? kHelpRunning : kHelpStopped);
         } else {
             PointAtVehicle(m_train);
             Click(c.button);
-            EXPECT_TRUE(m_module->codes.empty());
+            EXPECT_TRUE(m_host.gameEvents.empty());
         }
         EXPECT_EQ(m_train->IsRunning(), c.expectRunning);
         EXPECT_FLOAT_EQ(m_train->GetSpeed(), c.expectSpeed);
         EXPECT_EQ(m_train->GetState(), c.expectState);
     }
 
-    // Nothing reacts over the toolbar, with Ctrl, or once the panel is left.
+    // Nothing reacts over the toolbar, with Ctrl, over the map, or once the panel is left.
     SetTrain(0, 0.0f, 0);
     PointAtVehicle(m_train);
-    m_host.overToolbar = true;
+    for (bool *condition : {&m_host.overToolbar, &m_host.ctrlDown}) {
+        *condition = true;
+        Click();
+        *condition = false;
+        EXPECT_EQ(m_train->IsRunning(), 0);
+    }
+    m_host.perspective = false;
     Click();
-    m_host.overToolbar = false;
-    m_host.ctrlDown = true;
-    Click();
-    m_host.ctrlDown = false;
+    m_host.perspective = true;
+    EXPECT_EQ(m_train->IsRunning(), 0) << "over the map";
     EXPECT_TRUE(Command(NOTIFY_CLOSE, 6));
     t_input_event press = {};
     press.type = INPUT_BUTTONDOWN;

@@ -55,9 +55,11 @@ TEST_F(TrainEditorTest, AClickOnTrackStartsATrainAndAClickOnATrainCouplesToIt)
     Click();
     EXPECT_EQ(Trains(), 1);
 
+    const int zeroSteps = m_host.zeroSteps;
     PointAt(kFreeTrackX, kFreeTrackZ);
     Click();
     ASSERT_EQ(Trains(), 2);
+    EXPECT_EQ(m_host.zeroSteps, zeroSteps + 1) << "the vehicles laid at once";
     CTrain *started = TrainAt(1);
     EXPECT_EQ(Vehicles(started), 1);
     EXPECT_EQ(FirstVehicleName(started), "71");
@@ -68,6 +70,7 @@ TEST_F(TrainEditorTest, AClickOnTrackStartsATrainAndAClickOnATrainCouplesToIt)
     Click();
     EXPECT_EQ(Trains(), 2);
     EXPECT_EQ(Vehicles(started), 2);
+    EXPECT_EQ(m_host.zeroSteps, zeroSteps + 2);
     EXPECT_EQ(Vehicles(m_train), 2);
 }
 
@@ -100,7 +103,9 @@ TEST_F(TrainEditorTest, ShiftWithTheRightButtonTurnsTheTrainRound)
     const t_position rear = Rear(m_train);
     PointAtVehicle(m_train);
     SetShift(true);
+    const int zeroSteps = m_host.zeroSteps;
     Click(2);
+    EXPECT_EQ(m_host.zeroSteps, zeroSteps + 1);
     const t_position front = Front(m_train);
     EXPECT_EQ(front.piece, rear.piece);
     EXPECT_NEAR(front.distance, rear.distance, 0.01f);
