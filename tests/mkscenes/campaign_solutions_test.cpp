@@ -1,25 +1,158 @@
 // The campaign's levels played through the main campaign as a player would, with real
-// clicks on a stepped clock.
+// clicks on a stepped clock: each chapter 2 level is won by its scripted solution, the
+// campaign goes on from one won level to the next, and naive play does not win.
 
 #include "campaign_player.h"
+#include "chapter2_solutions.h"
 
+#include "GAME/L_CAMPAIGN/intro_tour.h"
+
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/RAILWAYGRAPH/train.h"
+#include "SCENE/RAILWAYGRAPH/vehicle.h"
+#include "SCENE/level_items.h"
 #include "SCENE/scene.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
 namespace {
+
+constexpr int kFirstLevelOfChapter2 = 7;
+constexpr int kLastLevel = 12;
+constexpr int kGo = 6;
+// Game seconds a solution may take after its last move, and how long naive play is
+// watched in a level without a time limit.
+constexpr double kSolutionTimeout = 200.0;
+constexpr double kUntimedWatch = 240.0;
+// Past the time limit, the level has certainly reported its loss.
+constexpr double kPastTheLimit = 5.0;
+// A railway where no train has moved this far for this long, with no order given, stays
+// as it is.
+constexpr double kRestSeconds = 10.0;
+constexpr float kRestDistance = 1.0f;
 
 TEST(CampaignPlayer, StartsALevelEndsItsTourAndGivesAnOrder)
 {
     CCampaignPlayer player;
-    ASSERT_TRUE(player.StartLevel(7));
-    EXPECT_TRUE(player.Level()->GetIntroTour() != nullptr);
+    ASSERT_TRUE(player.StartLevel(kFirstLevelOfChapter2));
+    EXPECT_TRUE(player.Level()->GetIntroTour()->IsRunning());
     player.EndTour();
-    EXPECT_TRUE(player.PressFunction(6));
+    EXPECT_TRUE(player.PressFunction(kGo));
     EXPECT_TRUE(player.ClickTrain(1));
     EXPECT_TRUE(player.Level()->GetScene()->GetRailwayGraph()->FindTrain(1)->IsRunning());
+}
+
+// The ids of the level's trains to save, as the level sorted them at its load.
+std::vector<int32_t> TrainsToSave(CLevelCampaign *level)
+{
+    std::vector<int32_t> ids;
+    for (const auto &record : level->GetTrainsToSave())
+        ids.push_back(record->train->GetId());
+    return ids;
+}
+
+// Watches the level's railway: whether no train has moved for kRestSeconds.
+class CRestWatch {
+public:
+    explicit CRestWatch(CCampaignPlayer &player) : m_player(player) {}
+    bool AtRest()
+    {
+        std::map<int32_t, std::array<float, 3>> now;
+        if (CLevelCampaign *level = m_player.Level())
+            for (t_list_node<CTrain *> *node = FirstNode(level->GetScene()->GetRailwayGraph()->GetTrains()); node;
+                 node = node->next) {
+                const float(*world)[4] = FirstNode(node->item->GetVehicles())->item->GetWorldMatrix();
+                now[node->item->GetId()] = {world[0][3], world[1][3], world[2][3]};
+            }
+        if (!Near(now)) {
+            m_positions = now;
+            m_since = m_player.Now();
+        }
+        return m_player.Now() - m_since >= kRestSeconds;
+    }
+
+private:
+    bool Near(const std::map<int32_t, std::array<float, 3>> &now) const
+    {
+        if (now.size() != m_positions.size())
+            return false;
+        for (const auto &[id, position] : now) {
+            const auto before = m_positions.find(id);
+            if (before == m_positions.end())
+                return false;
+            for (int k = 0; k < 3; ++k)
+                if (std::fabs(position[k] - before->second[k]) > kRestDistance)
+                    return false;
+        }
+        return true;
+    }
+
+    CCampaignPlayer &m_player;
+    std::map<int32_t, std::array<float, 3>> m_positions;
+    double m_since = 0.0;
+};
+
+class ChapterTwoLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(ChapterTwoLevel, ItsSolutionWinsWithinItsLimits)
+{
+    CCampaignPlayer player;
+    ASSERT_TRUE(player.StartLevel(GetParam()));
+    const int timeLimit = g_LevelItems.timeSet ? g_LevelItems.time : 0;
+    const int trainsToSave = static_cast<int>(TrainsToSave(player.Level()).size());
+    EXPECT_GE(trainsToSave, 2);
+    EXPECT_TRUE(player.Play(Chapter2Solution(GetParam()), kSolutionTimeout));
+    EXPECT_FALSE(player.Lost());
+    if (timeLimit) {
+        EXPECT_LT(player.PlayTime(), timeLimit);
+    }
+}
+
+// "Go !" on every train to save at once, and no other order: the level is not won, by
+// the time it is lost or its railway stands still.
+TEST_P(ChapterTwoLevel, GoOnEveryTrainToSaveAtOnceDoesNotWin)
+{
+    CCampaignPlayer player;
+    ASSERT_TRUE(player.StartLevel(GetParam()));
+    const double watch = g_LevelItems.timeSet ? g_LevelItems.time + kPastTheLimit : kUntimedWatch;
+    player.EndTour();
+    ASSERT_TRUE(player.PressFunction(kGo));
+    for (int32_t id : TrainsToSave(player.Level()))
+        EXPECT_TRUE(player.ClickTrain(id)) << "train " << id;
+    CRestWatch rest(player);
+    player.RunUntil(watch, [&player, &rest] { return player.Won() || player.Lost() || rest.AtRest(); });
+    EXPECT_FALSE(player.Won());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ChapterTwoLevel, ::testing::Range(kFirstLevelOfChapter2, kLastLevel + 1),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "Level" + std::to_string(info.param);
+                         });
+
+// Through the campaign: chapter 1 finished, level 7 chosen; each won level's "Level
+// complete" leads to the next level, and after the last every level is finished.
+TEST(CampaignSolutions, ChapterTwoIsWonLevelAfterLevelThroughTheCampaign)
+{
+    CCampaignPlayer player;
+    for (int level = 1; level < kFirstLevelOfChapter2; ++level)
+        player.LevelStates()[level - 1] = 1;
+    ASSERT_TRUE(player.StartLevel(kFirstLevelOfChapter2));
+    for (int level = kFirstLevelOfChapter2; level <= kLastLevel; ++level) {
+        ASSERT_EQ(player.CurrentLevel(), level);
+        EXPECT_TRUE(player.Level()->GetIntroTour()->IsRunning()) << "level " << level;
+        ASSERT_TRUE(player.Play(Chapter2Solution(level), kSolutionTimeout)) << "level " << level;
+        player.ContinueAfterWin();
+    }
+    EXPECT_EQ(player.CurrentLevel(), 0) << "no level follows the last";
+    for (int level = 1; level <= kLastLevel; ++level)
+        EXPECT_EQ(player.LevelStates()[level - 1], 1) << "level " << level;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Level 8 (L02): three trains to save one behind the other on a single line with one
 // passing loop. A service train stands on the line between the loop and the gate,
 // facing the trains: sent west with the loop's east point set for the loop, it runs
-// into the loop and must be stopped there; then the point is set back and the trains
-// pass. Six switch changes, two stoppers, five minutes.
+// into the loop and must be stopped there, since the loop's west point is set for the
+// loop and would lead it on into the trains; then the points are set for the line and
+// the trains pass. Six switch changes, two stoppers, five minutes.
 
 #include "scene_builder.h"
 #include "scene_recipes.h"
@@ -11,6 +12,8 @@
 
 namespace {
 
+// A point's second route leads into its branch.
+constexpr int kLoopRoute = 1;
 constexpr int32_t kFirstTrain = 1;
 constexpr int32_t kSecondTrain = 2;
 constexpr int32_t kThirdTrain = 3;
@@ -36,6 +39,7 @@ void BuildLevel08(CSceneBuilder &b)
     t_lay_point line = CTrackLayer::Start(-3000.0f, 0.0f, 1.0f, kLowTrack);
     std::vector<CBaseTrack *> trains = track.Repeat(line, "6101", 18);
     CBaseTrack *west = track.Lay("6171", line);
+    west->SetRoute(kLoopRoute);
     track.Repeat(line, "6101", kLoopStraights + 4);
     track.LayTrailing("6170", line);
     std::vector<CBaseTrack *> service = track.Repeat(line, "6101", 4);

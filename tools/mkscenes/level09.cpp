@@ -1,8 +1,8 @@
 // Level 9 (L50): four trains to save and two gates across a river, each line over a
-// bridge that carries two trains. Two trains wait on each line, behind a point; a
-// repairman waits on a spur of each line and restores its bridge between crossings,
-// when one line's bridge is needed once more than it can carry. Six switch changes,
-// two repairmen, six minutes.
+// bridge that carries two trains. Two trains wait on each line, behind a point, and a
+// service train stands before each bridge: sent away over its bridge, it leaves one
+// crossing for two trains, so a repairman, waiting on a spur of each line, must restore
+// the bridge between crossings. Six switch changes, two repairmen, six minutes.
 
 #include "scene_builder.h"
 #include "scene_recipes.h"
@@ -17,6 +17,10 @@ constexpr int32_t kTrainC = 3;
 constexpr int32_t kTrainD = 4;
 constexpr int32_t kNorthRepairman = 5;
 constexpr int32_t kSouthRepairman = 6;
+constexpr int32_t kNorthBlocker = 7;
+constexpr int32_t kSouthBlocker = 8;
+// Where a blocker stands on the piece before its bridge, facing the bridge.
+constexpr float kBlockerDistance = 40.0f;
 constexpr int kBridgeLifetime = 2;
 constexpr int kSwitchChanges = 6;
 constexpr int kRepairmen = 2;
@@ -78,6 +82,8 @@ void BuildLevel09(CSceneBuilder &b)
     b.TrainOnSiding(kTrainD, {"53_1", "7", "34"}, north.second);
     b.TrainOnSiding(kSouthRepairman, {"80"}, south.repair);
     b.TrainOnSiding(kNorthRepairman, {"71"}, north.repair);
+    b.Train(kNorthBlocker, {"76"}, north.bridge->GetLinkedTrack(0), kBlockerDistance, 1);
+    b.Train(kSouthBlocker, {"88"}, south.bridge->GetLinkedTrack(0), kBlockerDistance, 1);
     b.Items().repair = kRepairmen;
     b.Items().points = kSwitchChanges;
     b.Items().pointsSet = 1;

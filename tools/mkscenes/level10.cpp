@@ -1,8 +1,8 @@
 // Level 10 (L14): three trains to save behind a junction where a service train stands
-// parked: it must be given the bomber's function and blown up. Beyond it, a hidden
-// straight, a bridge and a tunnel are to be built by the three builders of the depot
-// spur. A spur off the line ends at a barred piece. Six switch changes, three builders,
-// one bomber, seven minutes.
+// parked, facing them: sent off, it would run into them; it must be given the bomber's
+// function and blown up. Beyond it, a hidden straight, a bridge and a tunnel are to be
+// built by the three builders of the depot spur. A spur off the line ends at a barred
+// piece. Six switch changes, three builders, one bomber, seven minutes.
 
 #include "scene_builder.h"
 #include "scene_recipes.h"
@@ -79,7 +79,7 @@ void BuildLevel10(CSceneBuilder &b)
     b.Train(kTrainA, {"74", "12", "7"}, sidingA[5], 60.0f, 1);
     b.TrainOnSiding(kTrainB, {"81", "34", "3_2"}, trainB);
     b.TrainOnSiding(kTrainC, {"73", "62", "12"}, trainC);
-    b.Train(kParked, {"80"}, junction, 70.0f, 1);
+    b.Train(kParked, {"80"}, junction, 70.0f, -1);
     b.TrainOnSiding(kFirstBuilder, {"71"}, builders);
     b.Train(kSecondBuilder, {"76"}, builders[2], 60.0f, -1);
     b.Train(kThirdBuilder, {"88"}, builders[4], 80.0f, -1);

@@ -1,9 +1,11 @@
 // Level 12 (L24): four trains to save and a gate on each level. The low line crosses a
-// river on a bridge of lifetime 1, with a repairman on a spur before it, and ends at
-// the low gate; a barred piece stands on it that a service train must clear, and a
-// parked service train blocks its junction. Two teleport pairs, each opened by an
-// activator, lead up to the upper line, where a builder waits to build the bridge
-// before the upper gate. Eight switch changes, eight minutes, and the water rises 120.
+// river on a bridge of lifetime 2, with a repairman on a spur before it, and ends at
+// the low gate; beyond the bridge stands a barred piece that a service train must
+// clear, wearing the bridge on its way, so that the repairman must restore it before
+// the second train to save crosses; a parked service train blocks the line's junction.
+// Two teleport pairs, each opened by an activator, lead up to the upper line, where a
+// builder waits to build the bridge before the upper gate. Eight switch changes, eight
+// minutes, and the water rises 120.
 
 #include "scene_builder.h"
 #include "scene_recipes.h"
@@ -25,6 +27,10 @@ constexpr int32_t kBuilder = 10;
 constexpr int kFirstPair = 2;
 constexpr int kSecondPair = 3;
 constexpr double kBridgeLength = 435.0;
+constexpr int kLowBridgeLifetime = 2;
+// The service trains' points are set for their spurs: a point's second route leads
+// into its branch.
+constexpr int kBranchRoute = 1;
 constexpr float kPlateau = 300.0f;
 
 }  // namespace
@@ -49,12 +55,15 @@ void BuildLevel12(CSceneBuilder &b)
     CBaseTrack *junction = track.Lay("6170", low);
     track.Repeat(low, "6101", 2);
     CBaseTrack *kamikazePoint = track.LayTrailing("6170", low);
-    track.Repeat(low, "6101", 2);
-    CBaseTrack *barred = track.Lay("6101", low);
-    track.Repeat(low, "6101", 2);
+    kamikazePoint->SetRoute(kBranchRoute);
+    track.Repeat(low, "6101", 5);
     CBaseTrack *repairPoint = track.LayTrailing("6171", low);
     track.Repeat(low, "6101", 3);
     CBaseTrack *bridge = track.Lay("bridge", low, -1, kBridgeLength);
+    // A train wears a bridge once it is clear of it: the barred piece and the gate lie
+    // far enough beyond for the trains that end there.
+    track.Repeat(low, "6101", 4);
+    CBaseTrack *barred = track.Lay("6101", low);
     track.Repeat(low, "6101", 3);
     std::vector<CBaseTrack *> lowGate = track.Repeat(low, "6101", 4);
     b.Gate(lowGate[1]);
@@ -75,6 +84,7 @@ void BuildLevel12(CSceneBuilder &b)
     track.Repeat(branch, "6120_left", 2);
     std::vector<CBaseTrack *> branchLine = track.Repeat(branch, "6101", 5);
     CBaseTrack *firstActivatorPoint = track.LayTrailing("6170", branch);
+    firstActivatorPoint->SetRoute(kBranchRoute);
     track.Repeat(branch, "6101", 2);
     CBaseTrack *firstTeleport = track.Lay("6101", branch);
     t_lay_point firstSpur = CTrackLayer::Leaving(firstActivatorPoint, 2);
@@ -85,6 +95,7 @@ void BuildLevel12(CSceneBuilder &b)
     t_lay_point dLine = CTrackLayer::Start(1900.0f, -300.0f, 181.0f, kLowTrack);
     std::vector<CBaseTrack *> trainD = track.Repeat(dLine, "6101", 6);
     CBaseTrack *secondActivatorPoint = track.LayTrailing("6171", dLine);
+    secondActivatorPoint->SetRoute(kBranchRoute);
     track.Repeat(dLine, "6101", 2);
     CBaseTrack *secondTeleport = track.Lay("6101", dLine);
     t_lay_point secondSpur = CTrackLayer::Leaving(secondActivatorPoint, 2);
@@ -108,7 +119,7 @@ void BuildLevel12(CSceneBuilder &b)
     CBaseTrack *secondPartner = track.Lay("6101", joining);
 
     b.RiverUnder(bridge);
-    b.BridgeLifetime(bridge, 1);
+    b.BridgeLifetime(bridge, kLowBridgeLifetime);
     b.BridgeToBuild(upperBridge, 0);
     b.Obstacle(barred);
     b.Teleport(firstTeleport, kFirstPair);
@@ -119,7 +130,8 @@ void BuildLevel12(CSceneBuilder &b)
     b.Train(kTrainA, {"84", "12", "7"}, sidingA[5], 60.0f, 1);
     b.TrainOnSiding(kTrainB, {"81", "34", "3_2"}, trainB);
     b.Train(kTrainC, {"74", "62", "12"}, branchLine[4], 60.0f, 1);
-    b.TrainOnSiding(kTrainD, {"79", "7", "34"}, trainD);
+    // D's line is laid towards its point: D stands at the point's end, facing it.
+    b.Train(kTrainD, {"79", "7", "34"}, trainD[5], 60.0f, 1);
     b.TrainOnSiding(kRepairman, {"80"}, repairSpur);
     b.Train(kBlocker, {"71"}, junction, 70.0f, 1);
     b.TrainOnSiding(kKamikaze, {"76"}, kamikazeSpur);
