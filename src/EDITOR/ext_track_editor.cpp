@@ -177,14 +177,10 @@ void CExtTrackEditor::ClearAll()
 
 void CExtTrackEditor::FlushAll()
 {
-    for (CExtTrackSegment *segment : m_segments) {
+    // Flushed segments keep nothing in the graph for ClearAll to remove.
+    for (CExtTrackSegment *segment : m_segments)
         segment->Flush();
-        segment->Done();
-        delete segment;
-    }
-    m_segments.clear();
-    m_activeSegment = nullptr;
-    m_dragSegment = nullptr;
+    ClearAll();
 }
 
 void CExtTrackEditor::DeleteSelected()
@@ -192,7 +188,6 @@ void CExtTrackEditor::DeleteSelected()
     CExtTrackSegment *segment = m_activeSegment;
     if (!segment)
         return;
-    segment->Unlock();
     segment->Done();
     RemoveSegment(segment);
     m_dragSegment = nullptr;
@@ -200,13 +195,10 @@ void CExtTrackEditor::DeleteSelected()
 
 void CExtTrackEditor::StoreSelected()
 {
-    CExtTrackSegment *segment = m_activeSegment;
-    if (!segment)
+    if (!m_activeSegment)
         return;
-    segment->Flush();
-    segment->Done();
-    RemoveSegment(segment);
-    m_dragSegment = nullptr;
+    m_activeSegment->Flush();
+    DeleteSelected();
 }
 
 int CExtTrackEditor::UICallback(t_event_notify *notify)

@@ -4,6 +4,7 @@
 #include "EDITOR/ext_track_segment.h"
 
 #include "COMMON/reporters.h"
+#include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/scene.h"
 
@@ -25,6 +26,12 @@ constexpr float kKeepBonus = 600.0f;
 // Below this the sine of the angle between two radii counts as 0.
 constexpr float kFlatSine = 0.001f;
 constexpr float kLevelRay = 0.00005f;
+// CorrectDrag's levels and the height between them.
+constexpr float kLowerLevel = 10.0f;
+constexpr float kUpperLevel = 305.0f;
+constexpr float kLevelDivide = 157.5f;
+// No arc may turn further than three quarters of the circle.
+constexpr float kLongestArc = 4.71238911151886f;
 
 float Distance2D(const float a[3], const float b[3])
 {
@@ -358,4 +365,37 @@ void CExtTrackSegment::Transform(const float matrix[4][4])
     Update();
     const int locked = Lock();
     ASSERT(locked);
+}
+
+void CExtTrackSegment::CorrectDrag(const float origin[3], const float direction[3], float point[3])
+{
+    RayAtHeight(origin, direction, point[1] < kLevelDivide ? kLowerLevel : kUpperLevel, point);
+}
+
+void CExtTrackSegment::RegisterSegment()
+{
+    for (CBaseTrack *piece : m_pieces)
+        piece->SetOwner(this);
+}
+
+int CExtTrackSegment::S_CanChangeRules(int config, float arc1, float arc2) const
+{
+    const t_segment_geometry &g = m_geometry;
+    if (arc1 > kLongestArc * g.radius || arc2 > kLongestArc * g.radius)
+        return 0;
+    int startSide, endSide, currentStart, currentEnd;
+    S_GetConfig(config, &startSide, &endSide);
+    S_GetConfig(g.currentConfig, &currentStart, &currentEnd);
+    const float across[3] = {g.end[0] - g.start[0], 0.0f, g.end[2] - g.start[2]};
+    if (startSide != currentStart && across[0] * g.startDir[0] + across[2] * g.startDir[2] < 0.0f)
+        return 0;
+    if (endSide != currentEnd && -across[0] * g.endDir[0] - across[2] * g.endDir[2] > 0.0f)
+        return 0;
+    return 1;
+}
+
+int CExtTrackSegment::S_Build()
+{
+    m_valid = 1;
+    return 1;
 }

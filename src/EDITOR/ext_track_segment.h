@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 class CBaseTrack;
@@ -154,6 +155,23 @@ public:
 
     // The approximation of the chosen path; 1.
     int Approx_Build();
+
+    // Kept for the shape of the class; the editor calls none of these.
+    // A small cross at the point.
+    static void S_DrawPoint(const float point[3], uint32_t colour);
+    // The arc about the centre from v1 round to v2 (as S_Angle measures), in 10 steps.
+    static void S_DrawArc(const float centre[3], const float v1[3], const float v2[3], float radius, uint32_t colour);
+    // The dragged point put on the ray at the track level 10 when its height lies below
+    // 157.5, else at 305.
+    static void CorrectDrag(const float origin[3], const float direction[3], float point[3]);
+    // Every laid piece owned by this segment.
+    void RegisterSegment();
+    // 0 when either arc is longer than three quarters of the circle, or when a side
+    // other than the current one's would turn back against its handle; else 1.
+    int S_CanChangeRules(int config, float arc1, float arc2) const;
+    // Marks the segment valid: 1.
+    int S_Build();
+    int S_PrebuildRules() const { return 1; }
 
 private:
     // The four candidate centres: start side 0 and 1, end side 0 and 1.

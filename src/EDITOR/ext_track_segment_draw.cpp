@@ -115,3 +115,35 @@ void CExtTrackSegment::RenderDragHelpers(t_game_event *, const float origin[3], 
             DrawHalfDisc(device, points[i], facing[i], kHandleHelperColour, HelperOpacity(distance));
     }
 }
+
+void CExtTrackSegment::S_DrawPoint(const float point[3], uint32_t colour)
+{
+    CRendDevice *device = g_RendDevice;
+    if (!device)
+        return;
+    constexpr float kArm = 5.0f;
+    for (int axis : {0, 2}) {
+        float from[3] = {point[0], point[1], point[2]}, to[3] = {point[0], point[1], point[2]};
+        from[axis] -= kArm;
+        to[axis] += kArm;
+        device->AddLine3D(from, to, colour);
+    }
+}
+
+void CExtTrackSegment::S_DrawArc(const float centre[3], const float v1[3], const float v2[3], float radius,
+                                 uint32_t colour)
+{
+    CRendDevice *device = g_RendDevice;
+    if (!device)
+        return;
+    const float sweep = S_Angle(v1, v2);
+    const float first = std::atan2(v1[2], v1[0]);
+    float previous[3] = {};
+    for (int i = 0; i <= kArcSteps; ++i) {
+        const float angle = first + sweep * i / kArcSteps;
+        const float next[3] = {centre[0] + radius * std::cos(angle), centre[1], centre[2] + radius * std::sin(angle)};
+        if (i > 0)
+            device->AddLine3D(previous, next, colour);
+        std::copy(next, next + 3, previous);
+    }
+}

@@ -301,3 +301,61 @@ TEST_F(ExtTrackEditorTest, ShiftAimsTheDraggedHandleAlongTheMousePath)
     ExpectPoint(end, 650, 10, 300);
     ExpectPoint(direction, std::sqrt(0.5f), 0, std::sqrt(0.5f), 0.001f);
 }
+
+TEST_F(ExtTrackEditorTest, ASegmentInAMovedNetworkIsTransformedWithIt)
+{
+    CBaseTrack *first = LayStraight(0, 0);
+    CBaseTrack *second = LayStraight(kStraight, 0);
+    CExtTrackSegment *segment = Draw(2 * kStraight + 20, 10, 700, 300);
+    ASSERT_NE(segment, nullptr);
+    ASSERT_EQ(second->GetLinkedTrack(1), segment->Pieces().front());
+    float start[3], startDir[3], end[3], endDir[3];
+    segment->GetStart(start, startDir);
+    segment->GetEnd(end, endDir);
+    const int laid = Pieces();
+
+    Down(40, 0);
+    MoveTo(40, 0);
+    MoveTo(140, 100);
+    Up();
+    ExpectPoint(first->GetEnd(0)->position, 100, 10, 100);
+    float movedStart[3], movedEnd[3], direction[3];
+    segment->GetStart(movedStart, direction);
+    segment->GetEnd(movedEnd, direction);
+    ExpectPoint(movedStart, start[0] + 100, 10, start[2] + 100);
+    ExpectPoint(movedEnd, end[0] + 100, 10, end[2] + 100);
+    EXPECT_EQ(Pieces(), laid) << "laid again where it went, not twice";
+    ASSERT_EQ(segment->Pieces().size(), segment->Shadows().size());
+    for (CBaseTrack *piece : segment->Pieces())
+        EXPECT_EQ(piece->GetOwner(), segment);
+    EXPECT_EQ(first->GetOwner(), nullptr);
+    EXPECT_EQ(second->GetLinkedTrack(1), segment->Pieces().front()) << "joined where it landed";
+    ExpectSettled();
+    section_invariants::ExpectRailwayConsistent(Items(Graph()->GetSections()));
+}
+
+TEST_F(ExtTrackEditorTest, ARayThatMissesTheGroundDoesNothing)
+{
+    const float far = 4000;  // beyond the terrain's edge
+    Down(far, far);
+    EXPECT_TRUE(Segments().empty());
+    Up();
+    // A moved network keeps its last point while the pointer is off the ground.
+    CBaseTrack *piece = LayStraight(0, 0);
+    Down(40, 0);
+    MoveTo(40, 0);
+    MoveTo(140, 0);
+    MoveTo(far, far);
+    Up();
+    ExpectPoint(piece->GetEnd(0)->position, 100, 10, 0);
+    ExpectSettled();
+    // A level ray grabs no handle.
+    CExtTrackSegment *segment = Draw(-600, -600, 0, -400);
+    ASSERT_NE(segment, nullptr);
+    const float origin[3] = {-700, 10, -600}, level[3] = {1, 0, 0};
+    int end = -1;
+    EXPECT_EQ(segment->TestSelection(origin, level, &end), 2e21f);
+    const float above[3] = {-600, 1000, -600}, down[3] = {0, -1, 0};
+    EXPECT_EQ(segment->TestSelection(above, down, &end), 0.0f);
+    EXPECT_EQ(end, 0);
+}

@@ -287,3 +287,37 @@ TEST_F(ExtTrackTest, LockingAgainNearForeignTrackKeepsEveryPieceOnItsShadow)
     segment.Done();
     EXPECT_EQ(Pieces(), 1);
 }
+
+TEST_F(ExtTrackTest, DraggedPointsSnapToALevelAndSideChangesMustNotTurnBack)
+{
+    const float origin[3] = {0, 1000, 0}, down[3] = {0.5f, -1, 0};
+    const struct {
+        float height, level, x;
+    } drags[] = {{0, 10, 495}, {157, 10, 495}, {158, 305, 347.5f}, {400, 305, 347.5f}};
+    for (const auto &row : drags) {
+        float point[3] = {0, row.height, 0};
+        CExtTrackSegment::CorrectDrag(origin, down, point);
+        EXPECT_EQ(point[1], row.level) << row.height;
+        EXPECT_NEAR(point[0], row.x, 0.01f) << row.height;
+    }
+
+    CExtTrackSegment segment;
+    ASSERT_EQ(segment.Init(m_host.scene), 1);
+    const float start[3] = {0, 10, 0}, end[3] = {1000, 10, 0}, east[3] = {1, 0, 0}, west[3] = {-1, 0, 0};
+    segment.SetStart(start, west);  // leaving along +x
+    segment.SetEnd(end, east);
+    const float r = segment.GetRadius();
+    // The current configuration is 0: a change of side is allowed while the handles face
+    // each other, never beyond three quarters of a circle.
+    EXPECT_EQ(segment.S_CanChangeRules(3, 0, 0), 1);
+    EXPECT_EQ(segment.S_CanChangeRules(0, 4.71f * r, 0), 1);
+    EXPECT_EQ(segment.S_CanChangeRules(0, 4.72f * r, 0), 0);
+    EXPECT_EQ(segment.S_CanChangeRules(0, 0, 4.72f * r), 0);
+    segment.SetStart(start, east);  // leaving along -x, away from the end
+    EXPECT_EQ(segment.S_CanChangeRules(1, 0, 0), 0);
+    EXPECT_EQ(segment.S_CanChangeRules(2, 0, 0), 1);
+    segment.SetStart(start, west);
+    segment.SetEnd(end, west);  // arriving along -x, the end faces back
+    EXPECT_EQ(segment.S_CanChangeRules(2, 0, 0), 0);
+    EXPECT_EQ(segment.S_CanChangeRules(1, 0, 0), 1);
+}
