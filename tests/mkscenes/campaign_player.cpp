@@ -15,7 +15,7 @@
 #include "SCENE/RAILWAYGRAPH/vehicle.h"
 #include "SCENE/level_items.h"
 #include "SCENE/scene.h"
-#include "UI/ui_base.h"
+#include "UI/ui_events.h"
 
 #include <gtest/gtest.h>
 
