@@ -359,3 +359,33 @@ TEST_F(ExtTrackEditorTest, ARayThatMissesTheGroundDoesNothing)
     EXPECT_EQ(segment->TestSelection(above, down, &end), 0.0f);
     EXPECT_EQ(end, 0);
 }
+
+TEST_F(ExtTrackEditorTest, ToolbarButtonsActAsTheirKeys)
+{
+    CExtTrackSegment *segment = Draw(0, 0, 700, 300);
+    ASSERT_NE(segment, nullptr);
+    EXPECT_FALSE(Press(2005));
+    EXPECT_EQ(segment->GetRadius(), 366.0f);
+    EXPECT_FALSE(Press(2006));
+    EXPECT_EQ(segment->GetRadius(), 356.0f);
+    EXPECT_FALSE(Press(2003));  // DEL
+    EXPECT_TRUE(Segments().empty());
+    EXPECT_EQ(Pieces(), 0);
+    Draw(0, 0, 700, 300);
+    EXPECT_FALSE(Press(2008));  // ENTER
+    EXPECT_TRUE(Segments().empty());
+    const int stored = Pieces();
+    EXPECT_GT(stored, 0);
+    Draw(0, -600, 700, -300);
+    Draw(-800, 600, -200, 700);
+    EXPECT_FALSE(Press(2004));  // BACKSPACE
+    EXPECT_TRUE(Segments().empty());
+    EXPECT_EQ(Pieces(), stored);
+
+    t_event_notify notify = {NOTIFY_CLICK, 2005, nullptr};
+    EXPECT_EQ(Editor().UICallback(&notify), 1);
+    for (int code : {int{EDITOR_NOTIFY_ACTIVATE}, int{EDITOR_NOTIFY_DEACTIVATE}, int{NOTIFY_CLOSE}}) {
+        t_event_notify shell = {code, 0, nullptr};
+        EXPECT_EQ(Editor().UICallback(&shell), 0) << code;
+    }
+}
