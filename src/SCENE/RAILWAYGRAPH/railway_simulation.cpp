@@ -103,6 +103,9 @@ void CRailwaySimulation::StepTrain(CTrain *train, float time, float dt)
             ReportArrivals(train);
         else
             PostResult(&result);
+        // The game may have turned the train back in answer to the report.
+        speed = train->GetSpeed();
+        direction = speed >= 0.0f ? 1 : -1;
     }
 
     // The magnitude of the sum: braking past zero bounces back to a small speed, which

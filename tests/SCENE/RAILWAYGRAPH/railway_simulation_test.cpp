@@ -109,6 +109,40 @@ TEST_F(SimulationTest, ATrainThatIgnoresStopsRunsIntoTheEnd)
     EXPECT_EQ(train->GetState(), TRAIN_RUNNING);
 }
 
+// The game answers a report of a train ahead by turning the moving train back, as
+// level play does when two trains meet.
+class CTurningApplication : public CRecordingApplication {
+public:
+    void PostGraphEvent(const t_graph_result *result) override
+    {
+        CRecordingApplication::PostGraphEvent(result);
+        if (result->code != GRAPH_TRAIN_AHEAD)
+            return;
+        CTrain *moving = static_cast<CTrain *>(result->operand[1].pointer);
+        moving->SetSpeed(-moving->GetSpeed());
+    }
+};
+
+TEST_F(SimulationTest, ATrainTurnedBackInAnswerToItsReportRunsBack)
+{
+    CTurningApplication game;
+    CBaseTrack *line = Stretch(0, 3000.0);
+    CTrain *standing = PlaceNew({"53_1"}, line, 1200.0f, 1);
+    CTrain *moving = PlaceNew({"53_1"}, line, 300.0f, 1);
+    moving->SetSpeed(10.0f);
+    auto ahead = [&] {
+        return std::find_if(game.events.begin(), game.events.end(),
+                            [](const t_graph_result &event) { return event.code == GRAPH_TRAIN_AHEAD; });
+    };
+    ASSERT_TRUE(RunUntil([&] { return ahead() != game.events.end(); }, 3000));
+    EXPECT_EQ(ahead()->operand[0].pointer, standing);
+    EXPECT_LT(moving->GetSpeed(), 0.0f) << "the step keeps the game's turn";
+    float front = FrontOn(moving, line);
+    RunUntil([] { return false; }, 75);
+    EXPECT_LT(moving->GetSpeed(), 0.0f);
+    EXPECT_LT(FrontOn(moving, line), front - 50.0f) << "it runs back from the other train";
+}
+
 // A semaphore showing stop between two long stretches.
 TEST_F(SimulationTest, ARedSignalHoldsATrainBeforeItUntilItClears)
 {
