@@ -4,15 +4,10 @@
 #include "scene_builder.h"
 #include "scene_recipes.h"
 
+#include "GAME/L_CAMPAIGN/tutorial_ids.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 
-namespace {
-
-// The ids the tutorial script names.
-constexpr int32_t kTrain = 1;
-constexpr int32_t kGatePiece = 19;
-
-}  // namespace
+namespace ids = tutorial_level1;
 
 void BuildLevel01(CSceneBuilder &b)
 {
@@ -26,14 +21,21 @@ void BuildLevel01(CSceneBuilder &b)
     // gate, and a stretch beyond it where a saved train leaves the line.
     CTrackLayer &track = b.Track();
     t_lay_point at = CTrackLayer::Start(-1100.0f, -250.0f, 1.0f, kLowTrack);
-    std::vector<CBaseTrack *> start = track.Repeat(at, "6101", 8);
-    track.Repeat(at, "6138_left", 3);
+    track.Repeat(at, "6101", 8);
+    std::vector<CBaseTrack *> bend = track.Repeat(at, "6138_left", 3);
     track.Repeat(at, "6138_right", 3);
     std::vector<CBaseTrack *> last = track.Repeat(at, "6101", 10);
-    CBaseTrack *gate = last[kGatePiece - 15];
-    b.ExpectId(gate, kGatePiece, "gate");
+    CBaseTrack *gate = last[4];
+    b.ExpectId(gate, ids::kGate, "gate");
     b.Gate(gate);
-    b.Train(kTrain, {"53_1", "12", "13"}, start[5], 60.0f, 1);
+    // Close enough to the gate that the script's watch of the train sees it arrive.
+    b.Train(ids::kWagonTrain, {"53_1", "12", "13"}, bend[2], 60.0f, 1);
+
+    using Target = CSceneBuilder::ScriptTarget;
+    b.ExpectScriptIds({
+        {ids::kWagonTrain, Target::kTrainToSave, "wagon train"},
+        {ids::kGate, Target::kPiece, "gate"},
+    });
 
     b.Village({-700.0f, -700.0f}, {300.0f, -760.0f}, 5, 2);
     b.House(20, 900.0f, 250.0f, 180.0f);

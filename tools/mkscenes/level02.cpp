@@ -5,19 +5,10 @@
 #include "scene_builder.h"
 #include "scene_recipes.h"
 
+#include "GAME/L_CAMPAIGN/tutorial_ids.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 
-namespace {
-
-// The ids the tutorial script names: the trains in the order they leave, the point.
-constexpr int32_t kTrainA = 1;
-constexpr int32_t kTrainB = 2;
-
-// The pieces the tutorial script names.
-constexpr int32_t kPoint = 1;
-constexpr int32_t kGatePiece = 26;
-
-}  // namespace
+namespace ids = tutorial_level2;
 
 void BuildLevel02(CSceneBuilder &b)
 {
@@ -41,12 +32,20 @@ void BuildLevel02(CSceneBuilder &b)
     std::vector<CBaseTrack *> toGate = track.Repeat(line, "6101", 6);
     track.Repeat(line, "6138_right", 4);
     std::vector<CBaseTrack *> beyond = track.Repeat(line, "6101", 4);
-    b.ExpectId(point, kPoint, "point");
-    b.ExpectId(beyond[1], kGatePiece, "gate");
+    b.ExpectId(point, ids::kPoint, "point");
+    b.ExpectId(beyond[1], ids::kGate, "gate");
     b.Gate(beyond[1]);
 
-    b.TrainOnSiding(kTrainA, {"80", "12", "7"}, sidingA);
-    b.TrainOnSiding(kTrainB, {"71", "34", "3_2"}, sidingB);
+    b.TrainOnSiding(ids::kFirstWagonTrain, {"80", "12", "7"}, sidingA);
+    b.TrainOnSiding(ids::kSecondWagonTrain, {"71", "34", "3_2"}, sidingB);
+
+    using Target = CSceneBuilder::ScriptTarget;
+    b.ExpectScriptIds({
+        {ids::kFirstWagonTrain, Target::kTrainToSave, "first wagon train"},
+        {ids::kSecondWagonTrain, Target::kTrainToSave, "second wagon train"},
+        {ids::kGate, Target::kPiece, "gate"},
+        {ids::kPoint, Target::kPoint, "point"},
+    });
 
     b.Village({-400.0f, 500.0f}, {600.0f, 560.0f}, 5, 4);
     b.House(12, 1500.0f, -500.0f, 90.0f);

@@ -6,24 +6,17 @@
 #include "scene_builder.h"
 #include "scene_recipes.h"
 
+#include "GAME/L_CAMPAIGN/tutorial_ids.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 
 namespace {
 
-// The ids the tutorial script names.
-constexpr int32_t kTrainA = 1;
-constexpr int32_t kTrainB = 2;
-constexpr int32_t kTrainC = 3;
+namespace ids = tutorial_level3;
+
 // The river runs north to south here; the bridges span it.
 constexpr float kRiverX = 200.0f;
 constexpr double kBridgeLength = 435.0;
-
-// The pieces the tutorial script names.
-constexpr int32_t kMergePoint = 1;
-constexpr int32_t kFirstBridge = 6;
-constexpr int32_t kSecondBridge = 17;
-constexpr int32_t kPointC = 20;
-constexpr int32_t kPointB = 23;
+// The gate, which the script does not name.
 constexpr int32_t kGatePiece = 46;
 
 }  // namespace
@@ -69,19 +62,31 @@ void BuildLevel03(CSceneBuilder &b)
     t_lay_point line = CTrackLayer::Leaving(merge, 0);
     track.Repeat(line, "6101", 4);
     std::vector<CBaseTrack *> beyond = track.Repeat(line, "6101", 4);
-    b.ExpectId(merge, kMergePoint, "merging point");
-    b.ExpectId(bridge1, kFirstBridge, "first bridge");
-    b.ExpectId(bridge2, kSecondBridge, "second bridge");
-    b.ExpectId(pointC, kPointC, "point of C's line");
-    b.ExpectId(pointB, kPointB, "point of B's siding");
+    b.ExpectId(merge, ids::kFirstPoint, "merging point");
+    b.ExpectId(bridge1, ids::kBridgeLifetime1, "first bridge");
+    b.ExpectId(bridge2, ids::kBridgeLifetime2, "second bridge");
+    b.ExpectId(pointC, ids::kThirdPoint, "point of C's line");
+    b.ExpectId(pointB, ids::kSecondPoint, "point of B's siding");
     b.ExpectId(beyond[1], kGatePiece, "gate");
     b.Gate(beyond[1]);
 
     b.BridgeLifetime(bridge1, 1);
     b.BridgeLifetime(bridge2, 2);
-    b.TrainOnSiding(kTrainA, {"80", "12", "7"}, sidingA);
-    b.TrainOnSiding(kTrainB, {"71", "34", "3_2"}, sidingB);
-    b.TrainOnSiding(kTrainC, {"76", "62", "12"}, sidingC);
+    b.TrainOnSiding(ids::kFirstWagonTrain, {"80", "12", "7"}, sidingA);
+    b.TrainOnSiding(ids::kSecondWagonTrain, {"71", "34", "3_2"}, sidingB);
+    b.TrainOnSiding(ids::kThirdWagonTrain, {"76", "62", "12"}, sidingC);
+
+    using Target = CSceneBuilder::ScriptTarget;
+    b.ExpectScriptIds({
+        {ids::kBridgeLifetime1, Target::kPiece, "bridge of lifetime 1"},
+        {ids::kBridgeLifetime2, Target::kPiece, "bridge of lifetime 2"},
+        {ids::kFirstWagonTrain, Target::kTrainToSave, "first wagon train"},
+        {ids::kSecondWagonTrain, Target::kTrainToSave, "second wagon train"},
+        {ids::kThirdWagonTrain, Target::kTrainToSave, "third wagon train"},
+        {ids::kFirstPoint, Target::kPoint, "first point"},
+        {ids::kSecondPoint, Target::kPoint, "second point"},
+        {ids::kThirdPoint, Target::kPoint, "third point"},
+    });
 
     b.Village({1700.0f, 400.0f}, {2600.0f, 450.0f}, 4, 9);
     b.House(3, -1500.0f, 700.0f, 30.0f);

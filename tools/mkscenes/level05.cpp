@@ -1,32 +1,16 @@
 // Level 5 (L39): one train to save and four service trains. Three barred pieces stand
 // on the train's way; service trains sent into them with "Go !" clear them, the first
 // two through points set against them, the third straight ahead. The fourth, sent
-// through a point onto a dead end, is lost on the stones there.
+// through a point onto a dead end, is lost on the stones there. The train to save then
+// needs four points set its way, the last one onto the gate's branch.
 
 #include "scene_builder.h"
 #include "scene_recipes.h"
 
+#include "GAME/L_CAMPAIGN/tutorial_ids.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 
-namespace {
-
-// The ids the tutorial script names.
-constexpr int32_t kTrainToSave = 1;
-constexpr int32_t kFirstKamikaze = 2;
-constexpr int32_t kSecondKamikaze = 3;
-constexpr int32_t kThirdKamikaze = 4;
-constexpr int32_t kLost = 5;
-
-// The pieces the tutorial script names.
-constexpr int32_t kFirstPoint = 1;
-constexpr int32_t kFirstObstacle = 14;
-constexpr int32_t kSecondPoint = 17;
-constexpr int32_t kSecondObstacle = 20;
-constexpr int32_t kThirdObstacle = 26;
-constexpr int32_t kDeadEndPoint = 31;
-constexpr int32_t kGatePiece = 37;
-
-}  // namespace
+namespace ids = tutorial_level5;
 
 void BuildLevel05(CSceneBuilder &b)
 {
@@ -58,35 +42,64 @@ void BuildLevel05(CSceneBuilder &b)
     std::vector<CBaseTrack *> third = track.Repeat(line, "6101", 4);
     CBaseTrack *thirdObstacle = track.Lay("6101", line);
     track.Repeat(line, "6138_left", 4);
-    // The fourth point's branch leads onto a dead end.
+    // The third point's branch leads onto a dead end; the last point's straight runs
+    // onto a barred end, its branch to the gate.
     CBaseTrack *deadEndPoint = track.Lay("6170", line);
-    track.Repeat(line, "6101", 4);
-    std::vector<CBaseTrack *> beyond = track.Repeat(line, "6101", 4);
-    b.ExpectId(firstPoint, kFirstPoint, "first point");
-    b.ExpectId(firstObstacle, kFirstObstacle, "first barred piece");
-    b.ExpectId(secondPoint, kSecondPoint, "second point");
-    b.ExpectId(secondObstacle, kSecondObstacle, "second barred piece");
-    b.ExpectId(thirdObstacle, kThirdObstacle, "third barred piece");
-    b.ExpectId(deadEndPoint, kDeadEndPoint, "dead end's point");
-    b.ExpectId(beyond[1], kGatePiece, "gate");
-    b.Gate(beyond[1]);
+    track.Repeat(line, "6101", 3);
+    CBaseTrack *gatePoint = track.Lay("6171", line);
+    track.Repeat(line, "6101", 2);
+    t_lay_point toGate = CTrackLayer::Leaving(gatePoint, 2);
+    track.Lay("6120_left", toGate);
+    std::vector<CBaseTrack *> beyond = track.Repeat(toGate, "6101", 4);
     t_lay_point deadEnd = CTrackLayer::Leaving(deadEndPoint, 2);
     track.Lay("6120_right", deadEnd);
-    track.Repeat(deadEnd, "6101", 2);
-
+    std::vector<CBaseTrack *> massive = track.Repeat(deadEnd, "6101", 2);
     t_lay_point secondSpur = CTrackLayer::Leaving(secondPoint, 2);
     track.Lay("6120_left", secondSpur);
     std::vector<CBaseTrack *> second = track.Repeat(secondSpur, "6101", 3);
+
+    b.ExpectId(firstPoint, ids::kFirstPoint, "first point");
+    b.ExpectId(firstObstacle, ids::kFirstWreck, "first barred piece");
+    b.ExpectId(secondPoint, ids::kSecondPoint, "second point");
+    b.ExpectId(secondObstacle, ids::kSecondWreck, "second barred piece");
+    b.ExpectId(thirdObstacle, ids::kThirdWreck, "third barred piece");
+    b.ExpectId(deadEndPoint, ids::kThirdPoint, "dead end's point");
+    b.ExpectId(gatePoint, ids::kSeventhPoint, "gate's point");
+    b.ExpectId(beyond[1], ids::kGate, "gate");
+    b.ExpectId(massive.back(), ids::kMassiveObstacle, "dead end");
+    b.Gate(beyond[1]);
 
     b.Obstacle(firstObstacle);
     b.Obstacle(secondObstacle);
     b.Obstacle(thirdObstacle);
 
-    b.TrainOnSiding(kTrainToSave, {"79", "12", "34"}, toSave);
-    b.TrainOnSiding(kFirstKamikaze, {"80"}, first);
-    b.TrainOnSiding(kSecondKamikaze, {"71"}, second);
-    b.Train(kThirdKamikaze, {"76"}, third[3], 60.0f, 1);
-    b.Train(kLost, {"88"}, third[1], 60.0f, 1);
+    b.TrainOnSiding(ids::kWagonTrain, {"79", "12", "34"}, toSave);
+    b.TrainOnSiding(ids::kFirstKamikaze, {"80"}, first);
+    b.TrainOnSiding(ids::kSecondKamikaze, {"71"}, second);
+    b.Train(ids::kThirdKamikaze, {"76"}, third[3], 60.0f, 1);
+    b.Train(ids::kFourthKamikaze, {"88"}, third[1], 60.0f, 1);
+
+    using Target = CSceneBuilder::ScriptTarget;
+    b.ExpectScriptIds({
+        {ids::kWagonTrain, Target::kTrainToSave, "wagon train"},
+        {ids::kGate, Target::kPiece, "gate"},
+        {ids::kObstacles, Target::kPiece, "obstacles"},
+        {ids::kFirstKamikaze, Target::kServiceTrain, "first kamikaze"},
+        {ids::kSecondKamikaze, Target::kServiceTrain, "second kamikaze"},
+        {ids::kThirdKamikaze, Target::kServiceTrain, "third kamikaze"},
+        {ids::kFourthKamikaze, Target::kServiceTrain, "fourth kamikaze"},
+        {ids::kFirstWreck, Target::kPiece, "first wreck"},
+        {ids::kSecondWreck, Target::kPiece, "second wreck"},
+        {ids::kThirdWreck, Target::kPiece, "third wreck"},
+        {ids::kMassiveObstacle, Target::kPiece, "massive obstacle"},
+        {ids::kFirstPoint, Target::kPoint, "first point"},
+        {ids::kSecondPoint, Target::kPoint, "second point"},
+        {ids::kThirdPoint, Target::kPoint, "third point"},
+        {ids::kFourthPoint, Target::kPoint, "fourth point"},
+        {ids::kFifthPoint, Target::kPoint, "fifth point"},
+        {ids::kSixthPoint, Target::kPoint, "sixth point"},
+        {ids::kSeventhPoint, Target::kPoint, "seventh point"},
+    });
 
     b.Village({-1200.0f, 1000.0f}, {-300.0f, 1100.0f}, 5, 17);
     b.House(30, 700.0f, -600.0f, 45.0f);

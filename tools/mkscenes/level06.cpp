@@ -7,25 +7,16 @@
 #include "scene_builder.h"
 #include "scene_recipes.h"
 
+#include "GAME/L_CAMPAIGN/tutorial_ids.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 
 namespace {
 
-// The ids the tutorial script names.
-constexpr int32_t kTrainToSave = 1;
-constexpr int32_t kFirstActivator = 2;
-constexpr int32_t kSecondActivator = 3;
-constexpr int32_t kThirdActivator = 4;
+namespace ids = tutorial_level6;
 
-// The pieces the tutorial script names.
-constexpr int32_t kFirstPoint = 7;
-constexpr int32_t kFirstTeleport = 12;
+// The pieces the script does not name.
 constexpr int32_t kFirstPartner = 17;
-constexpr int32_t kSecondPoint = 21;
-constexpr int32_t kSecondTeleport = 26;
 constexpr int32_t kSecondPartner = 31;
-constexpr int32_t kThirdPoint = 35;
-constexpr int32_t kThirdTeleport = 40;
 constexpr int32_t kThirdPartner = 45;
 constexpr int32_t kGatePiece = 51;
 constexpr int kActivators = 3;
@@ -87,14 +78,14 @@ void BuildLevel06(CSceneBuilder &b)
     CBaseTrack *lastStart = track.Lay("6101", last);
     track.Repeat(last, "6101", 4);
     std::vector<CBaseTrack *> beyond = track.Repeat(last, "6101", 4);
-    b.ExpectId(firstPoint, kFirstPoint, "first activator's point");
-    b.ExpectId(firstTeleport, kFirstTeleport, "first teleport");
+    b.ExpectId(firstPoint, ids::kFirstPoint, "first activator's point");
+    b.ExpectId(firstTeleport, ids::kFirstTeleport, "first teleport");
     b.ExpectId(second.start, kFirstPartner, "first teleport's partner");
-    b.ExpectId(second.point, kSecondPoint, "second activator's point");
-    b.ExpectId(second.end, kSecondTeleport, "second teleport");
+    b.ExpectId(second.point, ids::kSecondPoint, "second activator's point");
+    b.ExpectId(second.end, ids::kSecondTeleport, "second teleport");
     b.ExpectId(third.start, kSecondPartner, "second teleport's partner");
-    b.ExpectId(third.point, kThirdPoint, "third activator's point");
-    b.ExpectId(third.end, kThirdTeleport, "third teleport");
+    b.ExpectId(third.point, ids::kThirdPoint, "third activator's point");
+    b.ExpectId(third.end, ids::kThirdTeleport, "third teleport");
     b.ExpectId(lastStart, kThirdPartner, "third teleport's partner");
     b.ExpectId(beyond[1], kGatePiece, "gate");
     b.Gate(beyond[1]);
@@ -108,10 +99,27 @@ void BuildLevel06(CSceneBuilder &b)
     b.Items().activator = kActivators;
 
     // The train faces east along its siding, which was laid eastward towards the point.
-    b.Train(kTrainToSave, {"74", "12", "7"}, toSave[5], 60.0f, 1);
-    b.TrainOnSiding(kFirstActivator, {"80"}, first);
-    b.TrainOnSiding(kSecondActivator, {"71"}, second.spur);
-    b.TrainOnSiding(kThirdActivator, {"76"}, third.spur);
+    b.Train(ids::kWagonTrain, {"74", "12", "7"}, toSave[5], 60.0f, 1);
+    b.TrainOnSiding(ids::kFirstActivator, {"80"}, first);
+    b.TrainOnSiding(ids::kSecondActivator, {"71"}, second.spur);
+    b.TrainOnSiding(ids::kThirdActivator, {"76"}, third.spur);
+
+    using Target = CSceneBuilder::ScriptTarget;
+    b.ExpectScriptIds({
+        {ids::kWagonTrain, Target::kTrainToSave, "wagon train"},
+        {ids::kFirstTeleport, Target::kPiece, "first teleport"},
+        {ids::kSecondTeleport, Target::kPiece, "second teleport"},
+        {ids::kThirdTeleport, Target::kPiece, "third teleport"},
+        {ids::kFirstActivator, Target::kServiceTrain, "first activator"},
+        {ids::kSecondActivator, Target::kServiceTrain, "second activator"},
+        {ids::kThirdActivator, Target::kServiceTrain, "third activator"},
+        {ids::kFirstPoint, Target::kPoint, "first point"},
+        {ids::kSecondPoint, Target::kPoint, "second point"},
+        {ids::kThirdPoint, Target::kPoint, "third point"},
+        {ids::kFourthPoint, Target::kPoint, "fourth point"},
+        {ids::kFifthPoint, Target::kPoint, "fifth point"},
+        {ids::kSixthPoint, Target::kPoint, "sixth point"},
+    });
 
     b.Village({-2200.0f, -900.0f}, {-1300.0f, -950.0f}, 4, 21);
     b.House(33, 1200.0f, 1900.0f, 200.0f);

@@ -138,6 +138,53 @@ void CSceneBuilder::ExpectId(CBaseTrack *piece, int32_t id, const char *role)
         Fail("the %s is piece %d, not %d", role, piece->GetId(), id);
 }
 
+namespace {
+
+const char *TargetName(CSceneBuilder::ScriptTarget target)
+{
+    switch (target) {
+    case CSceneBuilder::ScriptTarget::kTrainToSave:
+        return "a train to save";
+    case CSceneBuilder::ScriptTarget::kServiceTrain:
+        return "a service train";
+    case CSceneBuilder::ScriptTarget::kTrain:
+        return "a train";
+    case CSceneBuilder::ScriptTarget::kPoint:
+        return "a point";
+    default:
+        return "a piece";
+    }
+}
+
+}  // namespace
+
+void CSceneBuilder::ExpectScriptIds(std::initializer_list<t_script_id> ids)
+{
+    CRailwayGraph *graph = Railway();
+    for (const t_script_id &expected : ids) {
+        bool found;
+        switch (expected.target) {
+        case ScriptTarget::kTrainToSave:
+        case ScriptTarget::kServiceTrain:
+        case ScriptTarget::kTrain: {
+            CTrain *train = graph->FindTrain(expected.id);
+            const bool toSave = train && train->GetVehicles()->num() > 1;
+            found = train && (expected.target == ScriptTarget::kTrain ||
+                              toSave == (expected.target == ScriptTarget::kTrainToSave));
+            break;
+        }
+        default: {
+            CBaseTrack *piece = graph->FindTrack(expected.id);
+            found = piece && (expected.target == ScriptTarget::kPiece || piece->IsPoint());
+            break;
+        }
+        }
+        if (!found)
+            Fail("the tutorial's %s (id %d) is not %s of the scene", expected.role, expected.id,
+                 TargetName(expected.target));
+    }
+}
+
 void CSceneBuilder::Gate(CBaseTrack *piece)
 {
     Railway()->SetTrackMarker(piece, 0, 0, 0, 1, 0);

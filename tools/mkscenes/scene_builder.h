@@ -47,6 +47,17 @@ public:
     // The tutorial scripts name pieces by id: a piece that took another id than its
     // script's ends the run.
     void ExpectId(CBaseTrack *piece, int32_t id, const char *role);
+    // What a tutorial step points at: a train to save (more than one vehicle), a
+    // service train (a locomotive alone), either, a point, or any piece.
+    enum class ScriptTarget { kTrainToSave, kServiceTrain, kTrain, kPoint, kPiece };
+    struct t_script_id {
+        int32_t id;
+        ScriptTarget target;
+        const char *role;
+    };
+    // Every id a tutorial script names must find its kind of thing in the finished
+    // railway: one that names nothing, or the wrong kind, ends the run.
+    void ExpectScriptIds(std::initializer_list<t_script_id> ids);
 
     // Markers through CRailwayGraph::SetTrackMarker: a destination gate, a teleport of
     // pair 2 to 9, a barred piece (marker 11), a piece to be built (plain track, curve,
