@@ -31,14 +31,10 @@ constexpr float kSnakeLead = 10.0f;
 // The float the move sets and nothing reads.
 constexpr float kUnusedMoveValue = 10.0f;
 
+// The host's Ctrl test takes either Ctrl key; only the left one frees events here.
 bool KeyHeld(int scan)
 {
     return g_App && g_App->Input().IsKeyDown(scan);
-}
-
-bool ShiftHeld()
-{
-    return g_App && g_App->Input().IsShiftDown();
 }
 
 }  // namespace
@@ -196,7 +192,7 @@ void CExtTrackEditor::DragHandle(const t_mouse_ray &ray)
         }
     } else {
         GetPlanePos(ray, point, height);
-        if (ShiftHeld()) {
+        if (EditorHost().IsShiftDown()) {
             AddSnake(point, ExtTrackTimeMs());
             float back[3];
             if (GetSnake(back)) {

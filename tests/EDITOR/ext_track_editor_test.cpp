@@ -279,7 +279,7 @@ TEST_F(ExtTrackEditorTest, ShiftAimsTheDraggedHandleAlongTheMousePath)
 {
     CExtTrackSegment *segment = Draw(0, 0, 600, 0);
     ASSERT_NE(segment, nullptr);
-    m_input.SetKey(SCAN_LSHIFT, 0x80);
+    m_host.shiftDown = true;
     Down(600, 0);
     ASSERT_EQ(Editor().DragSegment(), segment);
     // The mouse runs north-east over half a second.
@@ -288,7 +288,7 @@ TEST_F(ExtTrackEditorTest, ShiftAimsTheDraggedHandleAlongTheMousePath)
         MoveTo(600 + 20.0f * i, 20.0f * i);
     }
     Up();
-    m_input.SetKey(SCAN_LSHIFT, 0);
+    m_host.shiftDown = false;
     float end[3], direction[3];
     segment->GetEnd(end, direction);
     ExpectPoint(end, 700, 10, 100);

@@ -83,7 +83,8 @@ protected:
 // The extended track editor in the real shell, active, over the flat ground. The
 // host's rays fall straight down: the pointer (px, py) lies over the ground point
 // (px - 512, 384 - py), and ground picks snap to the track level 10. The application
-// holds a test input object for Ctrl and Shift, and the editor's clock is the test's.
+// holds a test input object for the left and right Ctrl, and the editor's clock is the
+// test's.
 class ExtTrackEditorTest : public ExtTrackTest {
 protected:
     void SetUp() override
