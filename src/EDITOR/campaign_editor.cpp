@@ -6,6 +6,7 @@
 #include "EDITOR/editor_host.h"
 #include "EDITOR/editor_picking.h"
 #include "EDITOR/editor_shell.h"
+#include "EDITOR/panel_delete_switch.h"
 
 #include "COMMON/reporters.h"
 #include "INPUT/input_event.h"
@@ -16,7 +17,6 @@
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/scene.h"
 #include "UI/ui_combo_button.h"
-#include "UI/ui_toggle_button.h"
 #include "UI/ui_toolbar.h"
 
 namespace {
@@ -95,11 +95,11 @@ const t_list kLists[] = {
     {kColourList, "Teleport colour", 143, 835, 110, kColours, Count(kColours), kFirstColour},
 };
 
-struct t_campaign_panel {
-    CUIToolbar *toolbar = nullptr;
-    CTextMenu *clearDialog = nullptr;
-    int mode = CAMPAIGN_MODE_INACTIVE;
-    int deleteFlag = 0;
+const t_delete_switch kDeleteSwitch = {kDeleteButton, kClearAllButton, CAMPAIGN_MODE_ASSIGNING, CAMPAIGN_MODE_DELETE,
+                                       CAMPAIGN_MODE_CLEAR_ALL, kHelpIdle, kHelpDelete, kHelpClearAll};
+
+struct t_campaign_panel : t_deleting_panel {
+    t_campaign_panel() { mode = CAMPAIGN_MODE_INACTIVE; }
     int function = FUNCTION_NONE;
 };
 t_campaign_panel g_CampaignPanel;
@@ -117,13 +117,6 @@ void ShowHelp(const char *text)
 CScene *Scene()
 {
     return EditorHost().GetScene();
-}
-
-CUIToggleButton *DeleteButton()
-{
-    CUIBase *button = g_CampaignPanel.toolbar->FindChild(kDeleteButton);
-    ASSERT(button);
-    return static_cast<CUIToggleButton *>(button);
 }
 
 // The selected item of a list, as an offset from its first item; -1 without one.
@@ -150,58 +143,21 @@ void BuildList(CUIToolbar *toolbar, const t_list &list)
     toolbar->AddWidget(combo);
 }
 
-void LeaveDeleteMode()
-{
-    DeleteButton()->SetState(0);
-    g_CampaignPanel.mode = CAMPAIGN_MODE_ASSIGNING;
-    g_CampaignPanel.deleteFlag = 0;
-    ShowHelp(kHelpIdle);
-}
-
-void LeaveDeleteModeIfOn()
-{
-    if (g_CampaignPanel.deleteFlag)
-        LeaveDeleteMode();
-}
-
-void ToggleDeleteMode()
-{
-    if (g_CampaignPanel.deleteFlag) {
-        LeaveDeleteMode();
-        return;
-    }
-    DeleteButton()->SetState(1);
-    g_CampaignPanel.mode = CAMPAIGN_MODE_DELETE;
-    g_CampaignPanel.deleteFlag = 1;
-    ShowHelp(kHelpDelete);
-}
-
 void Deactivate()
 {
-    LeaveDeleteModeIfOn();
+    LeaveDeleteModeIfOn(g_CampaignPanel, kDeleteSwitch);
     g_CampaignPanel.mode = CAMPAIGN_MODE_INACTIVE;
 }
 
 void ChooseFunction(int itemId)
 {
     // A function chosen while deleting starts assigning with the Delete button up.
-    LeaveDeleteModeIfOn();
+    LeaveDeleteModeIfOn(g_CampaignPanel, kDeleteSwitch);
     g_CampaignPanel.mode = CAMPAIGN_MODE_ASSIGNING;
     g_CampaignPanel.function = itemId - kOperationList;
     ShowHelp(kOperations[itemId - kOperations[0].id].help);
 }
 
-void AskClearAll()
-{
-    LeaveDeleteModeIfOn();
-    if (EditorHost().ShowModal(g_CampaignPanel.clearDialog)) {
-        g_CampaignPanel.mode = CAMPAIGN_MODE_CLEAR_ALL;
-        ShowHelp(kHelpClearAll);
-    } else {
-        g_CampaignPanel.mode = CAMPAIGN_MODE_ASSIGNING;
-        ShowHelp(kHelpIdle);
-    }
-}
 
 CBaseTrack *PickAtPointer()
 {
@@ -226,7 +182,7 @@ void ClickAt(int button)
 {
     const int mode = g_CampaignPanel.mode;
     if (mode == CAMPAIGN_MODE_DELETE && (button & kRightButton) && !(button & kLeftButton)) {
-        LeaveDeleteMode();
+        LeaveDeleteMode(g_CampaignPanel, kDeleteSwitch);
         return;
     }
     if ((mode != CAMPAIGN_MODE_ASSIGNING && mode != CAMPAIGN_MODE_DELETE) || !(button & kLeftButton))
@@ -254,13 +210,11 @@ CUIToolbar *CreateCampaignEditor()
     toolbar->SetTitle("Edit campaigns");
     for (const t_list &list : kLists)
         BuildList(toolbar, list);
-    toolbar->AddToggle(kDeleteButton, Texture(31), Texture(32), Texture(kFrameTexture), 0, "Delete");
-    toolbar->AddButton(kClearAllButton, Texture(33), Texture(kFrameTexture), "Delete all items ?");
+    AddDeleteButtons(toolbar, kDeleteSwitch);
     toolbar->SetActive(0);
     g_CampaignPanel = t_campaign_panel();
     g_CampaignPanel.toolbar = toolbar;
-    g_CampaignPanel.clearDialog = new CTextMenu(CampaignEditorResetAnswer);
-    g_CampaignPanel.clearDialog->SetItems("Reset settings ?", "Yes", "No", nullptr);
+    g_CampaignPanel.clearDialog = NewClearDialog(CampaignEditorResetAnswer, "Reset settings ?");
     return toolbar;
 }
 
@@ -291,11 +245,11 @@ void CampaignEditorUICallback(t_event_notify *notify)
     if (id >= kOperations[0].id && id < kOperations[0].id + Count(kOperations))
         ChooseFunction(id);
     else if (id == kOperationList || id == kLifetimeList || id == kColourList)
-        LeaveDeleteModeIfOn();
+        LeaveDeleteModeIfOn(g_CampaignPanel, kDeleteSwitch);
     else if (id == kDeleteButton)
-        ToggleDeleteMode();
+        ToggleDeleteMode(g_CampaignPanel, kDeleteSwitch);
     else if (id == kClearAllButton)
-        AskClearAll();
+        AskClearAll(g_CampaignPanel, kDeleteSwitch);
 }
 
 void CampaignEditorInputEvent(const t_input_event *event)
@@ -308,7 +262,7 @@ void CampaignEditorInputEvent(const t_input_event *event)
         break;
     case INPUT_KEYUP:
         if (event->scan == kScanDelete)
-            ToggleDeleteMode();
+            ToggleDeleteMode(g_CampaignPanel, kDeleteSwitch);
         break;
     case INPUT_KEYDOWN:
         if (event->scan == kScanEscape && g_CampaignPanel.mode != CAMPAIGN_MODE_INACTIVE)
@@ -331,9 +285,7 @@ int CampaignEditorResetAnswer(int answer)
         scene->EndChange();
         scene->BuildTrackGeometry(0);
     }
-    EditorHost().ShowModal(nullptr);
-    g_CampaignPanel.mode = CAMPAIGN_MODE_ASSIGNING;
-    ShowHelp(kHelpIdle);
+    CloseClearDialog(g_CampaignPanel, kDeleteSwitch);
     return 0;
 }
 

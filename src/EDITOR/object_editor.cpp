@@ -7,6 +7,7 @@
 #include "EDITOR/editor_panels.h"
 #include "EDITOR/editor_picking.h"
 #include "EDITOR/editor_shell.h"
+#include "EDITOR/panel_delete_switch.h"
 #include "EDITOR/object_catalog.h"
 #include "EDITOR/object_placement.h"
 
@@ -17,7 +18,6 @@
 #include "SCENE/MODEL/scene_model.h"
 #include "SCENE/scene.h"
 #include "UI/ui_combo_button.h"
-#include "UI/ui_toggle_button.h"
 #include "UI/ui_toolbar.h"
 
 #include <cstdio>
@@ -47,11 +47,11 @@ constexpr float kTurnPerPixel = 0.01f;
 // Trees are hideable foliage, picked by their first face.
 constexpr uint32_t kTreeFlags = kModelFlagUserPlaced | kModelFlagFirstFaceTest;
 
-struct t_object_panel {
-    CUIToolbar *toolbar = nullptr;
-    CTextMenu *clearDialog = nullptr;
-    int mode = OBJECT_MODE_INACTIVE;
-    int deleteFlag = 0;
+const t_delete_switch kDeleteSwitch = {kDeleteButton, kClearAllButton, OBJECT_MODE_IDLE, OBJECT_MODE_DELETE,
+                                       OBJECT_MODE_CLEAR_ALL, kHelpIdle, kHelpDelete, kHelpClearAll};
+
+struct t_object_panel : t_deleting_panel {
+    t_object_panel() { mode = OBJECT_MODE_INACTIVE; }
     CUIComboButton *category = nullptr;  // the list button pressed last since activation
     int categoryId = -1;
     CSceneModel *model = nullptr;        // being moved or turned
@@ -76,13 +76,6 @@ void ShowHelp(const char *text)
     EditorHost().ShowMessage(0, text);
 }
 
-CUIToggleButton *DeleteButton()
-{
-    CUIBase *button = s_panel.toolbar->FindChild(kDeleteButton);
-    ASSERT(button);
-    return static_cast<CUIToggleButton *>(button);
-}
-
 CSceneModel *PickAt(int x, int y)
 {
     float hit[3];
@@ -92,20 +85,6 @@ CSceneModel *PickAt(int x, int y)
 bool IsUserPlaced(const CSceneModel *model)
 {
     return (model->GetFlags() & kModelFlagUserPlaced) != 0;
-}
-
-void LeaveDeleteMode()
-{
-    DeleteButton()->SetState(0);
-    s_panel.mode = OBJECT_MODE_IDLE;
-    s_panel.deleteFlag = 0;
-    ShowHelp(kHelpIdle);
-}
-
-void LeaveDeleteModeIfOn()
-{
-    if (s_panel.deleteFlag)
-        LeaveDeleteMode();
 }
 
 // Ends a gesture as releasing the button does: a turn lowers the camera lock it raised.
@@ -121,21 +100,14 @@ void FinishGesture()
 void ToggleDeleteMode()
 {
     FinishGesture();
-    if (s_panel.deleteFlag) {
-        LeaveDeleteMode();
-        return;
-    }
-    DeleteButton()->SetState(1);
-    s_panel.mode = OBJECT_MODE_DELETE;
-    s_panel.deleteFlag = 1;
-    ShowHelp(kHelpDelete);
+    ToggleDeleteMode(s_panel, kDeleteSwitch);
 }
 
 // Escape, deactivation and quit.
 void Deactivate()
 {
     FinishGesture();
-    LeaveDeleteModeIfOn();
+    LeaveDeleteModeIfOn(s_panel, kDeleteSwitch);
     s_panel.model = nullptr;
     s_panel.mode = OBJECT_MODE_INACTIVE;
 }
@@ -143,14 +115,7 @@ void Deactivate()
 void ClearAll()
 {
     FinishGesture();
-    LeaveDeleteModeIfOn();
-    if (EditorHost().ShowModal(s_panel.clearDialog)) {
-        s_panel.mode = OBJECT_MODE_CLEAR_ALL;
-        ShowHelp(kHelpClearAll);
-    } else {
-        s_panel.mode = OBJECT_MODE_IDLE;
-        ShowHelp(kHelpIdle);
-    }
+    AskClearAll(s_panel, kDeleteSwitch);
 }
 
 void DeleteAt(int x, int y)
@@ -230,7 +195,7 @@ void ButtonDown(const t_input_event &event)
         if (event.button & kLeftButton)
             DeleteAt(x, y);
         else if (event.button & kRightButton)
-            LeaveDeleteMode();
+            LeaveDeleteMode(s_panel, kDeleteSwitch);
         return;
     }
     if (s_panel.mode != OBJECT_MODE_IDLE)
@@ -292,13 +257,11 @@ CUIToolbar *CreateObjectEditor()
     toolbar->SetTitle("Object editor");
     for (int i = 0; i < kObjectCategoryCount; ++i)
         BuildCategory(toolbar, kObjectCategories[i]);
-    toolbar->AddToggle(kDeleteButton, Texture(31), Texture(32), Texture(kFrameTexture), 0, "Delete");
-    toolbar->AddButton(kClearAllButton, Texture(33), Texture(kFrameTexture), "Delete all items ?");
+    AddDeleteButtons(toolbar, kDeleteSwitch);
     toolbar->SetActive(0);
     s_panel = t_object_panel();
     s_panel.toolbar = toolbar;
-    s_panel.clearDialog = new CTextMenu(ObjectEditorResetAnswer);
-    s_panel.clearDialog->SetItems("Reset objects ?", "Yes", "No", nullptr);
+    s_panel.clearDialog = NewClearDialog(ObjectEditorResetAnswer, "Reset objects ?");
     return toolbar;
 }
 
@@ -328,7 +291,7 @@ void ObjectEditorUICallback(t_event_notify *notify)
         return;
     }
     if (FindObjectCategory(notify->id)) {
-        LeaveDeleteModeIfOn();
+        LeaveDeleteModeIfOn(s_panel, kDeleteSwitch);
         s_panel.category = static_cast<CUIComboButton *>(s_panel.toolbar->FindChild(notify->id));
         s_panel.categoryId = notify->id;
     } else if (notify->id == kDeleteButton) {
@@ -371,9 +334,7 @@ int ObjectEditorResetAnswer(int answer)
         RemoveUserModels(scene);
         scene->EndChange();
     }
-    EditorHost().ShowModal(nullptr);
-    s_panel.mode = OBJECT_MODE_IDLE;
-    ShowHelp(kHelpIdle);
+    CloseClearDialog(s_panel, kDeleteSwitch);
     return 0;
 }
 

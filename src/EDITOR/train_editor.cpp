@@ -6,6 +6,7 @@
 #include "EDITOR/editor_host.h"
 #include "EDITOR/editor_picking.h"
 #include "EDITOR/editor_shell.h"
+#include "EDITOR/panel_delete_switch.h"
 
 #include "COMMON/reporters.h"
 #include "INPUT/input_event.h"
@@ -18,7 +19,6 @@
 #include "SCENE/RAILWAYGRAPH/train.h"
 #include "SCENE/scene.h"
 #include "UI/ui_combo_button.h"
-#include "UI/ui_toggle_button.h"
 #include "UI/ui_toolbar.h"
 
 #include <cmath>
@@ -70,11 +70,11 @@ constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 constexpr int kScanDelete = 83;
 
-struct t_train_panel {
-    CUIToolbar *toolbar = nullptr;
-    CTextMenu *clearDialog = nullptr;
-    int mode = TRAIN_MODE_INACTIVE;
-    int deleteFlag = 0;
+const t_delete_switch kDeleteSwitch = {kDeleteButton, kClearAllButton, TRAIN_MODE_IDLE, TRAIN_MODE_DELETE,
+                                       TRAIN_MODE_CLEAR_ALL, kHelpIdle, kHelpDelete, kHelpClearAll};
+
+struct t_train_panel : t_deleting_panel {
+    t_train_panel() { mode = TRAIN_MODE_INACTIVE; }
     const t_vehicle_category *category = nullptr;  // the list button pressed last since activation
     CTrain *dragged = nullptr;
     int lastY = 0;  // the pointer at the last drag step
@@ -101,27 +101,6 @@ void ZeroStep()
     EditorHost().SceneZeroStep();
 }
 
-CUIToggleButton *DeleteButton()
-{
-    CUIBase *button = s_panel.toolbar->FindChild(kDeleteButton);
-    ASSERT(button);
-    return static_cast<CUIToggleButton *>(button);
-}
-
-void LeaveDeleteMode()
-{
-    DeleteButton()->SetState(0);
-    s_panel.mode = TRAIN_MODE_IDLE;
-    s_panel.deleteFlag = 0;
-    ShowHelp(kHelpIdle);
-}
-
-void LeaveDeleteModeIfOn()
-{
-    if (s_panel.deleteFlag)
-        LeaveDeleteMode();
-}
-
 // Releasing the button, and anything that leaves a drag early (Escape, deactivation,
 // the panel's buttons), ends it the same way, so that the camera lock comes down.
 void FinishDrag()
@@ -137,20 +116,13 @@ void FinishDrag()
 void ToggleDeleteMode()
 {
     FinishDrag();
-    if (s_panel.deleteFlag) {
-        LeaveDeleteMode();
-        return;
-    }
-    DeleteButton()->SetState(1);
-    s_panel.mode = TRAIN_MODE_DELETE;
-    s_panel.deleteFlag = 1;
-    ShowHelp(kHelpDelete);
+    ToggleDeleteMode(s_panel, kDeleteSwitch);
 }
 
 void Deactivate()
 {
     FinishDrag();
-    LeaveDeleteModeIfOn();
+    LeaveDeleteModeIfOn(s_panel, kDeleteSwitch);
     s_panel.dragged = nullptr;
     s_panel.mode = TRAIN_MODE_INACTIVE;
 }
@@ -158,14 +130,7 @@ void Deactivate()
 void ClearAll()
 {
     FinishDrag();
-    LeaveDeleteModeIfOn();
-    if (EditorHost().ShowModal(s_panel.clearDialog)) {
-        s_panel.mode = TRAIN_MODE_CLEAR_ALL;
-        ShowHelp(kHelpClearAll);
-    } else {
-        s_panel.mode = TRAIN_MODE_IDLE;
-        ShowHelp(kHelpIdle);
-    }
+    AskClearAll(s_panel, kDeleteSwitch);
 }
 
 void BuildCategory(CUIToolbar *toolbar, const t_vehicle_category &category)
@@ -268,7 +233,7 @@ void ButtonDown(const t_input_event &event)
         if (event.button & kLeftButton)
             DeleteVehicleAt(x, y);
         else if (event.button & kRightButton)
-            LeaveDeleteMode();
+            LeaveDeleteMode(s_panel, kDeleteSwitch);
     } else if (s_panel.mode == TRAIN_MODE_IDLE) {
         if (event.button & kLeftButton)
             Insert(x, y);
@@ -309,13 +274,11 @@ CUIToolbar *CreateTrainEditor()
     toolbar->SetTitle("Train editor");
     for (const t_vehicle_category &category : kCategories)
         BuildCategory(toolbar, category);
-    toolbar->AddToggle(kDeleteButton, Texture(31), Texture(32), Texture(kFrameTexture), 0, "Delete");
-    toolbar->AddButton(kClearAllButton, Texture(33), Texture(kFrameTexture), "Delete all items ?");
+    AddDeleteButtons(toolbar, kDeleteSwitch);
     toolbar->SetActive(0);
     s_panel = t_train_panel();
     s_panel.toolbar = toolbar;
-    s_panel.clearDialog = new CTextMenu(TrainEditorResetAnswer);
-    s_panel.clearDialog->SetItems("Reset trains ?", "Yes", "No", nullptr);
+    s_panel.clearDialog = NewClearDialog(TrainEditorResetAnswer, "Reset trains ?");
     return toolbar;
 }
 
@@ -345,7 +308,7 @@ void TrainEditorUICallback(t_event_notify *notify)
     }
     if (const t_vehicle_category *category = FindCategory(notify->id)) {
         FinishDrag();
-        LeaveDeleteModeIfOn();
+        LeaveDeleteModeIfOn(s_panel, kDeleteSwitch);
         s_panel.category = category;
     } else if (notify->id == kDeleteButton) {
         ToggleDeleteMode();
@@ -387,9 +350,7 @@ int TrainEditorResetAnswer(int answer)
             graph->DeleteTrain(first->item);
         ZeroStep();
     }
-    EditorHost().ShowModal(nullptr);
-    s_panel.mode = TRAIN_MODE_IDLE;
-    ShowHelp(kHelpIdle);
+    CloseClearDialog(s_panel, kDeleteSwitch);
     return 0;
 }
 

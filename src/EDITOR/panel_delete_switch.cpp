@@ -1,0 +1,89 @@
+#include "EDITOR/panel_delete_switch.h"
+
+#include "EDITOR/editor_host.h"
+
+#include "COMMON/reporters.h"
+#include "OS/app_services.h"
+#include "UI/ui_toggle_button.h"
+#include "UI/ui_toolbar.h"
+
+namespace {
+
+constexpr int kFrameTexture = 21;
+constexpr int kDeleteUpTexture = 31;
+constexpr int kDeleteDownTexture = 32;
+constexpr int kClearAllTexture = 33;
+
+void ShowHelp(const char *text)
+{
+    EditorHost().ShowMessage(0, text);
+}
+
+void SetToggle(t_deleting_panel &panel, const t_delete_switch &panelSwitch, int down)
+{
+    CUIBase *button = panel.toolbar->FindChild(panelSwitch.deleteButton);
+    ASSERT(button);
+    static_cast<CUIToggleButton *>(button)->SetState(down);
+    panel.deleteFlag = down;
+}
+
+}  // namespace
+
+void AddDeleteButtons(CUIToolbar *toolbar, const t_delete_switch &panelSwitch)
+{
+    t_bitmap *frame = g_AppServices->GetAppTexture(kFrameTexture);
+    toolbar->AddToggle(panelSwitch.deleteButton, g_AppServices->GetAppTexture(kDeleteUpTexture),
+                       g_AppServices->GetAppTexture(kDeleteDownTexture), frame, 0, "Delete");
+    toolbar->AddButton(panelSwitch.clearAllButton, g_AppServices->GetAppTexture(kClearAllTexture), frame,
+                       "Delete all items ?");
+}
+
+CTextMenu *NewClearDialog(t_text_menu_callback answer, const char *title)
+{
+    auto *dialog = new CTextMenu(answer);
+    dialog->SetItems(title, "Yes", "No", nullptr);
+    return dialog;
+}
+
+void LeaveDeleteMode(t_deleting_panel &panel, const t_delete_switch &panelSwitch)
+{
+    SetToggle(panel, panelSwitch, 0);
+    panel.mode = panelSwitch.idleMode;
+    ShowHelp(panelSwitch.helpIdle);
+}
+
+void LeaveDeleteModeIfOn(t_deleting_panel &panel, const t_delete_switch &panelSwitch)
+{
+    if (panel.deleteFlag)
+        LeaveDeleteMode(panel, panelSwitch);
+}
+
+void ToggleDeleteMode(t_deleting_panel &panel, const t_delete_switch &panelSwitch)
+{
+    if (panel.deleteFlag) {
+        LeaveDeleteMode(panel, panelSwitch);
+        return;
+    }
+    SetToggle(panel, panelSwitch, 1);
+    panel.mode = panelSwitch.deleteMode;
+    ShowHelp(panelSwitch.helpDelete);
+}
+
+void AskClearAll(t_deleting_panel &panel, const t_delete_switch &panelSwitch)
+{
+    LeaveDeleteModeIfOn(panel, panelSwitch);
+    if (EditorHost().ShowModal(panel.clearDialog)) {
+        panel.mode = panelSwitch.clearAllMode;
+        ShowHelp(panelSwitch.helpClearAll);
+    } else {
+        panel.mode = panelSwitch.idleMode;
+        ShowHelp(panelSwitch.helpIdle);
+    }
+}
+
+void CloseClearDialog(t_deleting_panel &panel, const t_delete_switch &panelSwitch)
+{
+    EditorHost().ShowModal(nullptr);
+    panel.mode = panelSwitch.idleMode;
+    ShowHelp(panelSwitch.helpIdle);
+}
