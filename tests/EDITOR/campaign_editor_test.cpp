@@ -42,8 +42,6 @@ protected:
         ASSERT_EQ(GetCampaignEditorMode(), CAMPAIGN_MODE_ASSIGNING);
     }
 
-    CRailwayGraph *Graph() { return m_host.scene->GetRailwayGraph(); }
-    int Pieces() { return Graph()->GetTracks()->num(); }
     // The root toolbar's button 7 shares the panel's id: the panel's widgets are found
     // from the root.
     CUIToolbar *Panel() { return GetEditorToolbar(); }

@@ -7,6 +7,9 @@
 
 #include "DEVICE/d3d8_render.h"
 #include "INPUT/input_event.h"
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
+#include "SCENE/RAILWAYGRAPH/railway_graph.h"
+#include "SCENE/RAILWAYGRAPH/train.h"
 #include "SCENE/scene_folder_fixture.h"
 #include "UI/ui_combo_button.h"
 #include "UI/ui_toolbar.h"
@@ -77,6 +80,31 @@ protected:
         ASSERT_NE(combo, nullptr);
         combo->SelectItem(itemId);
     }
+    // The current scene: the host's own, or the application's.
+    CScene *Scene() { return m_host.GetScene(); }
+    CRailwayGraph *Graph() { return Scene()->GetRailwayGraph(); }
+    int Pieces() { return Graph()->GetTracks()->num(); }
+    int Trains() { return Graph()->GetTrains()->num(); }
+    CTrain *TrainAt(int index)
+    {
+        t_list_node<CTrain *> *node = FirstNode(Graph()->GetTrains());
+        for (int i = 0; i < index && node; ++i)
+            node = node->next;
+        return node ? node->item : nullptr;
+    }
+    // The vehicles laid where their trains stand, as the main loop does every frame.
+    void Frame() { Scene()->UpdateVehicleMatrices(); }
+    // Points at the middle of the train's vehicle, after a frame.
+    void PointAtVehicle(CTrain *train, int vehicle = 0)
+    {
+        Frame();
+        const t_vehicle_placement &placement = train->GetPlacements()[vehicle];
+        PointAt(static_cast<float>((placement.frontAxle[0] + placement.backAxle[0]) / 2),
+                static_cast<float>((placement.frontAxle[2] + placement.backAxle[2]) / 2));
+    }
+    // The last message line shown, or "".
+    std::string Message() const { return m_host.messages.empty() ? "" : m_host.messages.back(); }
+
     // The pointer over the ground point (x, z) of the host's straight-down rays.
     void PointAt(float x, float z)
     {
@@ -93,6 +121,12 @@ protected:
         else
             event.button = buttonOrScan;
         EditorInputRouter(&event);
+    }
+    // A press and release of the mouse button where the pointer is.
+    void Click(int button = 1)
+    {
+        Input(INPUT_BUTTONDOWN, button);
+        Input(INPUT_BUTTONUP, button);
     }
 
     CRendDeviceDX8 m_device;

@@ -199,29 +199,6 @@ protected:
         g_LevelItems = m_keptLimits;
     }
 
-    CScene *Scene() { return m_app.Modules().GetCurrentScene(); }
-    CRailwayGraph *Graph() { return Scene()->GetRailwayGraph(); }
-    int Pieces() { return Graph()->GetTracks()->num(); }
-    CTrain *TrainAt(int index)
-    {
-        t_list_node<CTrain *> *node = FirstNode(Graph()->GetTrains());
-        for (; node && index > 0; --index)
-            node = node->next;
-        return node ? node->item : nullptr;
-    }
-    void Click(int button = 1)
-    {
-        Input(INPUT_BUTTONDOWN, button);
-        Input(INPUT_BUTTONUP, button);
-    }
-    // The middle of the train's first vehicle, laid where the train stands.
-    void PointAtTrain(CTrain *train)
-    {
-        Scene()->UpdateVehicleMatrices();
-        const t_vehicle_placement &placement = train->GetPlacements()[0];
-        PointAt(static_cast<float>((placement.frontAxle[0] + placement.backAxle[0]) / 2),
-                static_cast<float>((placement.frontAxle[2] + placement.backAxle[2]) / 2));
-    }
     // The one piece with a free end: the siding's last; its end, or -1 without one.
     CBaseTrack *FreeEndPiece(int *freeEnd)
     {
@@ -308,7 +285,7 @@ void EditorRoundTest::RunALap()
     CTrain *train = TrainAt(0);
     ASSERT_NE(train, nullptr);
     ASSERT_EQ(train->IsRunning(), 0);
-    PointAtTrain(train);
+    PointAtVehicle(train);
     Click();
     ASSERT_EQ(train->IsRunning(), 1);
     CBaseTrack *start;
@@ -383,7 +360,7 @@ void EditorRoundTest::LayThreePieces()
         const int before = Pieces();
         PointAt(at[0] + outward[0] * 15.0f, at[1] + outward[1] * 15.0f);
         Click();
-        ASSERT_EQ(Pieces(), before + 1) << m_host.messages.back();
+        ASSERT_EQ(Pieces(), before + 1) << Message();
         m_laid.push_back(last->GetLinkedTrack(end));
         EXPECT_NE(m_laid.back(), nullptr) << "piece " << i << " laid onto the free end";
     }
@@ -399,12 +376,12 @@ void EditorRoundTest::StartATrainAndCoupleAWagon()
     const float *b = m_laid[0]->GetEnd(1)->position;
     PointAt((a[0] + b[0]) / 2, (a[2] + b[2]) / 2);
     Click();
-    ASSERT_EQ(Graph()->GetTrains()->num(), 2) << m_host.messages.back();
+    ASSERT_EQ(Trains(), 2) << Message();
     CTrain *started = TrainAt(1);
     Choose(171, 900);  // the wagon "12"
-    PointAtTrain(started);
+    PointAtVehicle(started);
     Click();
-    EXPECT_EQ(started->GetVehicles()->num(), 2) << m_host.messages.back();
+    EXPECT_EQ(started->GetVehicles()->num(), 2) << Message();
 }
 
 void EditorRoundTest::PlaceAHouseAndATree()
@@ -452,7 +429,7 @@ TEST_F(EditorRoundTest, WhatARoundOfEditingMadeComesBackFromTheSavedScene)
 {
     ASSERT_NE(dynamic_cast<CEditorGame *>(m_app.Modules().GetGameModule()), nullptr);
     ASSERT_NE(Scene(), nullptr);
-    ASSERT_EQ(Graph()->GetTrains()->num(), 1);
+    ASSERT_EQ(Trains(), 1);
 
     RunALap();
     FlattenBeyondTheSiding();

@@ -35,27 +35,8 @@ protected:
         ASSERT_EQ(BuildEditorShell(kPanels, 2), 1);
     }
 
-    CRailwayGraph *Graph() { return m_host.scene->GetRailwayGraph(); }
-    int Trains() { return Graph()->GetTrains()->num(); }
-    CTrain *TrainAt(int index)
-    {
-        t_list_node<CTrain *> *node = FirstNode(Graph()->GetTrains());
-        for (int i = 0; i < index && node; ++i)
-            node = node->next;
-        return node ? node->item : nullptr;
-    }
     int Vehicles(CTrain *train) { return train->GetVehicles()->num(); }
 
-    // The vehicles laid where their trains stand, as the main loop does every frame.
-    void Frame() { m_host.scene->UpdateVehicleMatrices(); }
-    // Points at the middle of the train's vehicle, after a frame.
-    void PointAtVehicle(CTrain *train, int vehicle = 0)
-    {
-        Frame();
-        const t_vehicle_placement &placement = train->GetPlacements()[vehicle];
-        PointAt(static_cast<float>((placement.frontAxle[0] + placement.backAxle[0]) / 2),
-                static_cast<float>((placement.frontAxle[2] + placement.backAxle[2]) / 2));
-    }
     struct t_position {
         CBaseTrack *piece;
         float distance;
@@ -79,13 +60,7 @@ protected:
         EXPECT_NEAR(a.distance, b.distance, 0.01f);
         EXPECT_EQ(a.direction, b.direction);
     }
-    void Click(int button = 1)
-    {
-        Input(INPUT_BUTTONDOWN, button);
-        Input(INPUT_BUTTONUP, button);
-    }
     void SetShift(bool down) { m_host.shiftDown = down; }
-    std::string Message() const { return m_host.messages.empty() ? "" : m_host.messages.back(); }
 
     static constexpr t_editor_panel kPanels[] = {
         {5, 5, EDITOR_STATE_TRAIN, CreateTrainEditor, TrainEditorUICallback, TrainEditorInputEvent,
