@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -41,6 +42,13 @@ constexpr float kSkyHeight = 3000.0f;
 // The application's own double-click time is shorter.
 constexpr double kClickSpacing = 0.3;
 constexpr double kTourEndLimit = 20.0;
+// A camera flown by the level is waited for this long at most, and is still once it
+// moves less than this between frames; the camera is turned to a target this often.
+constexpr double kCameraSettleLimit = 15.0;
+constexpr float kStillDistance = 0.01f;
+constexpr int kAimAttempts = 3;
+// How far into a point, from its common end towards its fork, a click lands.
+constexpr float kIntoPoint = 0.3f;
 // The selection screen's buttons: the first level of a chapter, the next chapter.
 constexpr int kFirstLevelButton = 1300;
 constexpr int kNextChapterButton = 1310;
@@ -242,6 +250,42 @@ bool CCampaignPlayer::PressFunction(int function)
     return Level() && Level()->GetToolbar()->GetSelectedFunction() == function;
 }
 
+bool CCampaignPlayer::Aim(const std::function<void(float point[3])> &target, float pixel[2])
+{
+    float point[3];
+    for (int attempt = 0; attempt < kAimAttempts; ++attempt) {
+        target(point);
+        LookDownAt(point);
+        // The target may have moved in that step: the click goes where it is now.
+        target(point);
+        if (Project(point, pixel))
+            return true;
+        // A flight of the level (the tutorial's) holds the camera: where it stops, the
+        // target may show.
+        WaitForStillCamera();
+        target(point);
+        if (Project(point, pixel))
+            return true;
+    }
+    return false;
+}
+
+void CCampaignPlayer::WaitForStillCamera()
+{
+    float last[3] = {};
+    m_app->Camera().GetCamera().GetPosition(last);
+    for (double waited = 0.0; waited < kCameraSettleLimit; waited += kStep) {
+        StepToFrame();
+        float now[3];
+        m_app->Camera().GetCamera().GetPosition(now);
+        const bool still = std::fabs(now[0] - last[0]) + std::fabs(now[1] - last[1]) + std::fabs(now[2] - last[2]) <
+                           kStillDistance;
+        if (still)
+            return;
+        std::copy(now, now + 3, last);
+    }
+}
+
 bool CCampaignPlayer::ClickTrain(int32_t id)
 {
     CLevelCampaign *level = Level();
@@ -249,14 +293,15 @@ bool CCampaignPlayer::ClickTrain(int32_t id)
     if (!train)
         return false;
     KeepClicksApart();
-    const float(*world)[4] = FirstNode(train->GetVehicles())->item->GetWorldMatrix();
-    float centre[3] = {world[0][3], world[1][3], world[2][3]};
-    LookDownAt(centre);
-    // The train moved in that step: the click goes where it is now.
-    world = FirstNode(train->GetVehicles())->item->GetWorldMatrix();
-    const float now[3] = {world[0][3], world[1][3], world[2][3]};
     float pixel[2];
-    if (!Project(now, pixel)) {
+    const bool aimed = Aim(
+        [train](float point[3]) {
+            const float(*world)[4] = FirstNode(train->GetVehicles())->item->GetWorldMatrix();
+            for (int k = 0; k < 3; ++k)
+                point[k] = world[k][3];
+        },
+        pixel);
+    if (!aimed) {
         ADD_FAILURE() << "train " << id << " is not on the screen";
         return false;
     }
@@ -266,6 +311,25 @@ bool CCampaignPlayer::ClickTrain(int32_t id)
     return train && !SameState(before, TrainState(level, train));
 }
 
+// Where a click takes the piece: a point a little way in from its common end, where
+// every route's strip lies; a teleport at its model's middle; other track halfway along.
+void CCampaignPlayer::PieceTarget(CBaseTrack *piece, float target[3])
+{
+    const float *start = piece->GetEnd(0)->position;
+    float radius;
+    if (Level()->IsTeleport(piece) || piece->GetNumEnds() < 2) {
+        piece->GetBoundingSphere(target, &radius);
+    } else if (piece->IsPoint() && piece->GetNumEnds() >= 3) {
+        for (int k = 0; k < 3; ++k) {
+            const float fork = (piece->GetEnd(1)->position[k] + piece->GetEnd(2)->position[k]) / 2.0f;
+            target[k] = start[k] + kIntoPoint * (fork - start[k]);
+        }
+    } else {
+        for (int k = 0; k < 3; ++k)
+            target[k] = (start[k] + piece->GetEnd(1)->position[k]) / 2.0f;
+    }
+}
+
 bool CCampaignPlayer::ClickPiece(int32_t id)
 {
     CLevelCampaign *level = Level();
@@ -273,28 +337,8 @@ bool CCampaignPlayer::ClickPiece(int32_t id)
     if (!piece)
         return false;
     KeepClicksApart();
-    float target[3];
-    const float *start = piece->GetEnd(0)->position;
-    if (piece->IsPoint() && piece->GetNumEnds() >= 3) {
-        // A little way in from the common end, where every route's strip lies.
-        for (int k = 0; k < 3; ++k) {
-            const float fork = (piece->GetEnd(1)->position[k] + piece->GetEnd(2)->position[k]) / 2.0f;
-            target[k] = start[k] + 0.3f * (fork - start[k]);
-        }
-    } else if (piece->GetNumEnds() >= 2) {
-        for (int k = 0; k < 3; ++k)
-            target[k] = (start[k] + piece->GetEnd(1)->position[k]) / 2.0f;
-    } else {
-        float radius;
-        piece->GetBoundingSphere(target, &radius);
-    }
-    if (level->IsTeleport(piece)) {
-        float radius;
-        piece->GetBoundingSphere(target, &radius);
-    }
-    LookDownAt(target);
     float pixel[2];
-    if (!Project(target, pixel)) {
+    if (!Aim([this, piece](float point[3]) { PieceTarget(piece, point); }, pixel)) {
         ADD_FAILURE() << "piece " << id << " is not on the screen";
         return false;
     }

@@ -13,9 +13,11 @@
 #include "support/test_input.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class CBaseTrack;
 class CMainCampaign;
 class CScene;
 
@@ -108,6 +110,13 @@ private:
     void LookAtSky();
     // Where the world point shows on the device, in its pixels: false when off screen.
     bool Project(const float point[3], float pixel[2]);
+    // The camera turned over the target (its point asked again after every step, for a
+    // moving one), or left where a flight of the level puts it: the target's pixel, or
+    // false when it never shows.
+    bool Aim(const std::function<void(float point[3])> &target, float pixel[2]);
+    // Steps until the camera stops moving (a flight ends), at most a while.
+    void WaitForStillCamera();
+    void PieceTarget(CBaseTrack *piece, float target[3]);
     // Clicks never come close enough together to make a double-click.
     void KeepClicksApart();
     bool PerformMove(const t_player_move &move);

@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -136,23 +137,51 @@ INSTANTIATE_TEST_SUITE_P(Levels, ChapterTwoLevel, ::testing::Range(kFirstLevelOf
                              return "Level" + std::to_string(info.param);
                          });
 
-// Through the campaign: chapter 1 finished, level 7 chosen; each won level's "Level
-// complete" leads to the next level, and after the last every level is finished.
-TEST(CampaignSolutions, ChapterTwoIsWonLevelAfterLevelThroughTheCampaign)
+// A stretch of the campaign played through: its first level chosen with every level
+// before it finished, each won level's "Level complete" leading to the next level, up
+// to the stretch's last; then the level after it starts, or after the last level none
+// does and every level is finished. Stretches keep each test short.
+struct t_campaign_stretch {
+    int first;
+    int last;
+};
+
+void PrintTo(const t_campaign_stretch &stretch, std::ostream *out)
 {
+    *out << "levels " << stretch.first << " to " << stretch.last;
+}
+
+class CampaignStretch : public ::testing::TestWithParam<t_campaign_stretch> {};
+
+TEST_P(CampaignStretch, EachLevelIsWonAndTheNextStarts)
+{
+    const t_campaign_stretch stretch = GetParam();
     CCampaignPlayer player;
-    for (int level = 1; level < kFirstLevelOfChapter2; ++level)
+    for (int level = 1; level < stretch.first; ++level)
         player.LevelStates()[level - 1] = 1;
-    ASSERT_TRUE(player.StartLevel(kFirstLevelOfChapter2));
-    for (int level = kFirstLevelOfChapter2; level <= kLastLevel; ++level) {
+    ASSERT_TRUE(player.StartLevel(stretch.first));
+    for (int level = stretch.first; level <= stretch.last; ++level) {
         ASSERT_EQ(player.CurrentLevel(), level);
         EXPECT_TRUE(player.Level()->GetIntroTour()->IsRunning()) << "level " << level;
         ASSERT_TRUE(player.Play(Chapter2Solution(level), kSolutionTimeout)) << "level " << level;
+        EXPECT_EQ(player.LevelStates()[level - 1], 0) << "level " << level << " is finished before its end";
         player.ContinueAfterWin();
+        EXPECT_EQ(player.LevelStates()[level - 1], 1) << "level " << level;
+    }
+    if (stretch.last < kLastLevel) {
+        EXPECT_EQ(player.CurrentLevel(), stretch.last + 1);
+        return;
     }
     EXPECT_EQ(player.CurrentLevel(), 0) << "no level follows the last";
     for (int level = 1; level <= kLastLevel; ++level)
         EXPECT_EQ(player.LevelStates()[level - 1], 1) << "level " << level;
 }
+
+INSTANTIATE_TEST_SUITE_P(Campaign, CampaignStretch,
+                         ::testing::Values(t_campaign_stretch{7, 9}, t_campaign_stretch{10, 12}),
+                         [](const ::testing::TestParamInfo<t_campaign_stretch> &info) {
+                             return "Levels" + std::to_string(info.param.first) + "To" +
+                                    std::to_string(info.param.last);
+                         });
 
 }  // namespace

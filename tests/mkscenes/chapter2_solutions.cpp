@@ -60,7 +60,8 @@ const t_solution kLevel11 = {
 // Level 12: the blocker bombed; both activators to their teleports; the builder lays the
 // upper bridge; the kamikaze clears the barred piece over the low bridge, which the
 // repairman then restores; the service trains' points set back, A and B cross to the
-// low gate, C and D go up to the upper one.
+// low gate, C and D go up to the upper one, the upper junction turned for D once C has
+// passed it.
 const t_solution kLevel12 = {
     {0.0, kFunction, kBomb}, {0.5, kTrain, 6},
     {2.0, kFunction, kActivate}, {3.0, kTrain, 8}, {4.0, kTrain, 9},
@@ -68,8 +69,8 @@ const t_solution kLevel12 = {
     {7.0, kFunction, kGo}, {8.0, kTrain, 7},
     {30.0, kPoint, 21}, {31.0, kFunction, kRepair}, {32.0, kTrain, 5},
     {45.0, kPoint, 21}, {46.0, kPoint, 15}, {47.0, kPoint, 59}, {48.0, kFunction, kGo}, {49.0, kTrain, 1},
-    {50.0, kTrain, 3}, {51.0, kPoint, 72}, {60.0, kPoint, 7}, {61.0, kTrain, 2}, {62.0, kTrain, 4},
-    {80.0, kPoint, 84},
+    {50.0, kTrain, 3}, {51.0, kPoint, 72}, {60.0, kPoint, 7}, {61.0, kTrain, 2}, {68.0, kPoint, 84},
+    {70.0, kTrain, 4},
 };
 
 }  // namespace
