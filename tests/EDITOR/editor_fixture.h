@@ -13,11 +13,11 @@
 #include "SCENE/scene_folder_fixture.h"
 #include "UI/ui_combo_button.h"
 #include "UI/ui_toolbar.h"
+#include "support/sample_data.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -33,12 +33,8 @@ protected:
     {
         ASSERT_EQ(m_device.Init(64, 64, 2, 0x88E, nullptr), 1);
         g_RendDevice = &m_device;
-        namespace fs = std::filesystem;
-        const fs::path sample = fs::path(SCENE_PROGRAM_FOLDER) / "DATA";
-        fs::create_directories(UserFolder());
-        for (const fs::directory_entry &entry : fs::directory_iterator(sample))
-            if (entry.path().filename() != "SCENES")
-                fs::create_directory_symlink(entry.path(), fs::path(m_root.PathOf("DATA")) / entry.path().filename());
+        LinkSampleDataWithoutScenes(SCENE_PROGRAM_FOLDER, m_root);
+        m_root.MakeFolder("DATA/SCENES/USER");
         m_here = std::make_unique<CurrentDirectory>(m_root.Path());
         SetRailwayApplication(&m_host);
         SetEditorHost(&m_host);

@@ -13,10 +13,10 @@
 #include "DEVICE/rend_device.h"
 #include "SCENE/scene.h"
 #include "UI/ui_toolbar.h"
+#include "support/sample_data.h"
 
 #include <algorithm>
 #include <deque>
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -121,14 +121,7 @@ protected:
     void SetUp() override
     {
         GameAppTest::SetUp();
-        namespace fs = std::filesystem;
-        const fs::path data = fs::path(SCENE_PROGRAM_FOLDER) / "DATA";
-        m_folder.MakeFolder("DATA");
-        // The scenes are the test's own: nothing is written into the sample data.
-        for (const auto &entry : fs::directory_iterator(data)) {
-            if (entry.path().filename() != "SCENES")
-                fs::create_directory_symlink(entry.path(), m_folder.PathOf("DATA/") + entry.path().filename().string());
-        }
+        LinkSampleDataWithoutScenes(SCENE_PROGRAM_FOLDER, m_folder);
         m_folder.MakeFolder("DATA/SCENES/DEMO");
         g_RendDevice = &m_device;
         g_LevelLog = t_level_log{};

@@ -10,6 +10,7 @@
 #include "COMMON/camera.h"
 #include "UI/ui_toolbar.h"
 #include "SCENE/RAILWAYGRAPH/vehicle.h"
+#include "support/sample_data.h"
 
 #include <cmath>
 #include <cstring>
@@ -125,13 +126,10 @@ protected:
     void SetUp() override
     {
         EditorGameTest::SetUp();
-        namespace fs = std::filesystem;
-        const fs::path data = fs::path(m_program.MakeFolder("DATA"));
-        for (const auto &entry : fs::directory_iterator(fs::path(SCENE_PROGRAM_FOLDER) / "DATA"))
-            if (entry.path().filename() != "SCENES")
-                fs::create_directory_symlink(entry.path(), data / entry.path().filename());
+        LinkSampleDataWithoutScenes(SCENE_PROGRAM_FOLDER, m_program);
         WriteFixtureFolder(m_folder);
-        fs::copy(m_folder.Path(), m_program.MakeFolder("DATA/SCENES/USER/EDITOR"), fs::copy_options::recursive);
+        std::filesystem::copy(m_folder.Path(), m_program.MakeFolder("DATA/SCENES/USER/EDITOR"),
+                              std::filesystem::copy_options::recursive);
         m_inProgram = std::make_unique<CurrentDirectory>(m_program.Path());
     }
     void TearDown() override
