@@ -400,6 +400,9 @@ bool CCampaignPlayer::Play(const t_solution &solution, double timeout)
 void CCampaignPlayer::ContinueAfterWin()
 {
     KeepClicksApart();
+    // The next level starts with this click: a tutorial level, without a tour, counts its
+    // play from here.
+    m_tourEnded = m_now;
     if (m_campaign->GetDialogFlags() & CMainCampaign::DIALOG_COMPLETE_SHOWN)
         ClickAtPixel(kDeviceWidth / 2.0f, kDeviceHeight / 2.0f);
     EXPECT_FALSE(m_campaign->GetDialogFlags() & CMainCampaign::DIALOG_COMPLETE_SHOWN)

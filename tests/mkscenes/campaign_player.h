@@ -89,7 +89,8 @@ public:
     double Now() const { return m_now; }
     // The player's level states (1 finished), index 0 for level 1.
     uint8_t *LevelStates();
-    // Game time (seconds) since the intro tour ended.
+    // Game time (seconds) since the intro tour ended; in a level without one (the
+    // tutorial's), since the level started.
     double PlayTime() const { return m_now - m_tourEnded; }
 
     // The simulation's step.

@@ -3,6 +3,7 @@
 // campaign goes on from one won level to the next, and naive play does not win.
 
 #include "campaign_player.h"
+#include "chapter1_solutions.h"
 #include "chapter2_solutions.h"
 
 #include "GAME/L_CAMPAIGN/intro_tour.h"
@@ -137,10 +138,16 @@ INSTANTIATE_TEST_SUITE_P(Levels, ChapterTwoLevel, ::testing::Range(kFirstLevelOf
                              return "Level" + std::to_string(info.param);
                          });
 
+const t_solution &SolutionOf(int level)
+{
+    return level < kFirstLevelOfChapter2 ? Chapter1Solution(level) : Chapter2Solution(level);
+}
+
 // A stretch of the campaign played through: its first level chosen with every level
 // before it finished, each won level's "Level complete" leading to the next level, up
 // to the stretch's last; then the level after it starts, or after the last level none
-// does and every level is finished. Stretches keep each test short.
+// does and every level is finished. Stretches keep each test short; the tutorial levels
+// play with the solutions of chapter 1.
 struct t_campaign_stretch {
     int first;
     int last;
@@ -162,8 +169,10 @@ TEST_P(CampaignStretch, EachLevelIsWonAndTheNextStarts)
     ASSERT_TRUE(player.StartLevel(stretch.first));
     for (int level = stretch.first; level <= stretch.last; ++level) {
         ASSERT_EQ(player.CurrentLevel(), level);
-        EXPECT_TRUE(player.Level()->GetIntroTour()->IsRunning()) << "level " << level;
-        ASSERT_TRUE(player.Play(Chapter2Solution(level), kSolutionTimeout)) << "level " << level;
+        if (!player.Level()->IsTutorialLevel()) {
+            EXPECT_TRUE(player.Level()->GetIntroTour()->IsRunning()) << "level " << level;
+        }
+        ASSERT_TRUE(player.Play(SolutionOf(level), kSolutionTimeout)) << "level " << level;
         EXPECT_EQ(player.LevelStates()[level - 1], 0) << "level " << level << " is finished before its end";
         player.ContinueAfterWin();
         EXPECT_EQ(player.LevelStates()[level - 1], 1) << "level " << level;
@@ -178,7 +187,9 @@ TEST_P(CampaignStretch, EachLevelIsWonAndTheNextStarts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, CampaignStretch,
-                         ::testing::Values(t_campaign_stretch{7, 9}, t_campaign_stretch{10, 12}),
+                         ::testing::Values(t_campaign_stretch{1, 2}, t_campaign_stretch{3, 4},
+                                           t_campaign_stretch{5, 6}, t_campaign_stretch{7, 9},
+                                           t_campaign_stretch{10, 12}),
                          [](const ::testing::TestParamInfo<t_campaign_stretch> &info) {
                              return "Levels" + std::to_string(info.param.first) + "To" +
                                     std::to_string(info.param.last);
