@@ -29,15 +29,8 @@ protected:
     // Input goes to the editor unless the modal dialog is up, as the main loop hands it.
     void Send(uint32_t type, int32_t value)
     {
-        if (m_host.modal)
-            return;
-        t_input_event event = {};
-        event.type = type;
-        if (type == INPUT_KEYDOWN || type == INPUT_KEYUP)
-            event.scan = value;
-        else
-            event.button = value;
-        EditorInputRouter(&event);
+        if (!m_host.modal)
+            Input(type, value);
     }
     void Notify(int code, int id)
     {

@@ -69,7 +69,6 @@ protected:
         m_host.saveNames = {name};
         return Press(11);
     }
-    std::string LastMessage() const { return m_host.messages.empty() ? "" : m_host.messages.back(); }
     std::string AppMessage() { return m_app.Modules().GetMessage(); }
 };
 
@@ -110,7 +109,7 @@ TEST_F(EditorSceneFiles, AFailedLoadKeepsTheSceneAndItsLimits)
     g_LevelItems.time = 120;
     CScene *scene = m_host.scene;
     EXPECT_FALSE(Load("bad"));
-    EXPECT_EQ(LastMessage(), "Error loading : DATA\\SCENES\\USER\\bad\\scene_scene.dat");
+    EXPECT_EQ(Message(), "Error loading : DATA\\SCENES\\USER\\bad\\scene_scene.dat");
     EXPECT_EQ(m_host.scene, scene);
     EXPECT_EQ(g_LevelItems.build, 3);
     EXPECT_EQ(g_LevelItems.time, 120);
@@ -118,7 +117,7 @@ TEST_F(EditorSceneFiles, AFailedLoadKeepsTheSceneAndItsLimits)
     // A folder without a scene file fails before any scene is made.
     fs::create_directory(SceneFolder("empty"));
     EXPECT_FALSE(Load("empty"));
-    EXPECT_EQ(LastMessage(), "Error loading : DATA\\SCENES\\USER\\empty\\scene_scene.dat");
+    EXPECT_EQ(Message(), "Error loading : DATA\\SCENES\\USER\\empty\\scene_scene.dat");
     EXPECT_EQ(m_host.scene, scene);
     g_LevelItems = saved;
 }
@@ -142,12 +141,12 @@ TEST_F(EditorSceneFiles, AFailedSaveLeavesNoNewFolderAndTheOldSceneWhole)
     const t_snapshot before = Snapshot(UserFolder());
 
     EXPECT_FALSE(Save("fresh"));
-    EXPECT_EQ(LastMessage(), "Error saving : DATA\\SCENES\\USER\\fresh\\scene_scene.dat");
+    EXPECT_EQ(Message(), "Error saving : DATA\\SCENES\\USER\\fresh\\scene_scene.dat");
     EXPECT_FALSE(fs::exists(SceneFolder("fresh")));
 
     m_host.answers = {1};
     EXPECT_FALSE(Save("old"));
-    EXPECT_EQ(LastMessage(), "Error saving : DATA\\SCENES\\USER\\old\\scene_scene.dat");
+    EXPECT_EQ(Message(), "Error saving : DATA\\SCENES\\USER\\old\\scene_scene.dat");
     EXPECT_EQ(Snapshot(UserFolder()), before);
 }
 
@@ -157,7 +156,7 @@ TEST_F(EditorSceneFiles, ASavedSceneKeepsItsInfoAndLoadsBackEqual)
     WriteUserScene("old");
     std::ofstream(SceneFolder("old") + "/info.txt", std::ios::binary) << "\"Someone\"\n\"Kept\"\n";
     ASSERT_FALSE(Load("source"));
-    ASSERT_TRUE(m_host.messages.empty()) << LastMessage();
+    ASSERT_TRUE(m_host.messages.empty()) << Message();
 
     // The camera stands where the scene's start camera does, at its height above ground.
     float origin[3], direction[3], position[3];
@@ -169,7 +168,7 @@ TEST_F(EditorSceneFiles, ASavedSceneKeepsItsInfoAndLoadsBackEqual)
 
     m_host.answers = {1};
     EXPECT_FALSE(Save("old"));
-    EXPECT_TRUE(m_host.messages.empty()) << LastMessage();
+    EXPECT_TRUE(m_host.messages.empty()) << Message();
     t_snapshot saved = Snapshot(SceneFolder("old"));
     EXPECT_EQ(saved["info.txt"], "\"Someone\"\n\"Kept\"\n");
 

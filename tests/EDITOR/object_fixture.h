@@ -34,8 +34,7 @@ protected:
     void Click(float x, float z, int button = 1)
     {
         PointAt(x, z);
-        Input(INPUT_BUTTONDOWN, button);
-        Input(INPUT_BUTTONUP, button);
+        EditorTest::Click(button);
     }
     // A press at (x, z) dragged to (toX, toZ), released when asked.
     void Drag(float x, float z, float toX, float toZ, int button, bool release = true)

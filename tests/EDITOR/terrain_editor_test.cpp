@@ -107,7 +107,7 @@ TEST_F(TerrainEditorTest, TheCellUnderThePointer)
     EXPECT_EQ(row, -999999);
     // A missed press starts no stroke.
     PointAt(5000, 0);
-    Input(INPUT_BUTTONDOWN);
+    Input(INPUT_BUTTONDOWN, 1);
     EXPECT_FALSE(IsTerrainPainting());
 
     // In the map view the point is taken on the map, and clamped to the grid.

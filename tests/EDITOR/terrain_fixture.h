@@ -26,32 +26,17 @@ protected:
 
     CGridBlock *Terrain() { return m_host.scene->GetTerrain(); }
     float Height(int column, int row) { return Terrain()->GetVertices()[row * 65 + column].y; }
-    void PointAt(float x, float z)
-    {
-        m_host.pointerX = static_cast<int>(x) + 512;
-        m_host.pointerY = 384 - static_cast<int>(z);
-    }
-    void Input(uint32_t type, int32_t buttonOrScan = 1)
-    {
-        t_input_event event = {};
-        event.type = type;
-        if (type == INPUT_KEYDOWN || type == INPUT_KEYUP)
-            event.scan = buttonOrScan;
-        else
-            event.button = buttonOrScan;
-        EditorInputRouter(&event);
-    }
     // A press and one move at (x, z); the stroke is left open.
     void Paint(float x, float z)
     {
         PointAt(x, z);
-        Input(INPUT_BUTTONDOWN);
+        Input(INPUT_BUTTONDOWN, 1);
         Input(INPUT_MOUSEMOVE);
     }
     void Stroke(float x, float z)
     {
         Paint(x, z);
-        Input(INPUT_BUTTONUP);
+        Input(INPUT_BUTTONUP, 1);
     }
     // The cells within the brush's inscribed circle around (32, 32).
     std::vector<float> UnderBrush()

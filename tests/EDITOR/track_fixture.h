@@ -11,8 +11,6 @@
 #include "SCENE/RAILWAYGRAPH/catalog_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "MAIN/text_menu.h"
-#include "UI/ui_combo_button.h"
-#include "UI/ui_toolbar.h"
 
 // The editor with its real panels, the track panel active, over flat ground at height 5.
 // The host's rays fall straight down: the pointer (px, py) lies over the ground point
@@ -29,31 +27,6 @@ protected:
     }
 
     void FlatGround(float height) { ASSERT_EQ(m_host.scene->GetTerrain()->CreateFlat(40.0f, 65, 0, height), 1); }
-    CRailwayGraph *Graph() { return m_host.scene->GetRailwayGraph(); }
-    int Pieces() { return Graph()->GetTracks()->num(); }
-
-    // The item of a category chosen, as a press on its list button and a pick in the list.
-    void Choose(int comboId, int itemId)
-    {
-        EXPECT_FALSE(Press(comboId));
-        auto *combo = static_cast<CUIComboButton *>(GetEditorToolbar()->FindChild(comboId));
-        combo->SelectItem(itemId);
-    }
-    void PointAt(float x, float z)
-    {
-        m_host.pointerX = static_cast<int>(x) + 512;
-        m_host.pointerY = 384 - static_cast<int>(z);
-    }
-    void Input(uint32_t type, int32_t buttonOrScan = 0)
-    {
-        t_input_event event = {};
-        event.type = type;
-        if (type == INPUT_KEYDOWN || type == INPUT_KEYUP)
-            event.scan = buttonOrScan;
-        else
-            event.button = buttonOrScan;
-        EditorInputRouter(&event);
-    }
     void MoveTo(float x, float z)
     {
         PointAt(x, z);
@@ -84,7 +57,6 @@ protected:
                 newest = node->item;
         return newest;
     }
-    std::string Message() const { return m_host.messages.empty() ? "" : m_host.messages.back(); }
     // No gesture left behind: the camera lock down, no frame callback.
     void ExpectSettled()
     {
