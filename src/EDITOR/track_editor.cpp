@@ -14,7 +14,6 @@
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/scene.h"
 #include "UI/ui_combo_button.h"
-#include "UI/ui_toggle_button.h"
 #include "UI/ui_toolbar.h"
 
 #include <cmath>
@@ -43,54 +42,26 @@ constexpr int kScanDelete = 83;
 constexpr float kTrackLevels[2] = {10.0f, 305.0f};
 constexpr float kLevelTolerance = 20.0f;
 
+const t_delete_switch kDeleteSwitch = {kDeleteButton, kClearAllButton, TRACK_MODE_IDLE, TRACK_MODE_DELETE,
+                                       TRACK_MODE_CLEAR_ALL, kTrackHelpIdle, kHelpDelete, kHelpClearAll};
+
 t_bitmap *Texture(int index)
 {
     return g_AppServices->GetAppTexture(index);
 }
 
-CUIToggleButton *DeleteButton()
-{
-    CUIBase *button = g_TrackPanel.toolbar->FindChild(kDeleteButton);
-    ASSERT(button);
-    return static_cast<CUIToggleButton *>(button);
-}
-
-}  // namespace
-
-void LeaveTrackDeleteMode()
-{
-    DeleteButton()->SetState(0);
-    g_TrackPanel.mode = TRACK_MODE_IDLE;
-    g_TrackPanel.deleteFlag = 0;
-    ShowTrackHelp(kTrackHelpIdle);
-}
-
-namespace {
-
-void LeaveDeleteModeIfOn()
-{
-    if (g_TrackPanel.deleteFlag)
-        LeaveTrackDeleteMode();
-}
-
-void ToggleDeleteMode()
+// A gesture under way ends as a release would before the mode changes.
+void ToggleTrackDeleteMode()
 {
     FinishTrackGesture();
-    if (g_TrackPanel.deleteFlag) {
-        LeaveTrackDeleteMode();
-        return;
-    }
-    DeleteButton()->SetState(1);
-    g_TrackPanel.mode = TRACK_MODE_DELETE;
-    g_TrackPanel.deleteFlag = 1;
-    ShowTrackHelp(kHelpDelete);
+    ToggleDeleteMode(g_TrackPanel, kDeleteSwitch);
 }
 
 // Escape, deactivation and quit: a gesture under way ends as a release would.
 void Deactivate()
 {
     FinishTrackGesture();
-    LeaveDeleteModeIfOn();
+    LeaveDeleteModeIfOn(g_TrackPanel, kDeleteSwitch);
     g_TrackPanel.piece = nullptr;
     g_TrackPanel.mode = TRACK_MODE_INACTIVE;
 }
@@ -98,14 +69,7 @@ void Deactivate()
 void ClearAll()
 {
     FinishTrackGesture();
-    LeaveDeleteModeIfOn();
-    if (EditorHost().ShowModal(g_TrackPanel.clearDialog)) {
-        g_TrackPanel.mode = TRACK_MODE_CLEAR_ALL;
-        ShowTrackHelp(kHelpClearAll);
-    } else {
-        g_TrackPanel.mode = TRACK_MODE_IDLE;
-        ShowTrackHelp(kTrackHelpIdle);
-    }
+    AskClearAll(g_TrackPanel, kDeleteSwitch);
 }
 
 CUIComboButton *BuildCategory(CUIToolbar *toolbar, const t_track_category &category)
@@ -142,6 +106,11 @@ void ShowTrackHelp(const char *text)
     EditorHost().ShowMessage(0, text);
 }
 
+void LeaveTrackDeleteMode()
+{
+    LeaveDeleteMode(g_TrackPanel, kDeleteSwitch);
+}
+
 CUIToolbar *CreateTrackEditor()
 {
     auto *toolbar = new CUIToolbar(5, 0, GetEditorToolbar(), "Track editor");
@@ -151,13 +120,11 @@ CUIToolbar *CreateTrackEditor()
     toolbar->SetTitle("Track editor");
     for (int i = 0; i < kTrackCategoryCount; ++i)
         BuildCategory(toolbar, kTrackCategories[i]);
-    toolbar->AddToggle(kDeleteButton, Texture(31), Texture(32), Texture(kFrameTexture), 0, "Delete");
-    toolbar->AddButton(kClearAllButton, Texture(33), Texture(kFrameTexture), "Delete all items ?");
+    AddDeleteButtons(toolbar, kDeleteSwitch);
     toolbar->SetActive(0);
     g_TrackPanel = t_track_panel();
     g_TrackPanel.toolbar = toolbar;
-    g_TrackPanel.clearDialog = new CTextMenu(TrackEditorResetAnswer);
-    g_TrackPanel.clearDialog->SetItems("Reset tracks ?", "Yes", "No", nullptr);
+    g_TrackPanel.clearDialog = NewClearDialog(TrackEditorResetAnswer, "Reset tracks ?");
     return toolbar;
 }
 
@@ -187,11 +154,11 @@ void TrackEditorUICallback(t_event_notify *notify)
         return;
     }
     if (notify->id >= kFirstCategory && notify->id <= kLastCategory) {
-        LeaveDeleteModeIfOn();
+        LeaveDeleteModeIfOn(g_TrackPanel, kDeleteSwitch);
         g_TrackPanel.category = static_cast<CUIComboButton *>(g_TrackPanel.toolbar->FindChild(notify->id));
         g_TrackPanel.categoryId = notify->id;
     } else if (notify->id == kDeleteButton) {
-        ToggleDeleteMode();
+        ToggleTrackDeleteMode();
     } else if (notify->id == kClearAllButton) {
         ClearAll();
     }
@@ -211,7 +178,7 @@ void TrackEditorInputEvent(const t_input_event *event)
         break;
     case INPUT_KEYUP:
         if (event->scan == kScanDelete)
-            ToggleDeleteMode();
+            ToggleTrackDeleteMode();
         break;
     case INPUT_KEYDOWN:
         if (event->scan == kScanEscape && g_TrackPanel.mode != TRACK_MODE_INACTIVE)
@@ -228,9 +195,7 @@ int TrackEditorResetAnswer(int answer)
         TrackGraph()->Clear();
         TrackScene()->BuildTrackGeometry(0);
     }
-    EditorHost().ShowModal(nullptr);
-    g_TrackPanel.mode = TRACK_MODE_IDLE;
-    ShowTrackHelp(kTrackHelpIdle);
+    CloseClearDialog(g_TrackPanel, kDeleteSwitch);
     return 0;
 }
 

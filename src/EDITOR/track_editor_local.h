@@ -3,6 +3,7 @@
 // What the track editor's files share: the panel's state and the steps that more than
 // one event takes.
 
+#include "EDITOR/panel_delete_switch.h"
 #include "EDITOR/track_editor.h"
 
 #include <cstdint>
@@ -11,7 +12,6 @@
 class CBaseTrack;
 class CRailwayGraph;
 class CScene;
-class CTextMenu;
 class CUIComboButton;
 struct t_frame_callback;
 
@@ -25,11 +25,8 @@ struct t_track_placement {
     float shapeTo[3];
 };
 
-struct t_track_panel {
-    CUIToolbar *toolbar = nullptr;
-    CTextMenu *clearDialog = nullptr;
-    int mode = TRACK_MODE_INACTIVE;
-    int deleteFlag = 0;
+struct t_track_panel : t_deleting_panel {
+    t_track_panel() { mode = TRACK_MODE_INACTIVE; }
     CUIComboButton *category = nullptr;  // the list button pressed last since activation
     int categoryId = -1;
     CBaseTrack *piece = nullptr;         // being moved or turned
