@@ -4,10 +4,10 @@
 
 class CUIToolbar;
 
-// The delete mode and the clear-all dialog that the object, train and campaign panels
-// share: a Delete toggle and a "Delete all items ?" button on the panel's toolbar, and
-// a "Yes" / "No" dialog. Delete mode is switched together with the toggle's state, the
-// panel's mode and its untimed help line. Main thread only.
+// The delete mode and the clear-all dialog that the object, train, campaign and track
+// panels share: a Delete toggle and a "Delete all items ?" button on the panel's
+// toolbar, and a "Yes" / "No" dialog. Delete mode is switched together with the
+// toggle's state, the panel's mode and its untimed help line. Main thread only.
 
 // A panel's button ids, and its modes and help lines for them.
 struct t_delete_switch {
