@@ -11,27 +11,33 @@ function(junctiva_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# junctiva_test(<name> DEPENDS <libs...> [FIXTURES <fixtures...>])
+# junctiva_test(<name> DEPENDS <libs...> [FIXTURES <fixtures...>] [COST <n>])
 # One GoogleTest program per test folder, made of every .cpp in it; each test case
 # becomes a CTest test, run after the CTest fixtures named. Tests run headless: no
-# display, no sound card.
+# display, no sound card. A program of long tests gives them a COST, so that a
+# parallel run starts them first instead of leaving them to its end.
 function(junctiva_test name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;FIXTURES" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "DEPENDS;FIXTURES" ${ARGN})
   set(fixtures "")
   if(ARG_FIXTURES)
     set(fixtures FIXTURES_REQUIRED "${ARG_FIXTURES}")
+  endif()
+  set(cost "")
+  if(ARG_COST)
+    set(cost COST ${ARG_COST})
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # gtest_discover_tests keeps only the first entry of a list-valued property, so the
-  # whole environment reaches the tests (and their discovery) through their launcher.
+  # gtest_discover_tests spreads a list-valued property over the properties after it,
+  # so the environment is not one: it reaches the tests (and their discovery) through
+  # their launcher.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${JUNCTIVA_TEST_ENVIRONMENT})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "${JUNCTIVA_TEST_ENVIRONMENT}" ${fixtures})
+    PROPERTIES ${fixtures} ${cost})
 endfunction()
 
 # LP_NUM_THREADS=0: llvmpipe rasterises on the calling thread. Its worker threads, alive
