@@ -30,8 +30,6 @@ constexpr int kButtonSize = 50;
 constexpr int kFrameTexture = 21;
 constexpr int kDeleteButton = 1430;
 constexpr int kClearAllButton = 1431;
-constexpr int kScanEscape = 1;
-constexpr int kScanDelete = 83;
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
 
@@ -199,6 +197,13 @@ void ClickAt(int button)
     scene->EndChange();
 }
 
+void ButtonDown(const t_input_event &event)
+{
+    IEditorHost &host = EditorHost();
+    if (!host.IsPointerOverToolbar() && !host.IsCtrlDown())
+        ClickAt(event.button);
+}
+
 }  // namespace
 
 CUIToolbar *CreateCampaignEditor()
@@ -254,23 +259,9 @@ void CampaignEditorUICallback(t_event_notify *notify)
 
 void CampaignEditorInputEvent(const t_input_event *event)
 {
-    IEditorHost &host = EditorHost();
-    switch (event->type & 0xFFFF) {
-    case INPUT_BUTTONDOWN:
-        if (!host.IsPointerOverToolbar() && !host.IsCtrlDown())
-            ClickAt(event->button);
-        break;
-    case INPUT_KEYUP:
-        if (event->scan == kScanDelete)
-            ToggleDeleteMode(g_CampaignPanel, kDeleteSwitch);
-        break;
-    case INPUT_KEYDOWN:
-        if (event->scan == kScanEscape && g_CampaignPanel.mode != CAMPAIGN_MODE_INACTIVE)
-            Deactivate();
-        break;
-    default:
-        break;
-    }
+    static const t_panel_gestures gestures = {ButtonDown, nullptr, nullptr,
+                                              [] { ToggleDeleteMode(g_CampaignPanel, kDeleteSwitch); }, Deactivate};
+    RoutePanelInput(event, gestures, g_CampaignPanel.mode != CAMPAIGN_MODE_INACTIVE);
 }
 
 int CampaignEditorResetAnswer(int answer)

@@ -40,8 +40,6 @@ constexpr int kDeleteButton = 500;
 constexpr int kClearAllButton = 501;
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
-constexpr int kScanEscape = 1;
-constexpr int kScanDelete = 83;
 // Radians of turn per virtual pixel of vertical mouse motion.
 constexpr float kTurnPerPixel = 0.01f;
 // Trees are hideable foliage, picked by their first face.
@@ -303,27 +301,8 @@ void ObjectEditorUICallback(t_event_notify *notify)
 
 void ObjectEditorInputEvent(const t_input_event *event)
 {
-    switch (event->type & 0xFFFF) {
-    case INPUT_BUTTONDOWN:
-        ButtonDown(*event);
-        break;
-    case INPUT_MOUSEMOVE:
-        MouseMove();
-        break;
-    case INPUT_BUTTONUP:
-        FinishGesture();
-        break;
-    case INPUT_KEYUP:
-        if (event->scan == kScanDelete)
-            ToggleDeleteMode();
-        break;
-    case INPUT_KEYDOWN:
-        if (event->scan == kScanEscape && s_panel.mode != OBJECT_MODE_INACTIVE)
-            Deactivate();
-        break;
-    default:
-        break;
-    }
+    static const t_panel_gestures gestures = {ButtonDown, MouseMove, FinishGesture, ToggleDeleteMode, Deactivate};
+    RoutePanelInput(event, gestures, s_panel.mode != OBJECT_MODE_INACTIVE);
 }
 
 int ObjectEditorResetAnswer(int answer)

@@ -3,6 +3,7 @@
 #include "EDITOR/editor_host.h"
 
 #include "COMMON/reporters.h"
+#include "INPUT/input_event.h"
 #include "OS/app_services.h"
 #include "UI/ui_toggle_button.h"
 #include "UI/ui_toolbar.h"
@@ -13,6 +14,8 @@ constexpr int kFrameTexture = 21;
 constexpr int kDeleteUpTexture = 31;
 constexpr int kDeleteDownTexture = 32;
 constexpr int kClearAllTexture = 33;
+constexpr int kScanEscape = 1;
+constexpr int kScanDelete = 83;
 
 void ShowHelp(const char *text)
 {
@@ -86,4 +89,31 @@ void CloseClearDialog(t_deleting_panel &panel, const t_delete_switch &panelSwitc
     EditorHost().ShowModal(nullptr);
     panel.mode = panelSwitch.idleMode;
     ShowHelp(panelSwitch.helpIdle);
+}
+
+void RoutePanelInput(const t_input_event *event, const t_panel_gestures &gestures, bool active)
+{
+    switch (event->type & 0xFFFF) {
+    case INPUT_BUTTONDOWN:
+        gestures.buttonDown(*event);
+        break;
+    case INPUT_MOUSEMOVE:
+        if (gestures.mouseMove)
+            gestures.mouseMove();
+        break;
+    case INPUT_BUTTONUP:
+        if (gestures.buttonUp)
+            gestures.buttonUp();
+        break;
+    case INPUT_KEYUP:
+        if (event->scan == kScanDelete)
+            gestures.toggleDelete();
+        break;
+    case INPUT_KEYDOWN:
+        if (event->scan == kScanEscape && active)
+            gestures.deactivate();
+        break;
+    default:
+        break;
+    }
 }

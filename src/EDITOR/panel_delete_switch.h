@@ -3,11 +3,12 @@
 #include "MAIN/text_menu.h"
 
 class CUIToolbar;
+struct t_input_event;
 
-// The delete mode and the clear-all dialog that the object, train, campaign and track
-// panels share: a Delete toggle and a "Delete all items ?" button on the panel's
-// toolbar, and a "Yes" / "No" dialog. Delete mode is switched together with the
-// toggle's state, the panel's mode and its untimed help line. Main thread only.
+// The delete mode, the clear-all dialog and the input routing that the object, train,
+// campaign and track panels share: a Delete toggle and a "Delete all items ?" button on
+// the panel's toolbar, and a "Yes" / "No" dialog. Delete mode is switched together with
+// the toggle's state, the panel's mode and its untimed help line. Main thread only.
 
 // A panel's button ids, and its modes and help lines for them.
 struct t_delete_switch {
@@ -41,3 +42,17 @@ void ToggleDeleteMode(t_deleting_panel &panel, const t_delete_switch &panelSwitc
 void AskClearAll(t_deleting_panel &panel, const t_delete_switch &panelSwitch);
 // After the dialog's answer: closes it; the idle mode and help.
 void CloseClearDialog(t_deleting_panel &panel, const t_delete_switch &panelSwitch);
+
+// What such a panel does with the mouse (a move or release handler may be null), how it
+// toggles delete mode and how it deactivates.
+struct t_panel_gestures {
+    void (*buttonDown)(const t_input_event &event);
+    void (*mouseMove)();
+    void (*buttonUp)();
+    void (*toggleDelete)();
+    void (*deactivate)();
+};
+// The input such a panel shares: the mouse's press, moves and release go to its
+// gestures, a release of the Delete key toggles delete mode, and Escape deactivates the
+// panel while it is active.
+void RoutePanelInput(const t_input_event *event, const t_panel_gestures &gestures, bool active);

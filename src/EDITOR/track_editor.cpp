@@ -34,8 +34,6 @@ constexpr int kDeleteButton = 780;
 constexpr int kClearAllButton = 781;
 constexpr int kFirstCategory = 160;
 constexpr int kLastCategory = 163;
-constexpr int kScanEscape = 1;
-constexpr int kScanDelete = 83;
 
 // Track levels: ground level and the upper level, and how far the terrain may lie from
 // one for a piece to stand there.
@@ -166,27 +164,9 @@ void TrackEditorUICallback(t_event_notify *notify)
 
 void TrackEditorInputEvent(const t_input_event *event)
 {
-    switch (event->type & 0xFFFF) {
-    case INPUT_BUTTONDOWN:
-        TrackButtonDown(*event);
-        break;
-    case INPUT_MOUSEMOVE:
-        TrackMouseMove();
-        break;
-    case INPUT_BUTTONUP:
-        FinishTrackGesture();
-        break;
-    case INPUT_KEYUP:
-        if (event->scan == kScanDelete)
-            ToggleTrackDeleteMode();
-        break;
-    case INPUT_KEYDOWN:
-        if (event->scan == kScanEscape && g_TrackPanel.mode != TRACK_MODE_INACTIVE)
-            Deactivate();
-        break;
-    default:
-        break;
-    }
+    static const t_panel_gestures gestures = {TrackButtonDown, TrackMouseMove, FinishTrackGesture,
+                                              ToggleTrackDeleteMode, Deactivate};
+    RoutePanelInput(event, gestures, g_TrackPanel.mode != TRACK_MODE_INACTIVE);
 }
 
 int TrackEditorResetAnswer(int answer)

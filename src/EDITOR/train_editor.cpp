@@ -68,7 +68,6 @@ constexpr int kDeleteButton = 950;
 constexpr int kClearAllButton = 951;
 constexpr int kLeftButton = 1;
 constexpr int kRightButton = 2;
-constexpr int kScanDelete = 83;
 
 const t_delete_switch kDeleteSwitch = {kDeleteButton, kClearAllButton, TRAIN_MODE_IDLE, TRAIN_MODE_DELETE,
                                        TRAIN_MODE_CLEAR_ALL, kHelpIdle, kHelpDelete, kHelpClearAll};
@@ -319,27 +318,8 @@ void TrainEditorUICallback(t_event_notify *notify)
 
 void TrainEditorInputEvent(const t_input_event *event)
 {
-    switch (event->type & 0xFFFF) {
-    case INPUT_BUTTONDOWN:
-        ButtonDown(*event);
-        break;
-    case INPUT_MOUSEMOVE:
-        Drag();
-        break;
-    case INPUT_BUTTONUP:
-        FinishDrag();
-        break;
-    case INPUT_KEYUP:
-        if (event->scan == kScanDelete)
-            ToggleDeleteMode();
-        break;
-    case INPUT_KEYDOWN:
-        if (event->scan == SCAN_ESCAPE && s_panel.mode != TRAIN_MODE_INACTIVE)
-            Deactivate();
-        break;
-    default:
-        break;
-    }
+    static const t_panel_gestures gestures = {ButtonDown, Drag, FinishDrag, ToggleDeleteMode, Deactivate};
+    RoutePanelInput(event, gestures, s_panel.mode != TRAIN_MODE_INACTIVE);
 }
 
 int TrainEditorResetAnswer(int answer)
