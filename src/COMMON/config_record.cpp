@@ -1,7 +1,5 @@
 #include "COMMON/config_record.h"
 
-#include <cmath>
-
 namespace {
 
 constexpr uint32_t kResolutionModes = 5;   // the mode table, "640x480" to "1600x1200"
@@ -10,6 +8,7 @@ constexpr uint32_t kDetailLevels = 5;
 constexpr uint32_t kHighestDetail = kDetailLevels - 1;
 constexpr uint32_t kDefaultFsaaSamples = 2;  // 2 x 2, which the configuration program shows for 0
 constexpr float kDefaultGamma = 1.0f;
+constexpr float kHighestGamma = 2.5f;
 
 // The option words both programs agree on; the two sets differ only in `fsaa_samples`.
 void SetCommonDefaults(t_config &config)
@@ -34,10 +33,61 @@ void SetCommonDefaults(t_config &config)
     config.no_shadows = 0;
 }
 
+bool IsSwitch(uint32_t word)
+{
+    return word <= 1;
+}
+
+bool IsResolution(uint32_t word)
+{
+    return word < kResolutionModes;
+}
+
+bool IsColourDepth(uint32_t word)
+{
+    return word == 2 || word == 4;
+}
+
+bool IsDetail(uint32_t word)
+{
+    return word <= kHighestDetail;
+}
+
+// 0 is the game's own default; the configuration program shows it as 2 x 2.
 bool IsKnownFsaaSampling(uint32_t samples)
 {
     return samples == 0 || samples == 2 || samples == 3 || samples == 4;
 }
+
+bool IsTextureSize(uint32_t word)
+{
+    return word == 64 || word == 128 || word == 256 || word == 512;
+}
+
+// The values each option word may hold; any other becomes the configuration program's
+// default. Every word is here but `gamma` and `reserved`, which neither program reads.
+const struct {
+    uint32_t t_config::*word;
+    bool (*allowed)(uint32_t);
+} kWordRules[] = {
+    {&t_config::resolution, IsResolution},
+    {&t_config::bytes_per_pixel, IsColourDepth},
+    {&t_config::fullscreen, IsSwitch},
+    {&t_config::detail, IsDetail},
+    {&t_config::music, IsSwitch},
+    {&t_config::sounds, IsSwitch},
+    {&t_config::sound_device, IsSwitch},
+    {&t_config::antialias, IsSwitch},
+    {&t_config::fsaa_samples, IsKnownFsaaSampling},
+    {&t_config::no_tex_compress, IsSwitch},
+    {&t_config::max_tex_size, IsTextureSize},
+    {&t_config::swap_mouse_buttons, IsSwitch},
+    {&t_config::reverse_wheel, IsSwitch},
+    {&t_config::invert_mouse, IsSwitch},
+    {&t_config::soft_cursor, IsSwitch},
+    {&t_config::fix_tex_gen, IsSwitch},
+    {&t_config::no_shadows, IsSwitch},
+};
 
 }  // namespace
 
@@ -56,12 +106,11 @@ void SetGameDefaults(t_config &config)
 
 void ValidateConfig(t_config &config)
 {
-    if (config.resolution >= kResolutionModes)
-        config.resolution = kDefaultResolution;
-    if (config.detail > kHighestDetail)
-        config.detail = kHighestDetail;
-    if (!IsKnownFsaaSampling(config.fsaa_samples))
-        config.fsaa_samples = kDefaultFsaaSamples;
-    if (!std::isfinite(config.gamma) || config.gamma < 0.0f)
-        config.gamma = kDefaultGamma;
+    t_config defaults;
+    SetSetupDefaults(defaults);
+    for (const auto &rule : kWordRules)
+        if (!rule.allowed(config.*rule.word))
+            config.*rule.word = defaults.*rule.word;
+    if (!(config.gamma >= 0.0f && config.gamma <= kHighestGamma))
+        config.gamma = defaults.gamma;
 }

@@ -8,7 +8,7 @@
 // The configuration record shared by the game and the configuration program, stored
 // whole as the registry value "configuration": 19 option words, then a copy of the
 // capability record of a windowed 320 x 200 device made by the configuration program.
-// Little-endian, no padding.
+// Little-endian, no padding. The option words without a note are switches, 0 or 1.
 struct t_config {
     uint32_t resolution;          // 0 "640x480", 1 "800x600", 2 "1024x768", 3 "1200x1024", 4 "1600x1200"
     uint32_t bytes_per_pixel;     // 2 or 4
@@ -18,10 +18,10 @@ struct t_config {
     uint32_t sounds;
     uint32_t sound_device;        // the configuration program stores `sounds` here too
     uint32_t antialias;
-    uint32_t fsaa_samples;        // 2, 3 or 4
+    uint32_t fsaa_samples;        // 2, 3 or 4; 0 in the game's defaults
     uint32_t no_tex_compress;
     uint32_t max_tex_size;        // 64, 128, 256 or 512
-    uint32_t reserved;
+    uint32_t reserved;            // any: read by neither program
     float gamma;                  // 0 to 2.5
     uint32_t swap_mouse_buttons;
     uint32_t reverse_wheel;
@@ -49,8 +49,7 @@ void SetSetupDefaults(t_config &config);
 // `reserved` and `caps` zeroed (no capability record: textures count as uncompressible).
 void SetGameDefaults(t_config &config);
 
-// Mends only the fields that would make the programs fault, whatever a stored record
-// holds: `resolution` outside 0..4 becomes 2, `detail` outside 0..4 becomes 4,
-// `fsaa_samples` other than 0, 2, 3 or 4 becomes 2, and a negative or non-finite `gamma`
-// becomes 1.0. Every other field is kept as read.
+// Brings every option word into the values both programs can use, whatever a stored
+// record holds: a word outside the values noted above (`gamma` NaN included) takes the
+// configuration program's default. `caps` is kept as read.
 void ValidateConfig(t_config &config);

@@ -51,7 +51,7 @@ int CFileReader::Open(const char *path, int binary)
         Close();
     m_binary = binary;
     m_endReached = false;
-    m_file = platform::OpenFile(path, binary ? "rb" : "rt");
+    m_file = platform::OpenInputFile(path, binary ? "rb" : "rt", platform::FileKind::Text);
     return m_file ? 1 : 0;
 }
 

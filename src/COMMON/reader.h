@@ -8,7 +8,8 @@ public:
     virtual ~CReader() = default;
 
     // Opens the file (through the platform's path layer): binary non-zero reads bytes
-    // as they are, else text mode drops the CR of every CR LF. 1 on success, else 0.
+    // as they are, else text mode drops the CR of every CR LF. 1 on success, else 0 (as
+    // for anything but a regular file, or one past the text files' size limit).
     virtual int Open(const char *path, int binary) = 0;
     virtual void Close() {}
 

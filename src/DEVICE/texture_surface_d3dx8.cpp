@@ -121,7 +121,7 @@ int CTextureSurfaceD3DX8::LoadFromFile(const char *fileName)
 
     // The image's size from its first bytes, or from its reader when the header is not
     // one the table knows.
-    FILE *file = OpenFile(fileName, "rb");
+    FILE *file = OpenInputFile(fileName, "rb", FileKind::Image);
     if (!file) {
         DebugLog("Cannot load %s image header", fileName);
         return 0;

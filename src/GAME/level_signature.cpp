@@ -20,7 +20,7 @@ int HashFile(const char *path, uint32_t *hash)
 {
     *hash = 0;
     std::vector<uint8_t> bytes;
-    if (!platform::ReadWholeFile(path, bytes))
+    if (!platform::ReadWholeFile(path, platform::FileKind::Text, bytes))
         return 0;
     if (!bytes.empty())
         *hash = MD4Hash32(bytes.data(), bytes.size());

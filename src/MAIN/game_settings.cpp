@@ -18,8 +18,13 @@ int LoadConfiguration(const char *profile, t_game_settings &settings)
     if (!LoadRegistryExactly(kConfigurationValueName, &settings.config, sizeof settings.config))
         SetGameDefaults(settings.config);
     ValidateConfig(settings.config);
-    if (!LoadRegistryExactly(LevelStatesValueName(profile).c_str(), &settings.levels, sizeof settings.levels))
-        settings.levels = t_level_states{};
+    // A shorter value holds the first levels, as a read with the record's size as its
+    // limit gives them; a longer one is kept aside before the exit writes this one.
+    const std::string levels = LevelStatesValueName(profile);
+    settings.levels = t_level_states{};
+    int size = sizeof settings.levels;
+    if (!LoadRegistryInfo(levels.c_str(), &settings.levels, &size))
+        KeepAsideRegistryValue(levels.c_str());
     return 1;
 }
 

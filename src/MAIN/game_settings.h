@@ -7,7 +7,9 @@
 
 // The settings the game keeps between runs: the configuration record it shares with
 // the configuration program, and the level progress of the current profile. Both are
-// registry values; a value of the wrong size counts as absent.
+// registry values. A record of the wrong size, or level states longer than 256 bytes,
+// count as absent and are kept aside (KeepAsideRegistryValue) before anything is
+// written in their place; shorter level states give the first levels, the rest 0.
 
 constexpr int kLevelStateCount = 256;
 

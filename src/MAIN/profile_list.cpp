@@ -33,7 +33,7 @@ CProfileList::~CProfileList()
 
 int CProfileList::LoadProfiles(const char *path)
 {
-    FILE *file = platform::OpenFile(path, "rt");
+    FILE *file = platform::OpenInputFile(path, "rt", platform::FileKind::Text);
     if (!file)
         return 0;
     char line[kLineBufferSize];

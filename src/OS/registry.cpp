@@ -4,7 +4,9 @@
 #include "COMMON/reporters.h"
 #include "platform/win/registry_store.h"
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -12,6 +14,9 @@ namespace {
 constexpr size_t kLongestEncodedName = 200;
 constexpr size_t kKeptOfLongName = 160;
 const char *const kValueSuffix = ".bin";
+// Encoded names hold no '.', so no value's file can take a name with this mark.
+const char *const kAsideMark = ".unusable";
+constexpr int kMostAsideCopies = 99;
 const char kHexDigits[] = "0123456789ABCDEF";
 const char kDigestDigits[] = "0123456789abcdef";
 
@@ -85,8 +90,33 @@ int LoadRegistryExactly(const char *name, void *object, int size)
 {
     std::vector<unsigned char> buffer(static_cast<size_t>(size));
     int read = size;
-    if (!LoadRegistryInfo(name, buffer.data(), &read) || read != size)
+    if (!LoadRegistryInfo(name, buffer.data(), &read) || read != size) {
+        KeepAsideRegistryValue(name);
         return 0;
+    }
     std::memcpy(object, buffer.data(), static_cast<size_t>(size));
     return 1;
+}
+
+int KeepAsideRegistryValue(const char *name)
+{
+    const std::string fileName = RegistryFileName(name);
+    if (fileName.empty())
+        return 0;
+    const std::string stem = fileName.substr(0, fileName.size() - std::strlen(kValueSuffix));
+    for (int copy = 1; copy <= kMostAsideCopies; ++copy) {
+        const std::string aside =
+            stem + kAsideMark + (copy == 1 ? std::string() : '-' + std::to_string(copy)) + kValueSuffix;
+        if (platform::RenameRegistryFile(fileName.c_str(), aside.c_str())) {
+            DebugLog("The stored value \"%s\" cannot be used: kept aside as %s/%s", name,
+                     platform::RegistryFolder().c_str(), aside.c_str());
+            return 1;
+        }
+        if (errno == ENOENT)
+            return 0;
+        if (errno != EEXIST)
+            break;
+    }
+    DebugLog("The stored value \"%s\" cannot be used and cannot be kept aside", name);
+    return 0;
 }

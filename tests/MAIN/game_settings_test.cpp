@@ -2,13 +2,37 @@
 #include "settings_fixture.h"
 
 #include "OS/registry.h"
+#include "support/captured_log.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
 
 using GameSettings = SettingsTest;
+
+std::string StorePath(const std::string &fileName)
+{
+    return std::string(std::getenv("XDG_CONFIG_HOME")) + "/junctiva/" + fileName;
+}
+
+// The bytes of a file of the store; empty when it is missing.
+std::vector<unsigned char> StoredBytes(const std::string &fileName)
+{
+    std::ifstream in(StorePath(fileName), std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int LogLines(const CapturedLog &log)
+{
+    return static_cast<int>(std::count(log.str().begin(), log.str().end(), '\n'));
+}
 
 t_config StoredRecord()
 {
@@ -70,22 +94,63 @@ TEST_F(GameSettings, StoredRecordIsTakenWholeAndSavedBack)
     EXPECT_EQ(LoadedLevelByte("Anna", 7), 1);
 }
 
-// A value one byte short or long, from another version or a damaged store, counts as
-// absent rather than as a record read in part.
-TEST_F(GameSettings, WrongSizesCountAsAbsent)
+// A record one byte short or long, from another version or a damaged store, counts as
+// absent rather than as a record read in part; it is kept aside before the exit's
+// save writes the defaults in its place.
+TEST_F(GameSettings, ARecordOfAnotherSizeIsKeptAsideAndCountsAsAbsent)
 {
     for (int size : {659, 661, 0, 1}) {
         std::vector<unsigned char> bytes(static_cast<size_t>(size), 0x33);
         ASSERT_EQ(SaveRegistryInfo("configuration", bytes.data(), size), 1);
-        std::vector<unsigned char> levels(static_cast<size_t>(size == 659 ? 255 : 257), 1);
-        ASSERT_EQ(SaveRegistryInfo("Anna_demolevels", levels.data(), static_cast<int>(levels.size())), 1);
 
+        CapturedLog log;
         t_game_settings settings;
         LoadConfiguration("Anna", settings);
         EXPECT_EQ(settings.config.resolution, 2u) << size;
         EXPECT_EQ(settings.config.gamma, 1.0f) << size;
         EXPECT_EQ(settings.config.caps.dxt[0], 0u) << size;
-        EXPECT_EQ(settings.levels.finished[0], 0) << size;
+        EXPECT_EQ(LogLines(log), 1) << size << ": " << log.str();
+        ASSERT_EQ(SaveConfiguration("Anna", settings), 1);
+
+        EXPECT_EQ(StoredBytes("configuration.unusable.bin"), bytes) << size;
+        EXPECT_EQ(StoredBytes("configuration.bin").size(), 660u) << size;
+        std::filesystem::remove(StorePath("configuration.unusable.bin"));
+    }
+}
+
+// The level states are read with a 256-byte limit: a shorter value gives its levels
+// and the rest are unfinished; a longer one is kept aside, and the profile starts with
+// no finished levels.
+TEST_F(GameSettings, ShortLevelStatesKeepTheirLevelsAndLongOnesAreKeptAside)
+{
+    const struct {
+        size_t size;
+        size_t levelsKept;
+        bool keptAside;
+    } cases[] = {{255, 255, false}, {1, 1, false}, {0, 0, false}, {256, 256, false}, {257, 0, true}, {4096, 0, true}};
+    for (const auto &c : cases) {
+        std::vector<unsigned char> stored(c.size);
+        for (size_t i = 0; i < c.size; ++i)
+            stored[i] = static_cast<unsigned char>(1 + i % 200);
+        ASSERT_EQ(SaveRegistryInfo("Anna_demolevels", stored.data(), static_cast<int>(c.size)), 1);
+
+        CapturedLog log;
+        t_game_settings settings;
+        LoadConfiguration("Anna", settings);
+        for (size_t i = 0; i < 256; ++i)
+            ASSERT_EQ(settings.levels.finished[i], i < c.levelsKept ? stored[i] : 0) << c.size << " level " << i;
+        ASSERT_EQ(SaveConfiguration("Anna", settings), 1);
+
+        std::vector<unsigned char> written = StoredBytes("anna_demolevels.bin");
+        ASSERT_EQ(written.size(), 256u) << c.size;
+        EXPECT_TRUE(std::equal(written.begin(), written.begin() + c.levelsKept, stored.begin())) << c.size;
+        if (c.keptAside) {
+            EXPECT_EQ(StoredBytes("anna_demolevels.unusable.bin"), stored) << c.size;
+            EXPECT_EQ(LogLines(log), 1) << c.size << ": " << log.str();
+            std::filesystem::remove(StorePath("anna_demolevels.unusable.bin"));
+        } else {
+            EXPECT_EQ(LogLines(log), 0) << c.size << ": " << log.str();
+        }
     }
 }
 

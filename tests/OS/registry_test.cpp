@@ -1,13 +1,28 @@
 #include "OS/registry.h"
 
 #include "registry_fixture.h"
+#include "support/captured_log.h"
+#include "support/watchdog.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
 
 namespace {
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 TEST_F(RegistryTest, ValuesComeBackAsTheyWereSaved)
 {
@@ -152,6 +167,65 @@ TEST_F(RegistryTest, ASizeIsRequired)
 {
     EXPECT_EXIT(LoadRegistryInfo("configuration", nullptr, nullptr), ::testing::ExitedWithCode(255),
                 "ASSERTION failed");
+}
+
+// A value the program cannot use moves out of the way under a name that says so, next
+// to where it was, and a second one does not take the place of the first.
+TEST_F(RegistryTest, AnUnusableValueIsKeptAsideBesideIt)
+{
+    CapturedLog log;
+    EXPECT_EQ(KeepAsideRegistryValue("Anna_demolevels"), 0) << "nothing stored";
+    EXPECT_EQ(log.str(), "");
+
+    ASSERT_EQ(SaveRegistryInfo("Anna_demolevels", "first", 5), 1);
+    EXPECT_EQ(KeepAsideRegistryValue("Anna_demolevels"), 1);
+    EXPECT_EQ(log.str(), "The stored value \"Anna_demolevels\" cannot be used: kept aside as " + StorePath() +
+                             "/anna_demolevels.unusable.bin\n");
+    ASSERT_EQ(SaveRegistryInfo("Anna_demolevels", "second", 6), 1);
+    EXPECT_EQ(KeepAsideRegistryValue("Anna_demolevels"), 1);
+    ASSERT_EQ(SaveRegistryInfo("Anna_demolevels", "third", 5), 1);
+    EXPECT_EQ(KeepAsideRegistryValue("Anna_demolevels"), 1);
+
+    EXPECT_FALSE(std::filesystem::exists(StorePath() + "/anna_demolevels.bin"));
+    EXPECT_EQ(ReadFile(StorePath() + "/anna_demolevels.unusable.bin"), "first");
+    EXPECT_EQ(ReadFile(StorePath() + "/anna_demolevels.unusable-2.bin"), "second");
+    EXPECT_EQ(ReadFile(StorePath() + "/anna_demolevels.unusable-3.bin"), "third");
+    char buffer[8];
+    int size = sizeof buffer;
+    EXPECT_EQ(LoadRegistryInfo("Anna_demolevels", buffer, &size), 0) << "nothing is read from a name kept aside";
+}
+
+// Only a value of exactly the object's size fills it; any other stored value is kept
+// aside, and nothing at all leaves nothing behind.
+TEST_F(RegistryTest, LoadingExactlyKeepsAsideAValueOfAnotherSize)
+{
+    CapturedLog log;
+    uint32_t object = 0x5A5A5A5A;
+    EXPECT_EQ(LoadRegistryExactly("word", &object, 4), 0);
+    EXPECT_FALSE(std::filesystem::exists(StorePath() + "/word.unusable.bin"));
+    for (int size : {3, 5}) {
+        ASSERT_EQ(SaveRegistryInfo("word", "12345", size), 1);
+        EXPECT_EQ(LoadRegistryExactly("word", &object, 4), 0) << size;
+        EXPECT_EQ(object, 0x5A5A5A5Au) << size;
+        EXPECT_EQ(ReadFile(StorePath() + "/word.unusable.bin"), std::string("12345", size)) << size;
+        std::filesystem::remove(StorePath() + "/word.unusable.bin");
+    }
+    EXPECT_EQ(std::count(log.str().begin(), log.str().end(), '\n'), 2) << log.str();
+    ASSERT_EQ(SaveRegistryInfo("word", "1234", 4), 1);
+    EXPECT_EQ(LoadRegistryExactly("word", &object, 4), 1);
+    EXPECT_EQ(std::memcmp(&object, "1234", 4), 0);
+    EXPECT_TRUE(std::filesystem::exists(StorePath() + "/word.bin"));
+}
+
+// A pipe in a value's place is never waited on: the value does not load.
+TEST_F(RegistryTest, APipeInAValuesPlaceDoesNotLoad)
+{
+    std::filesystem::create_directories(StorePath());
+    ASSERT_EQ(mkfifo((StorePath() + "/configuration.bin").c_str(), 0600), 0);
+    Watchdog watchdog(20, "a value's read waits on a pipe");
+    char buffer[660];
+    int size = sizeof buffer;
+    EXPECT_EQ(LoadRegistryInfo("configuration", buffer, &size), 0);
 }
 
 }  // namespace

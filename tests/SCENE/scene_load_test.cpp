@@ -15,6 +15,9 @@
 #include "SCENE/scene_folder_fixture.h"
 #include "support/captured_log.h"
 #include "support/comma_locale.h"
+#include "support/watchdog.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <clocale>
@@ -197,6 +200,19 @@ TEST_F(SceneLoadTest, EachBrokenFileFailsTheLoadWithOneLineAndNothingElse)
     auto remove = [](const char *name) {
         return [name](const TempFolder &folder) { std::filesystem::remove(folder.PathOf(name)); };
     };
+    // A folder from another player may hold a pipe or a link to a device in a file's place.
+    auto pipe = [](const char *name) {
+        return [name](const TempFolder &folder) {
+            std::filesystem::remove(folder.PathOf(name));
+            ASSERT_EQ(mkfifo(folder.PathOf(name).c_str(), 0600), 0);
+        };
+    };
+    auto device = [](const char *name) {
+        return [name](const TempFolder &folder) {
+            std::filesystem::remove(folder.PathOf(name));
+            std::filesystem::create_symlink("/dev/zero", folder.PathOf(name));
+        };
+    };
     const t_case cases[] = {
         {"info: two strings", "info.txt", write("info.txt", "\"a\" \"b\"\n")},
         {"info: a number after three strings", "info.txt", write("info.txt", "\"a\" \"b\" \"c\" 1\n")},
@@ -226,6 +242,11 @@ TEST_F(SceneLoadTest, EachBrokenFileFailsTheLoadWithOneLineAndNothingElse)
          write("scene_rgraph.dat", Replaced(FixtureRailway(), "\"6102\"", "\"no such piece\""))},
         {"terrain: missing", "scene_terrain.trn", remove("scene_terrain.trn")},
         {"terrain: a skin missing", "scene_terrain.trn", remove("scene_skin2.dds")},
+        {"scene: a pipe", "scene_scene.dat", pipe("scene_scene.dat")},
+        {"items: a link to a device", "scene_items.dat", device("scene_items.dat")},
+        {"terrain: a pipe", "scene_terrain.trn", pipe("scene_terrain.trn")},
+        {"terrain: a skin linked to a device", "scene_terrain.trn", device("scene_skin.dds")},
+        {"terrain: the second skin a pipe", "scene_terrain.trn", pipe("scene_skin2.dds")},
     };
     for (const t_case &c : cases) {
         SCOPED_TRACE(c.fault);
@@ -235,7 +256,10 @@ TEST_F(SceneLoadTest, EachBrokenFileFailsTheLoadWithOneLineAndNothingElse)
         m_application.log.clear();
         CapturedLog log;
         auto loaded = std::make_unique<CScene>();
-        EXPECT_EQ(loaded->Load(SceneFileOf(folder).c_str()), 0);
+        {
+            Watchdog watchdog(60, c.fault);
+            EXPECT_EQ(loaded->Load(SceneFileOf(folder).c_str()), 0);
+        }
         const std::string line = "Cannot load scene \"" + folder.PathOf(c.file) + "\": ";
         size_t at = log.str().find(line);
         ASSERT_NE(at, std::string::npos) << log.str();

@@ -2,6 +2,7 @@
 #include "shown_state.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace {
@@ -23,13 +24,23 @@ TEST_F(SetupLoad, NoStoredRecordShowsTheSetupDefaults)
     EXPECT_EQ(std::memcmp(&setup.Record(), &defaults, sizeof defaults), 0) << "capabilities zeroed";
 }
 
-TEST_F(SetupLoad, AValueOfAnyOtherSizeThan660BytesCountsAsAbsent)
+// Such a value is kept aside as it loads, before a save can write over it, each beside
+// the ones kept before.
+TEST_F(SetupLoad, AValueOfAnyOtherSizeThan660BytesCountsAsAbsentAndIsKeptAside)
 {
-    for (size_t size : {100, 659, 661}) {
-        StoreBytes(size);
+    const struct {
+        size_t size;
+        const char *keptAs;
+    } cases[] = {{100, "configuration.unusable.bin"},
+                 {659, "configuration.unusable-2.bin"},
+                 {661, "configuration.unusable-3.bin"}};
+    for (const auto &c : cases) {
+        StoreBytes(c.size);
         CSetupDlg &setup = Open();
-        EXPECT_EQ(ShownState(m_dialog), kDefaultsShown) << size;
-        EXPECT_EQ(setup.Record().caps.max_tex_size, 0u) << size;
+        EXPECT_EQ(ShownState(m_dialog), kDefaultsShown) << c.size;
+        EXPECT_EQ(setup.Record().caps.max_tex_size, 0u) << c.size;
+        EXPECT_FALSE(IsStored()) << c.size;
+        EXPECT_EQ(std::filesystem::file_size(m_folder.PathOf(std::string("config/junctiva/") + c.keptAs)), c.size);
     }
 }
 
@@ -70,10 +81,11 @@ TEST_F(SetupLoad, OutOfRangeFieldsOpenTheDialogMended)
         {"sampling 7 is mended to 2", [](t_config &r) { r.fsaa_samples = 7; }, "sampling 2"},
         {"detail 7 is mended to 4", [](t_config &r) { r.detail = 7; }, "detail 4"},
         {"resolution 9 is mended to 1024x768", [](t_config &r) { r.resolution = 9; }, "resolution 2"},
-        {"texture size 100 selects nothing", [](t_config &r) { r.max_tex_size = 100; }, "texture -1"},
-        {"3 bytes per pixel show as 32 bit", [](t_config &r) { r.bytes_per_pixel = 3; }, "bits 32"},
+        {"texture size 100 is mended to 512", [](t_config &r) { r.max_tex_size = 100; }, "texture 3"},
+        {"3 bytes per pixel are mended to 16 bit", [](t_config &r) { r.bytes_per_pixel = 3; }, "bits 16"},
         {"2 bytes per pixel", [](t_config &r) { r.bytes_per_pixel = 2; }, "bits 16"},
-        {"any switch not 0 is on", [](t_config &r) { r.no_shadows = 0xFFFFFFFF; }, "shadows 1"},
+        {"a switch neither 0 nor 1 is mended off", [](t_config &r) { r.no_shadows = 0xFFFFFFFF; }, "shadows 0"},
+        {"music 2 is mended on", [](t_config &r) { r.music = 2; }, "music 1"},
     };
     for (const auto &row : cases) {
         t_config record = Unusual();
@@ -93,7 +105,7 @@ TEST_F(SetupLoad, TheRecordKeptIsMendedByTheGamesRules)
         {std::numeric_limits<float>::quiet_NaN(), 1.0f},
         {-0.5f, 1.0f},
         {std::numeric_limits<float>::infinity(), 1.0f},
-        {3.0f, 3.0f},
+        {3.0f, 1.0f},
         {0.0f, 0.0f},
     };
     for (const auto &row : cases) {

@@ -107,7 +107,8 @@ TEST_F(SetupSave, BadGammaIsSavedAsOneAndAGoodOneKept)
     } cases[] = {
         {std::numeric_limits<float>::quiet_NaN(), 1.0f},
         {-1.0f, 1.0f},
-        {3.0f, 3.0f},
+        {3.0f, 1.0f},
+        {2.5f, 2.5f},
         {0.25f, 0.25f},
     };
     for (const auto &row : cases) {
@@ -119,8 +120,9 @@ TEST_F(SetupSave, BadGammaIsSavedAsOneAndAGoodOneKept)
     }
 }
 
-// Values no control shows are saved as the controls read: 32 bit, and 256 for no size.
-TEST_F(SetupSave, UnshownValuesAreSavedAsTheControlsRead)
+// Values no control could show are mended when the record loads, so the controls show
+// and save the defaults: 16 bit, textures up to 512.
+TEST_F(SetupSave, UnshownValuesAreSavedAsTheirDefaults)
 {
     t_config record = Unusual();
     record.max_tex_size = 100;
@@ -128,8 +130,27 @@ TEST_F(SetupSave, UnshownValuesAreSavedAsTheControlsRead)
     Store(record);
     Open();
     const t_config saved = Save();
-    EXPECT_EQ(saved.max_tex_size, 256u);
-    EXPECT_EQ(saved.bytes_per_pixel, 4u);
+    EXPECT_EQ(saved.max_tex_size, 512u);
+    EXPECT_EQ(saved.bytes_per_pixel, 2u);
+}
+
+// Whatever a stored option word holds (each one at a time: all ones, the sign bit
+// alone, a large positive value), the dialog opens and saves a record both programs
+// can use as it is.
+TEST_F(SetupSave, AnyStoredOptionWordSavesAUsableRecord)
+{
+    for (int index = 0; index < 19; ++index) {
+        for (uint32_t stored : {0xFFFFFFFFu, 0x80000000u, 0x7F000000u}) {
+            t_config record = Unusual();
+            std::memcpy(reinterpret_cast<unsigned char *>(&record) + 4 * index, &stored, 4);
+            Store(record);
+            Open();
+            const t_config saved = Save();
+            t_config mended = saved;
+            ValidateConfig(mended);
+            EXPECT_EQ(std::memcmp(&mended, &saved, sizeof saved), 0) << "word " << index << " stored " << stored;
+        }
+    }
 }
 
 TEST_F(SetupSave, TooLittleMemoryForTheTextureSizeWarnsAndTheSaveGoesOn)

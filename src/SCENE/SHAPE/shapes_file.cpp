@@ -24,9 +24,18 @@
 
 namespace {
 
-// The most points a file may give one shape: a closed one takes its first point
-// again in the edit buffer.
-constexpr int kMaxFilePoints = kShapeEditCapacity - 1;
+// True when the file's mode makes the shape closed in the edit buffer.
+bool ReadsClosed(int32_t mode)
+{
+    return mode != kShapeOpen;
+}
+
+// The most points a file may give one shape: all the edit buffer holds, but a closed
+// one takes its first point again there.
+int32_t MaxFilePoints(int32_t mode)
+{
+    return ReadsClosed(mode) ? kShapeEditCapacity - 1 : kShapeEditCapacity;
+}
 
 // One shape as the file gives it.
 struct t_file_shape {
@@ -36,7 +45,7 @@ struct t_file_shape {
     int32_t mode;
     float width;
     float height;
-    t_shape_point points[kMaxFilePoints];
+    t_shape_point points[kShapeEditCapacity];
 };
 
 // Reads the count line and the shapes one at a time, logging the first bad token.
@@ -49,14 +58,14 @@ public:
     bool ReadShape(t_file_shape *shape)
     {
         if (!m_input->NextInteger(&shape->kindValue) || !ReadName(&shape->name) ||
-            !m_input->NextInteger(&shape->count))
+            !m_input->NextInteger(&shape->count) || !m_input->NextInteger(&shape->mode))
             return SyntaxError();
-        if (shape->count < 0 || shape->count > kMaxFilePoints) {
+        if (shape->count < 0 || shape->count > MaxFilePoints(shape->mode)) {
             DebugLog("Shapes file line %d: a shape of %d points, more than %d or below 0", m_input->Line(),
-                     shape->count, kMaxFilePoints);
+                     shape->count, MaxFilePoints(shape->mode));
             return false;
         }
-        if (!m_input->NextInteger(&shape->mode) || !NextFloat(&shape->width) || !NextFloat(&shape->height))
+        if (!NextFloat(&shape->width) || !NextFloat(&shape->height))
             return SyntaxError();
         for (int32_t i = 0; i < shape->count; ++i)
             if (!NextFloat(&shape->points[i].x) || !NextFloat(&shape->points[i].z))
@@ -135,7 +144,7 @@ int CShapeSet::Read(const char *path)
         if (!parser.ReadShape(&shape))
             return 0;
         // Through the edit buffer, as an outline closed by its first point again.
-        bool closed = shape.mode != kShapeOpen;
+        bool closed = ReadsClosed(shape.mode);
         std::copy(shape.points, shape.points + shape.count, m_editPoints);
         m_editCount = shape.count;
         if (closed && m_editCount > 0)

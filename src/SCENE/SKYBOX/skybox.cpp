@@ -69,7 +69,7 @@ bool ReadWord(FILE *file, std::string &word)
 // list may come with a scene from anywhere.
 bool ReadSkyList(const char *listPath, std::string (&names)[kSkyFaceCount])
 {
-    std::unique_ptr<FILE, FileCloser> file(platform::OpenFile(listPath, "rt"));
+    std::unique_ptr<FILE, FileCloser> file(platform::OpenInputFile(listPath, "rt", platform::FileKind::Text));
     if (!file)
         return false;
     for (std::string &name : names)

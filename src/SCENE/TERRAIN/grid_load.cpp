@@ -51,7 +51,7 @@ const char *CheckHeader(const t_terrain_file_header &header)
 
 int CGridBlock::Load(const char *terrainPath, const char *skin0Path, const char *skin1Path)
 {
-    std::unique_ptr<FILE, FileCloser> file(platform::OpenFile(terrainPath, "rb"));
+    std::unique_ptr<FILE, FileCloser> file(platform::OpenInputFile(terrainPath, "rb", platform::FileKind::Terrain));
     Release();
     if (!file)
         return 0;

@@ -97,7 +97,7 @@ A3dResult LoadWave(const char *file, t_wave *wave)
     if (!ResolvePath(file, hostPath))
         return Refuse(file, "no such file");
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(file, bytes))
+    if (!ReadWholeFile(file, FileKind::Sound, bytes))
         return Refuse(file, "the file cannot be read");
     FitChunksToFile(bytes);
     SDL_RWops *stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), INT_MAX)));

@@ -93,7 +93,7 @@ bool ReadImageFile(const char *path, int maxSide, ImageRead what, t_image_levels
                    D3DXIMAGE_FILEFORMAT &fileFormat, std::string &reason)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    if (!ReadWholeFile(path, FileKind::Image, bytes)) {
         reason = "cannot read the file";
         return false;
     }

@@ -65,7 +65,7 @@ HRESULT D3DXLoadMeshFromX(const char *fileName, CD3DDevice *device, std::vector<
                           std::unique_ptr<CD3DXMesh> *mesh, std::string *reason)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(fileName, bytes)) {
+    if (!ReadWholeFile(fileName, FileKind::Mesh, bytes)) {
         *reason = "the file cannot be read";
         return D3DXERR_INVALIDDATA;
     }

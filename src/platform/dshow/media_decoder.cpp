@@ -32,6 +32,11 @@ bool CMediaDecoder::Open(const char *file, int rate, std::string *reason)
         *reason = "no such file";
         return false;
     }
+    // FFmpeg opens the file itself and would wait on a pipe or read a device without end.
+    if (!CheckInputFile(file, FileKind::Music, hostPath)) {
+        *reason = "not a regular file, or larger than a music file may be";
+        return false;
+    }
     // Only the file itself: no name may lead FFmpeg to another protocol.
     std::string url = "file:" + hostPath;
     AVDictionary *options = nullptr;

@@ -1,11 +1,18 @@
 #include "platform/win/files.h"
 
+#include "platform/win/debug_output.h"
+
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace platform {
@@ -185,10 +192,88 @@ FILE *OpenTextReader(FILE *file)
     return text;
 }
 
-bool IsDirectory(FILE *file)
+constexpr uint64_t kNoLimit = std::numeric_limits<uint64_t>::max();
+
+void LogRefusal(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+
+void LogRefusal(const char *fmt, ...)
 {
+    char line[1024];
+    va_list args;
+    va_start(args, fmt);
+    int length = std::vsnprintf(line, sizeof line - 1, fmt, args);
+    va_end(args);
+    length = length < 0 ? 0 : std::min(length, int(sizeof line) - 2);
+    line[length] = '\n';
+    line[length + 1] = '\0';
+    WriteDebugOutput(line);
+}
+
+// A descriptor for reading the file that never waits on it: the open does not block on
+// a pipe with no writer, and only a regular file of at most `limit` bytes is kept (a
+// device may read without end, a pipe not at all). -1 with errno set otherwise; every
+// refusal but a directory's, which callers expect as "not a file", is logged.
+int OpenForReading(const char *path, const std::string &hostPath, bool update, uint64_t limit)
+{
+    int descriptor = open(hostPath.c_str(), (update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return -1;
     struct stat info;
-    return fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
+    int error = 0;
+    int flags = 0;
+    if (fstat(descriptor, &info) != 0) {
+        error = errno;
+    } else if (S_ISDIR(info.st_mode)) {
+        error = EISDIR;
+    } else if (!S_ISREG(info.st_mode)) {
+        LogRefusal("Cannot read \"%s\": it is not a regular file", path);
+        error = EINVAL;
+    } else if (static_cast<uint64_t>(info.st_size) > limit) {
+        LogRefusal("Cannot read \"%s\": its %lld bytes are more than the %llu a file of its kind may have", path,
+                   static_cast<long long>(info.st_size), static_cast<unsigned long long>(limit));
+        error = EFBIG;
+    } else if ((flags = fcntl(descriptor, F_GETFL)) < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        close(descriptor);
+        errno = error;
+        return -1;
+    }
+    return descriptor;
+}
+
+FILE *Open(const char *path, const char *mode, uint64_t limit)
+{
+    bool reading = mode[0] == 'r';
+    bool update = std::strchr(mode, '+') != nullptr;
+    bool binary = std::strchr(mode, 'b') != nullptr;
+
+    std::string hostPath;
+    if (!Resolve(path, !reading, hostPath)) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    std::string hostMode;
+    for (const char *m = mode; *m != '\0'; ++m) {
+        if (*m != 't')
+            hostMode += *m;
+    }
+    if (!reading)
+        return fopen(hostPath.c_str(), hostMode.c_str());
+    int descriptor = OpenForReading(path, hostPath, update, limit);
+    if (descriptor < 0)
+        return nullptr;
+    FILE *file = fdopen(descriptor, hostMode.c_str());
+    if (!file) {
+        int error = errno;
+        close(descriptor);
+        errno = error;
+        return nullptr;
+    }
+    if (!update && !binary)
+        return OpenTextReader(file);
+    return file;
 }
 
 }  // namespace
@@ -205,31 +290,25 @@ bool ResolveNewPath(const char *path, std::string &hostPath)
 
 FILE *OpenFile(const char *path, const char *mode)
 {
-    bool reading = mode[0] == 'r';
-    bool update = std::strchr(mode, '+') != nullptr;
-    bool binary = std::strchr(mode, 'b') != nullptr;
+    return Open(path, mode, kNoLimit);
+}
 
-    std::string hostPath;
-    if (!Resolve(path, !reading, hostPath)) {
+FILE *OpenInputFile(const char *path, const char *mode, FileKind kind)
+{
+    return Open(path, mode, MaxInputBytes(kind));
+}
+
+bool CheckInputFile(const char *path, FileKind kind, std::string &hostPath)
+{
+    if (!Resolve(path, false, hostPath)) {
         errno = ENOENT;
-        return nullptr;
+        return false;
     }
-    std::string hostMode;
-    for (const char *m = mode; *m != '\0'; ++m) {
-        if (*m != 't')
-            hostMode += *m;
-    }
-    FILE *file = fopen(hostPath.c_str(), hostMode.c_str());
-    if (!file)
-        return nullptr;
-    if (IsDirectory(file)) {
-        fclose(file);
-        errno = EISDIR;
-        return nullptr;
-    }
-    if (reading && !update && !binary)
-        return OpenTextReader(file);
-    return file;
+    int descriptor = OpenForReading(path, hostPath, false, MaxInputBytes(kind));
+    if (descriptor < 0)
+        return false;
+    close(descriptor);
+    return true;
 }
 
 bool RemoveEmptyDirectory(const char *path)
@@ -238,9 +317,9 @@ bool RemoveEmptyDirectory(const char *path)
     return Resolve(path, false, hostPath) && rmdir(hostPath.c_str()) == 0;
 }
 
-bool ReadWholeFile(const char *path, std::vector<uint8_t> &bytes)
+bool ReadWholeFile(const char *path, FileKind kind, std::vector<uint8_t> &bytes)
 {
-    FILE *file = OpenFile(path, "rb");
+    FILE *file = OpenInputFile(path, "rb", kind);
     if (!file)
         return false;
     uint8_t chunk[65536];

@@ -25,19 +25,62 @@ bool ResolvePath(const char *path, std::string &hostPath);
 // given.
 bool ResolveNewPath(const char *path, std::string &hostPath);
 
+// The kinds of file the game reads from outside (its data tree, scene folders that come
+// from other players, the player's own files), each with the most bytes any reader of
+// it takes. Every reader's limit is set here; a larger file fails to load as a broken
+// one does.
+enum class FileKind {
+    Text,     // catalogues; scene, railway, items, level and shapes files; sky lists; users.ini
+    Image,    // textures and skins
+    Mesh,     // X files
+    Sound,    // WAV files, read whole
+    Music,    // music tracks, streamed
+    Terrain,  // terrain files
+};
+
+constexpr uint64_t MaxInputBytes(FileKind kind)
+{
+    constexpr uint64_t kMiB = uint64_t(1) << 20;
+    switch (kind) {
+    case FileKind::Text:
+        return 64 * kMiB;
+    case FileKind::Image:
+        return 128 * kMiB;  // a 4096 x 4096 32-bit image with its mip levels is 86 MiB
+    case FileKind::Mesh:
+        return 64 * kMiB;
+    case FileKind::Sound:
+        return 64 * kMiB;  // six minutes of 44.1 kHz 16-bit stereo
+    case FileKind::Music:
+        return 512 * kMiB;
+    case FileKind::Terrain:
+        return 512 * kMiB;  // the largest grid, 4097 x 4097 records of 20 bytes, is 321 MiB
+    }
+    return 0;
+}
+
 // fopen through the path layer. Read-only modes without "b" ("r", "rt") read in text
 // mode: the CR of every CR LF pair is dropped, a lone CR stays. "rb" and every mode
 // with "+" read bytes as they are; writes are never converted. A directory does not
-// open, as on Windows. Null with errno set on failure.
+// open, as on Windows. A mode that reads opens nothing else that is not a regular file
+// either (a device, a pipe, a socket), never waiting on it, and says so in one line of
+// the debug output; a link to a regular file opens. Null with errno set on failure.
 FILE *OpenFile(const char *path, const char *mode);
+
+// OpenFile for reading an outside file of the kind ("rb", or "r" / "rt" in text mode):
+// a file larger than the kind's limit does not open either, again with one line.
+FILE *OpenInputFile(const char *path, const char *mode, FileKind kind);
+
+// For a library that opens the file itself: the host path of a file OpenInputFile would
+// open; false when it would not (with its line).
+bool CheckInputFile(const char *path, FileKind kind, std::string &hostPath);
 
 // Removes the directory at the path when it is empty; false when it is missing, is not
 // a directory, or still holds an entry.
 bool RemoveEmptyDirectory(const char *path);
 
-// Appends the bytes of the whole file, opened with OpenFile; false when it does not
-// open or a read fails.
-bool ReadWholeFile(const char *path, std::vector<uint8_t> &bytes);
+// Appends the bytes of the whole file, opened with OpenInputFile; false when it does not
+// open, a read fails or it grows past the kind's limit while read.
+bool ReadWholeFile(const char *path, FileKind kind, std::vector<uint8_t> &bytes);
 
 // True when a name the user typed (a scene or profile name) can only name an entry
 // inside the folder it is put in: not empty, no separators, no drive colon, no control

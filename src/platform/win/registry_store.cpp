@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -95,12 +96,24 @@ int WriteRegistryFile(const char *fileName, const void *data, int size)
     return WriteFileAtomically(path, data, static_cast<size_t>(size)) ? 1 : 0;
 }
 
+bool RenameRegistryFile(const char *fileName, const char *newName)
+{
+    std::string from = FilePath(fileName);
+    std::string to = FilePath(newName);
+    if (from.empty() || to.empty()) {
+        errno = EINVAL;
+        return false;
+    }
+    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
 int ReadRegistryFile(const char *fileName, void *buffer, int *size)
 {
     std::string path = FilePath(fileName);
     if (path.empty() || *size < 0)
         return 0;
-    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not waiting on a pipe put in a value's place: only a regular file is read.
+    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return 0;
     struct stat info;

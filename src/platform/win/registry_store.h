@@ -17,6 +17,11 @@ std::string RegistryFolder();
 // making the folder (mode 0700) when it is missing. 1, or 0 with the old file intact.
 int WriteRegistryFile(const char *fileName, const void *data, int size);
 
+// Renames the file (a plain name, as above) to the new plain name in the same folder,
+// never over an entry already there. False with errno set: ENOENT when there is no
+// such file, EEXIST when the new name is taken.
+bool RenameRegistryFile(const char *fileName, const char *newName);
+
 // When the file holds at most *size bytes: copies them to buffer, sets *size to their
 // number and returns 1. Otherwise (missing, larger, unreadable) returns 0 and writes
 // nothing to the buffer.

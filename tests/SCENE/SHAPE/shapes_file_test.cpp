@@ -104,7 +104,8 @@ TEST_F(ShapesFile, ABadShapeStopsTheReadingAfterTheShapesBefore)
         {"1\n\"a.tga\"\n2\n0\n5.00000\n0.00000\n1e39 0.00000\n50.00000 0.00000\n", "a coordinate beyond a float"},
         {"1\n\"a.tga\"\n2\n0\n5.00000\n0.00000\n0.0.0 0.00000\n50.00000 0.00000\n", "a word that is no number"},
         {"1\n\"a.tga\"\n-1\n0\n5.00000\n0.00000\n", "a point count below 0"},
-        {"1\n\"a.tga\"\n1024\n1\n5.00000\n0.00000\n", "a point count above 1,023"},
+        {"1\n\"a.tga\"\n1024\n1\n5.00000\n0.00000\n", "a closed shape of 1,024 points"},
+        {"1\n\"a.tga\"\n1025\n0\n5.00000\n0.00000\n", "an open shape of 1,025 points"},
         {manyPoints, "2,000 points"},
     };
     for (const auto &c : cases) {
@@ -119,17 +120,26 @@ TEST_F(ShapesFile, ABadShapeStopsTheReadingAfterTheShapesBefore)
     }
 }
 
-// 1,023 points is the most a file may give a shape, closed ones included.
-TEST_F(ShapesFile, A1023PointClosedShapeReads)
+// The edit buffer holds 1,024 points: an open shape may have them all, a closed one
+// 1,023, as it takes its first point again there.
+TEST_F(ShapesFile, TheLargestShapesRead)
 {
-    std::string text = "1\n0\n\"big.tga\"\n1023\n1\n6.00000\n0.00000\n";
-    for (int i = 0; i < 1023; ++i)
-        text += std::to_string(10 * (i % 2)) + ".00000 " + std::to_string(20 * i) + ".00000\n";
-    m_folder.Write("shapes.txt", text);
-    ASSERT_EQ(m_set->Read("shapes.txt"), 1);
-    ASSERT_EQ(Shapes().size(), 1u);
-    EXPECT_EQ(Shapes()[0]->GetPointCount(), 1023);
-    EXPECT_EQ(Shapes()[0]->GetMode(), kShapeClosed);
+    const struct {
+        int count;
+        int mode;
+    } cases[] = {{1024, kShapeOpen}, {1023, kShapeClosed}};
+    for (const auto &c : cases) {
+        m_set->Clear();
+        std::string text = "1\n0\n\"big.tga\"\n" + std::to_string(c.count) + "\n" + std::to_string(c.mode) +
+                           "\n6.00000\n0.00000\n";
+        for (int i = 0; i < c.count; ++i)
+            text += std::to_string(10 * (i % 2)) + ".00000 " + std::to_string(20 * i) + ".00000\n";
+        m_folder.Write("shapes.txt", text);
+        ASSERT_EQ(m_set->Read("shapes.txt"), 1) << c.count;
+        ASSERT_EQ(Shapes().size(), 1u) << c.count;
+        EXPECT_EQ(Shapes()[0]->GetPointCount(), c.count);
+        EXPECT_EQ(Shapes()[0]->GetMode(), c.mode);
+    }
 }
 
 TEST_F(ShapesFile, AMissingFileReadsNothing)
