@@ -22,7 +22,7 @@ namespace {
 bool Holds(const std::string &path, const uint8_t *data, size_t size)
 {
     std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return in.is_open() && bytes.size() == size && std::equal(bytes.begin(), bytes.end(), data);
 }
 

@@ -323,27 +323,31 @@ TEST_F(Startup, FixTexGenWordHoldsForThisRunOnly)
 // Whatever a stored option word holds (each one at a time: all ones, the sign bit alone,
 // a large positive value), the game starts, runs its frames, and writes back at exit a
 // record it can use as it is.
-TEST_F(Startup, AnyStoredOptionWordStartsTheGameAndIsWrittenBackUsable)
-{
-    for (int index = 0; index < 19; ++index) {
-        for (uint32_t word : {0xFFFFFFFFu, 0x80000000u, 0x7F000000u}) {
-            SCOPED_TRACE("word " + std::to_string(index) + " stored " + std::to_string(word));
-            t_config stored;
-            SetSetupDefaults(stored);
-            stored.caps = t_dev_caps{};
-            std::memcpy(reinterpret_cast<unsigned char *>(&stored) + 4 * index, &word, 4);
-            ASSERT_EQ(SaveRegistryInfo("configuration", &stored, sizeof stored), 1);
+class StartupWithStoredWord : public Startup, public ::testing::WithParamInterface<int> {};
 
-            ASSERT_EQ(Run(""), 0);
-            EXPECT_GE(std::count(s_moduleCodes.begin(), s_moduleCodes.end(), GAMEEVENT_FRAME_END), 30);
-            t_config written;
-            ASSERT_EQ(LoadRegistryExactly("configuration", &written, sizeof written), 1);
-            t_config mended = written;
-            ValidateConfig(mended);
-            EXPECT_EQ(std::memcmp(&mended, &written, sizeof written), 0);
-        }
+TEST_P(StartupWithStoredWord, TheGameStartsAndWritesBackAUsableRecord)
+{
+    const int index = GetParam();
+    for (uint32_t word : {0xFFFFFFFFu, 0x80000000u, 0x7F000000u}) {
+        SCOPED_TRACE("word " + std::to_string(index) + " stored " + std::to_string(word));
+        t_config stored;
+        SetSetupDefaults(stored);
+        stored.caps = t_dev_caps{};
+        std::memcpy(reinterpret_cast<unsigned char *>(&stored) + 4 * index, &word, 4);
+        ASSERT_EQ(SaveRegistryInfo("configuration", &stored, sizeof stored), 1);
+
+        ASSERT_EQ(Run(""), 0);
+        EXPECT_GE(std::count(s_moduleCodes.begin(), s_moduleCodes.end(), GAMEEVENT_FRAME_END), 30);
+        t_config written;
+        ASSERT_EQ(LoadRegistryExactly("configuration", &written, sizeof written), 1);
+        t_config mended = written;
+        ValidateConfig(mended);
+        EXPECT_EQ(std::memcmp(&mended, &written, sizeof written), 0);
     }
 }
+
+// The 19 option words, one test each.
+INSTANTIATE_TEST_SUITE_P(OptionWords, StartupWithStoredWord, ::testing::Range(0, 19));
 
 TEST(CommandLine, WordsAreFoundAnywhere)
 {

@@ -2,8 +2,12 @@
 
 #include "support/music_fixture.h"
 #include "support/temp_folder.h"
+#include "support/watchdog.h"
+
+#include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 using platform::CMediaDecoder;
@@ -125,6 +129,29 @@ TEST_F(MediaDecoder, RefusesWhatIsNotMusic)
     std::string reason;
     EXPECT_FALSE(decoder.Open(m_folder.PathOf("missing.wma").c_str(), 44100, &reason));
     EXPECT_EQ(reason, "no such file");
+}
+
+// FFmpeg opens the file itself; a pipe or a device in a track's place is refused before
+// it could wait on the one or read the other without end. A link to a track plays.
+TEST_F(MediaDecoder, RefusesPipesAndDevicesAndPlaysALinkedTrack)
+{
+    const std::string pipe = m_folder.PathOf("music/music1.wma");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string device = m_folder.PathOf("music/music2.wma");
+    std::filesystem::create_symlink("/dev/zero", device);
+    Watchdog watchdog(60, "the decoder waits on a pipe or reads a device");
+    for (const std::string &path : {pipe, device}) {
+        CMediaDecoder decoder;
+        std::string reason;
+        EXPECT_FALSE(decoder.Open(path.c_str(), 44100, &reason)) << path;
+        EXPECT_EQ(reason, "not a regular file, or larger than a music file may be") << path;
+    }
+    const std::string linked = m_folder.PathOf("music/music3.wma");
+    std::filesystem::create_symlink(MusicPath(), linked);
+    CMediaDecoder decoder;
+    std::string reason;
+    ASSERT_TRUE(decoder.Open(linked.c_str(), 44100, &reason)) << reason;
+    EXPECT_GT(DecodeAll(decoder).frames, 0);
 }
 
 TEST_F(MediaDecoder, AStreamCutInTheMiddleEndsThere)
