@@ -2,23 +2,20 @@
 
 #include "tri_probe.h"
 
-#include "DEVICE/d3d8_render.h"
+#include "DEVICE/gfx2d_fixture.h"
 #include "platform/win/crt_rand.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// An offscreen device that also writes down the states, shaders, fills and outlines it is
-// asked for: "push 22", "set 22 0", "pop 22", "shader+ <format>", "shader-", "draw",
-// "flush".
-class CTriangleRecordingDevice : public CRendDeviceDX8 {
+// The 2D drawing's recording device, also writing down the outlines and their flush.
+class CTriangleRecordingDevice : public CRecordingDevice {
 public:
     struct t_vertex {
         float x, y, z;
@@ -29,77 +26,25 @@ public:
         uint32_t colour;
     };
 
-    int PushRenderState(int state) override
-    {
-        Note("push " + std::to_string(state));
-        CInner inner(this);
-        return CRendDeviceDX8::PushRenderState(state);
-    }
-    int PopRenderState(int state) override
-    {
-        Note("pop " + std::to_string(state));
-        CInner inner(this);
-        return CRendDeviceDX8::PopRenderState(state);
-    }
-    int SetRenderState(int state, intptr_t value) override
-    {
-        Note("set " + std::to_string(state) + " " + std::to_string(value));
-        CInner inner(this);
-        return CRendDeviceDX8::SetRenderState(state, value);
-    }
-    int PushVertexShader(uint32_t shader) override
-    {
-        Note("shader+ " + std::to_string(shader));
-        CInner inner(this);
-        return CRendDeviceDX8::PushVertexShader(shader);
-    }
-    int PopVertexShader() override
-    {
-        Note("shader-");
-        CInner inner(this);
-        return CRendDeviceDX8::PopVertexShader();
-    }
-    int DrawPrimitive(int type, uint32_t fvf, const void *vertices, int count) override
-    {
-        if (m_depth == 0) {
-            Note("draw " + std::to_string(type) + " " + std::to_string(fvf) + " " + std::to_string(count));
-            const auto *first = static_cast<const t_vertex *>(vertices);
-            fills.emplace_back(first, first + count);
-        }
-        CInner inner(this);
-        return CRendDeviceDX8::DrawPrimitive(type, fvf, vertices, count);
-    }
     int AddLine3D(const float *point1, const float *point2, uint32_t color) override
     {
-        if (m_depth == 0)
-            lines.push_back({{point1[0], point1[1], point1[2]}, {point2[0], point2[1], point2[2]}, color});
-        CInner inner(this);
-        return CRendDeviceDX8::AddLine3D(point1, point2, color);
+        lines.push_back({{point1[0], point1[1], point1[2]}, {point2[0], point2[1], point2[2]}, color});
+        return CRecordingDevice::AddLine3D(point1, point2, color);
     }
     int FlushLines3D() override
     {
-        Note("flush");
-        CInner inner(this);
-        return CRendDeviceDX8::FlushLines3D();
+        calls.push_back("flush");
+        return CRecordingDevice::FlushLines3D();
     }
 
-    std::vector<std::string> calls;
-    std::vector<std::vector<t_vertex>> fills;
-    std::vector<t_line> lines;
-
-private:
-    // What the device does inside a recorded call is its own.
-    struct CInner {
-        explicit CInner(CTriangleRecordingDevice *device) : m_device(device) { ++m_device->m_depth; }
-        ~CInner() { --m_device->m_depth; }
-        CTriangleRecordingDevice *m_device;
-    };
-    void Note(const std::string &call)
+    // The vertices of recorded draw i.
+    std::vector<t_vertex> Fill(size_t i) const
     {
-        if (m_depth == 0)
-            calls.push_back(call);
+        const auto *first = reinterpret_cast<const t_vertex *>(draws[i].vertices.data());
+        return std::vector<t_vertex>(first, first + draws[i].vertices.size() / sizeof(t_vertex));
     }
-    int m_depth = 0;
+
+    std::vector<t_line> lines;
 };
 
 class TriangleDraw : public ::testing::Test {
@@ -150,22 +95,26 @@ TEST_F(TriangleDraw, FillsTheNumberedRegionsAndOutlinesEveryTriangle)
     platform::CrtSrand(1);
     m_tri.Draw(m_device.get());
 
-    const std::string format = std::to_string(m_device->ConvertVertexFlags(9));
-    const std::string fill = "draw 0 " + format + " 3";
+    const uint32_t format = m_device->ConvertVertexFlags(9);
     const std::vector<std::string> expected = {
-        "push 22", "set 22 0", "push 27", "set 27 2", "push 1",  "set 1 0", "push 7", "set 7 2",
-        "push 10", "set 10 1", "push 4",  "set 4 1",  "push 5",  "set 5 5", "shader+ " + format,
-        fill,      fill,       fill,      fill,       "shader-", "pop 4",   "pop 5",  "pop 10",
-        "pop 7",   "pop 1",    "pop 27",  "flush",    "pop 22",
+        "push 22", "set 22 0", "push 27", "set 27 2", "push 1", "set 1 0",
+        "push 7",  "set 7 2",  "push 10", "set 10 1", "push 4", "set 4 1",
+        "push 5",  "set 5 5",  "shader+ " + std::to_string(format),
+        "draw",    "draw",     "draw",    "draw",     "shader-",
+        "pop 4",   "pop 5",    "pop 10",  "pop 7",    "pop 1",  "pop 27",
+        "flush",   "pop 22",
     };
     EXPECT_EQ(m_device->calls, expected);
 
-    ASSERT_EQ(m_device->fills.size(), 4u);
+    ASSERT_EQ(m_device->draws.size(), 4u);
     for (int i = 0; i < 4; ++i) {
         const CTriangle::t_tri &tri = m_tri.m_tris[live[i]];
-        ASSERT_EQ(m_device->fills[i].size(), 3u);
+        EXPECT_EQ(m_device->draws[i].type, 0) << "a triangle list";
+        EXPECT_EQ(m_device->draws[i].fvf, format);
+        const std::vector<CTriangleRecordingDevice::t_vertex> fill = m_device->Fill(i);
+        ASSERT_EQ(fill.size(), 3u);
         for (int k = 0; k < 3; ++k) {
-            const CTriangleRecordingDevice::t_vertex &v = m_device->fills[i][k];
+            const CTriangleRecordingDevice::t_vertex &v = fill[k];
             EXPECT_EQ((std::array<float, 3>{v.x, v.y, v.z}), Corner(tri.v[k])) << "fill " << i << " corner " << k;
             EXPECT_EQ(v.colour, colour | filled[i].tint) << "fill " << i;
         }
@@ -187,10 +136,10 @@ TEST_F(TriangleDraw, FillsTheNumberedRegionsAndOutlinesEveryTriangle)
     EXPECT_EQ(Corner(1), (std::array<float, 3>{40.0f, 0.0f, 0.0f}));
 
     // The colour is drawn once a run.
-    m_device->fills.clear();
+    m_device->Clear();
     m_tri.Draw(m_device.get());
-    ASSERT_EQ(m_device->fills.size(), 4u);
-    EXPECT_EQ(m_device->fills[0][0].colour, colour);
+    ASSERT_EQ(m_device->draws.size(), 4u);
+    EXPECT_EQ(m_device->Fill(0)[0].colour, colour);
 }
 
 }  // namespace
