@@ -183,12 +183,39 @@ int LowestBitIndex(uint32_t value)
     return value == 0 ? -1 : __builtin_ctz(value);
 }
 
+namespace {
+
+// The Western code page (Windows-1252, Latin-1 there): 0xC0-0xFF are letters but for
+// the multiplication and division signs; a lower-case letter from 0xE0 has its upper
+// case 0x20 below, except the sharp s (0xDF) and y with diaeresis (0xFF), which have
+// none in the page.
+constexpr unsigned char kFirstAnsiLetter = 0xC0;
+constexpr unsigned char kFirstAnsiLower = 0xE0;
+constexpr unsigned char kMultiplySign = 0xD7;
+constexpr unsigned char kDivideSign = 0xF7;
+constexpr unsigned char kYDiaeresis = 0xFF;
+constexpr int kCaseDistance = 0x20;
+
+bool IsAnsiLetter(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+           (c >= kFirstAnsiLetter && c != kMultiplySign && c != kDivideSign);
+}
+
+bool IsAnsiLower(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= kFirstAnsiLower && c != kDivideSign && c != kYDiaeresis);
+}
+
+}  // namespace
+
 char ToUpperChar(char c)
 {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    unsigned char byte = static_cast<unsigned char>(c);
+    return IsAnsiLower(byte) ? static_cast<char>(byte - kCaseDistance) : c;
 }
 
 int IsAlphaChar(char c)
 {
-    return ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) ? 1 : 0;
+    return IsAnsiLetter(static_cast<unsigned char>(c)) ? 1 : 0;
 }

@@ -50,6 +50,8 @@ int IsSingleBit(uint32_t value);
 // The index of the lowest set bit, -1 for 0.
 int LowestBitIndex(uint32_t value);
 
-// The C locale's answers for a byte: only ASCII letters are letters and change case.
+// The desktop's answers for a byte of its Western code page: the ASCII letters and
+// the accented letters 0xC0-0xFF (but 0xD7 and 0xF7) are letters; lower-case ones
+// become upper case.
 char ToUpperChar(char c);
 int IsAlphaChar(char c);

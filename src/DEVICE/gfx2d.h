@@ -70,9 +70,11 @@ public:
     // The width of the text drawn with glyph width gw, in virtual units: the sum of
     // (gw + 1) x (the character's width x 1.2). 0 for null or "".
     virtual float GetTextWidth(float gw, const char *text);
-    // How many leading characters fit in the width (summed as GetTextWidth does): the
-    // length of a text that fits, 0 when not even the first one does. A null text or
-    // one of MAX_TEXT_LENGTH characters or more is an assertion failure.
+    // Where a text too wide for the width must be cut (widths summed as GetTextWidth
+    // does): the index of the first character that no longer fits, so the number of
+    // leading characters that do. 0 when the whole text fits, as when not even its first
+    // character does: callers measure with GetTextWidth first. A null text or one of
+    // MAX_TEXT_LENGTH characters or more is an assertion failure.
     virtual int FitTextLength(float available, float gw, const char *text);
 
     // Rectangles of w x h from (x, y), in the blend states as they are.

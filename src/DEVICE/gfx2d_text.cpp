@@ -114,7 +114,7 @@ int CGFX2D::FitTextLength(float available, float gw, const char *text)
         if (width > available)
             return i;
     }
-    return length;
+    return 0;
 }
 
 void CGFX2D::GlyphQuad(t_textured_vertex *quad, float x0, float x1, float y, float h, const float uv[4],

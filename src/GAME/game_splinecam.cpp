@@ -123,6 +123,17 @@ void CSplineCam::GetMarkerPoint(float point[3])
 
 int CSplineCam::GetStopFlags()
 {
-    return m_current && m_current->item.kind == STOP_OBJECT ? static_cast<int>(m_current->item.object->GetFlags())
-                                                             : 0;
+    if (!m_current)
+        return 0;
+    const t_tour_stop &stop = m_current->item;
+    switch (stop.kind) {
+    case STOP_TRAIN: {
+        const CTrain *train = stop.vehicle->GetTrain();
+        return train ? train->GetBehaviour() : 0;
+    }
+    case STOP_OBJECT:
+        return static_cast<int>(stop.object->GetFlags());
+    default:
+        return 0;
+    }
 }

@@ -53,7 +53,8 @@ public:
     void GetStopPoint(float point[3]);
     // The place for a marker over it: 100 above (200 above an object).
     void GetMarkerPoint(float point[3]);
-    // The object's flag word for an object stop; 0 for the other stops and without a
+    // The flags of the current stop: a train stop's behaviour flags (0 for a vehicle
+    // without a train), an object stop's flag word, 0 for a point stop and without a
     // current stop.
     int GetStopFlags();
 

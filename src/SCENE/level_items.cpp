@@ -77,6 +77,9 @@ int ReadLevelItems(const char *path, t_level_items *items, std::string *error)
     }
 }
 
+// A POINTS, TIME or WATER limit of 0 that the file gave is written again: level play
+// tells a given limit from an absent one (POINTS 0 allows no switching at all, no POINTS
+// any number), so leaving the line out would change the level's rules on every save.
 bool WriteLevelItems(FILE *file, const t_level_items &items)
 {
     for (const t_item_key &key : kItemKeys) {

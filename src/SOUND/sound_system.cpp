@@ -23,6 +23,9 @@ struct t_sound_emitter {
 namespace {
 
 constexpr float kRetireLevel = 0.005f;
+// The level of an emitter that is still playing. It is the playback's level, not the
+// gain: a one-shot set as quiet as 0.005 or below still plays to its end.
+constexpr float kPlayingLevel = 1.0f;
 constexpr int kMaxRetiredPerUpdate = 512;
 
 const float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -215,7 +218,7 @@ int CSoundSystem::SetEmitterGain(t_sound_emitter *emitter, float gain)
 
 float CSoundSystem::GetEmitterLevel(t_sound_emitter *emitter)
 {
-    return emitter ? emitter->source->Level() : 0.0f;
+    return emitter && !emitter->source->HasStopped() ? kPlayingLevel : 0.0f;
 }
 
 t_sound_source *CSoundSystem::FindSource(const char *file)

@@ -79,7 +79,8 @@ public:
     virtual int SetEmitterValueA(t_sound_emitter *emitter, float value);
     virtual int SetEmitterValueB(t_sound_emitter *emitter, float value);
     virtual int SetEmitterGain(t_sound_emitter *emitter, float gain);
-    // 0 once the emitter has stopped (played out or stopped), else its gain.
+    // The playback level, whatever the gain: 1 while the emitter plays (and before its
+    // first play), 0 once it has played out or was stopped, and for null.
     virtual float GetEmitterLevel(t_sound_emitter *emitter);
 
     // The cached buffer of exactly this file name (case matters), or null.
@@ -88,7 +89,8 @@ public:
     // and the entry. Returns the new count.
     virtual int ReleaseSource(t_sound_source *source);
 
-    // Releases the one-shot emitters whose level is 0.005 or below, at most 512 a call.
+    // Releases the one-shot emitters whose level is 0.005 or below (those that have
+    // played out or were stopped), at most 512 a call.
     virtual void Update();
 
 private:

@@ -114,6 +114,8 @@ int DxtCompress(const uint8_t *pixels, int width, int height, int format, bool m
         return kDxtNoPixels;
     if (depth != 3 && depth != 4)
         return kDxtBadDepth;
+    // A format it cannot make is refused, not answered as done: a caller would take the
+    // call that produced no level for a finished one and keep a file without pixels.
     if (format < kDxtFormatDxt1 || format > kDxtFormatArgb8888)
         return kDxtBadFormat;
     if (width < 1 || width > kDxtMaxSide || height < 1 || height > kDxtMaxSide)

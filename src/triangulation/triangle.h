@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+class CRendDevice;
+
 // The planar triangulation engine: weighted points and directed constraint edges with
 // signed group numbers in, a Delaunay triangulation of the points with every
 // constraint as a triangle side out, and from it outlines and triangle lists of the
@@ -166,6 +168,11 @@ public:
     int TestIntegrityD();
     // Writes the points as text; 0 when the file cannot be written.
     int SaveConfig(char *path);
+    // Draws the triangulation through the device, for debugging: the triangles of the
+    // numbered regions filled in one colour per run (tinted for parts 1 and 2), every
+    // live triangle outlined in black, at height 0 with y along the world's z axis.
+    // Changes no state of the device that it does not restore.
+    void Draw(CRendDevice *device);
     // A test hook: returns 1.
     int Test(int, int);
 

@@ -40,18 +40,38 @@ TEST(Bits, SingleBitAndLowestIndex)
     EXPECT_EQ(LowestBitIndex(0x80000000u), 31);
 }
 
-TEST(Characters, CLocaleAnswers)
+// The desktop's Western code page: the accented letters 0xC0-0xFF count, and the
+// lower-case ones from 0xE0 have their upper case 0x20 below.
+TEST(Characters, WesternCodePageAnswers)
 {
-    EXPECT_EQ(ToUpperChar('a'), 'A');
-    EXPECT_EQ(ToUpperChar('z'), 'Z');
-    EXPECT_EQ(ToUpperChar('Q'), 'Q');
-    EXPECT_EQ(ToUpperChar('1'), '1');
-    EXPECT_EQ(ToUpperChar('\xE9'), '\xE9');
-    EXPECT_EQ(IsAlphaChar('g'), 1);
-    EXPECT_EQ(IsAlphaChar('G'), 1);
-    EXPECT_EQ(IsAlphaChar('@'), 0);
-    EXPECT_EQ(IsAlphaChar('['), 0);
-    EXPECT_EQ(IsAlphaChar('\xE9'), 0);
+    struct {
+        unsigned char c;
+        int letter;
+        unsigned char upper;
+    } const cases[] = {
+        {'a', 1, 'A'},   {'z', 1, 'Z'},   {'Q', 1, 'Q'},   {'g', 1, 'G'},
+        {'1', 0, '1'},   {'@', 0, '@'},   {'[', 0, '['},   {'`', 0, '`'},   {'{', 0, '{'},
+        {0xBF, 0, 0xBF},  // inverted question mark, just below the letters
+        {0xC0, 1, 0xC0},  // A grave
+        {0xC9, 1, 0xC9},  // E acute
+        {0xD6, 1, 0xD6},  // O diaeresis
+        {0xD7, 0, 0xD7},  // multiplication sign
+        {0xD8, 1, 0xD8},  // O stroke
+        {0xDE, 1, 0xDE},  // capital thorn
+        {0xDF, 1, 0xDF},  // sharp s: no upper case in the page
+        {0xE0, 1, 0xC0},  // a grave
+        {0xE9, 1, 0xC9},  // e acute
+        {0xF6, 1, 0xD6},  // o diaeresis
+        {0xF7, 0, 0xF7},  // division sign
+        {0xF8, 1, 0xD8},  // o stroke
+        {0xFE, 1, 0xDE},  // small thorn
+        {0xFF, 1, 0xFF},  // y diaeresis: its capital is not in the page
+    };
+    for (const auto &row : cases) {
+        const char c = static_cast<char>(row.c);
+        EXPECT_EQ(IsAlphaChar(c), row.letter) << int(row.c);
+        EXPECT_EQ(static_cast<unsigned char>(ToUpperChar(c)), row.upper) << int(row.c);
+    }
 }
 
 TEST(BinaryWrites, LowByteFirstAndLengthKeepsPosition)

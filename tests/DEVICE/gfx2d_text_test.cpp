@@ -75,7 +75,7 @@ TEST_F(GFX2DText, TextWidthIsTheSumOfTheTable)
     EXPECT_NEAR(m_gfx->GetTextWidth(10, "\xE9"), 11 * Shown(29), 1e-5f);
 }
 
-TEST_F(GFX2DText, FitTextLengthCountsTheCharactersThatFit)
+TEST_F(GFX2DText, FitTextLengthGivesWhereATooWideTextIsCut)
 {
     // With gw 9 the glyphs of "Rail" are 10 x their width: 5.70, 5.01, 2.24, 2.24.
     float r = 10 * Shown(33), a = 10 * Shown(29), i = 10 * Shown(13);
@@ -84,12 +84,14 @@ TEST_F(GFX2DText, FitTextLengthCountsTheCharactersThatFit)
         float available;
         int fit;
     } cases[] = {
-        {"Rail", 100, 4},               // the whole text fits
-        {"Rail", r + a + i + i, 4},     // exactly
-        {"R", r, 1},                    // one character that fits
-        {"R", r - 0.01f, 0},            // one that does not
+        {"Rail", 100, 0},               // the whole text fits: no cut
+        {"Rail", r + a + i + i, 0},     // exactly
+        {"Rail", r + a + i + 0.5f, 3},  // the last 'l' crosses the width
         {"Rail", r + a + 0.5f, 2},      // 'i' crosses the width
+        {"Rail", r + 0.5f, 1},
         {"Rail", 0, 0},                 // nothing fits
+        {"R", r, 0},                    // texts of 0 and 1 character answer 0
+        {"R", r - 0.01f, 0},
         {"", 0, 0},
     };
     for (const auto &c : cases)
@@ -104,7 +106,8 @@ TEST_F(GFX2DText, TextsOf512CharactersStopBeforeAnyOverrun)
     ASSERT_EQ(m_recorder->draws.size(), 1u);
     EXPECT_EQ(m_recorder->draws[0].vertexCount, 4 * 511);
     EXPECT_EQ(m_recorder->draws[0].indices.size(), 6u * 511);
-    EXPECT_EQ(m_gfx->FitTextLength(1e6f, 1, longest.c_str()), 511);
+    EXPECT_EQ(m_gfx->FitTextLength(1e6f, 1, longest.c_str()), 0);
+    EXPECT_EQ(m_gfx->FitTextLength(0, 1, longest.c_str()), 0);
 
     EXPECT_EXIT(m_gfx->DrawText(0, 0, 1, 1, "%s", tooLong.c_str()), ::testing::ExitedWithCode(255),
                 "ASSERTION failed");

@@ -91,7 +91,7 @@ TEST_F(SplineCamTest, TheStopsFollowEachOtherInACircle)
     }
 }
 
-TEST_F(SplineCamTest, MarkersFloatAboveTheStopAndOnlyObjectsHaveFlags)
+TEST_F(SplineCamTest, MarkersFloatAboveTheStopAndTrainsAndObjectsGiveTheirFlags)
 {
     float marker[3] = {-1, -1, -1};
     m_tour->GetMarkerPoint(marker);
@@ -103,11 +103,13 @@ TEST_F(SplineCamTest, MarkersFloatAboveTheStopAndOnlyObjectsHaveFlags)
     m_tour->AddPointStop(point, 1.0f, 0.0f);
     m_tour->AddObjectStop(m_house, 1.0f, 0.0f);
     m_tour->AddTrainStop(Train(0), 1.0f, 0.0f);
+    Train(0)->SetBehaviour(kTrainObeysStops | kTrainSetsPoints);
     struct t_case {
         float lift;
         int flags;
     };
-    const t_case cases[] = {{100.0f, 0}, {200.0f, 0x24}, {100.0f, 0}};
+    // A point has no flags; the object gives its flag word, the train its behaviour.
+    const t_case cases[] = {{100.0f, 0}, {200.0f, 0x24}, {100.0f, 6}};
     float time = 0.0f;
     for (const t_case &c : cases) {
         m_tour->NextStop(time += 10.0f);

@@ -113,7 +113,7 @@ TEST_F(ModuleHost, LongMessageBreaksIntoTwoLines)
         int FitTextLength(float available, float, const char *text) override
         {
             const int fits = static_cast<int>(available / kCharWidth);
-            return std::min(fits, static_cast<int>(strlen(text)));
+            return fits < static_cast<int>(strlen(text)) ? fits : 0;  // 0: the whole text fits
         }
     } fitting(&m_device);
     fitting.UpdateScale();

@@ -29,11 +29,14 @@ TEST(Desktop, ThePlatformIsNoneOfTheDesktopsTheProgramKnows)
 
 TEST(Desktop, TheTaskKeysGoOffBeforeTheWindowIsMadeAndOnAgainAtTheEnd)
 {
-    // The game switches them off before it has a window.
+    // The game switches them off before it has a window; its window grabs the keyboard
+    // once it is full screen with the focus.
     EXPECT_EQ(EnableTaskSwitching(nullptr, 0), 1);
     EXPECT_TRUE(TaskKeysOff());
     HWND window = NewFrameWindow();
     ASSERT_NE(window, nullptr);
+    SendFocusEvent(window, true);
+    SetFullscreenNow(window, true);
     EXPECT_TRUE(KeyboardGrabbed(window));
     {
         CMainWindowServices services(window);

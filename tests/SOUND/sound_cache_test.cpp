@@ -17,12 +17,14 @@ protected:
     {
         m_tone = m_folder.Write("tone.wav", wave_fixture::Tone(440.0, 0.5));
         m_click = m_folder.Write("click.wav", wave_fixture::Tone(1000.0, 0.01));
+        m_long = m_folder.Write("long.wav", wave_fixture::Tone(440.0, 2.0));
         ASSERT_EQ(m_sound.Init(), 1);
     }
 
     TempFolder m_folder;
     std::string m_tone;
     std::string m_click;
+    std::string m_long;
     CountingSoundSystem m_sound;
 };
 
@@ -43,11 +45,12 @@ TEST_F(SoundCache, EmittersOfOneFileShareOneLoadButPlayOnTheirOwn)
     m_sound.SetEmitterGain(second, 0.7f);
     m_sound.PlayEmitter(first, 1, 1);
     m_sound.PlayEmitter(second, 1, 1);
-    EXPECT_FLOAT_EQ(m_sound.GetEmitterLevel(first), 0.3f);
-    EXPECT_FLOAT_EQ(m_sound.GetEmitterLevel(second), 0.7f);
+    // The level is the playback's, whatever the gain.
+    EXPECT_EQ(m_sound.GetEmitterLevel(first), 1.0f);
+    EXPECT_EQ(m_sound.GetEmitterLevel(second), 1.0f);
     m_sound.PlayEmitter(first, 0, 0);
     EXPECT_EQ(m_sound.GetEmitterLevel(first), 0.0f);
-    EXPECT_FLOAT_EQ(m_sound.GetEmitterLevel(second), 0.7f);
+    EXPECT_EQ(m_sound.GetEmitterLevel(second), 1.0f);
 
     // Each emitter counts: one release leaves the buffer to the other.
     EXPECT_EQ(m_sound.ReleaseSource(cached), 1);
@@ -83,6 +86,34 @@ TEST_F(SoundCache, UpdateRetiresAtMost512PlayedOutOneShotsAtATime)
     m_sound.Flush();
     EXPECT_EQ(m_sound.released, 600) << "the looping one-shot still plays";
     EXPECT_GT(m_sound.GetEmitterLevel(looping), 0.005f);
+}
+
+// However quiet a one-shot is set, Update keeps it while it plays and releases it once
+// it has stopped.
+TEST_F(SoundCache, QuietOneShotsPlayToTheirEnd)
+{
+    const float gains[] = {0.0f, 0.003f, 0.005f, 0.3f};
+    std::vector<t_sound_emitter *> shots;
+    for (float gain : gains) {
+        shots.push_back(m_sound.CreateSoundEmitter(m_tone.c_str(), SOUNDFLAG_ONESHOT));
+        ASSERT_NE(shots.back(), nullptr);
+        m_sound.SetEmitterGain(shots.back(), gain);
+        m_sound.PlayEmitter(shots.back(), 1, 1);
+    }
+    m_sound.Update();
+    EXPECT_EQ(m_sound.released, 0) << "every one still plays";
+    for (size_t i = 0; i < shots.size(); ++i) {
+        m_sound.PlayEmitter(shots[i], 0, 0);
+        m_sound.Update();
+        EXPECT_EQ(m_sound.released, int(i) + 1) << "gain " << gains[i];
+    }
+
+    // Played once: kept while it sounds, released once it has played out.
+    const float origin[3] = {};
+    ASSERT_EQ(m_sound.PlaySound3D(m_long.c_str(), 0, origin, 100.0f, 10000.0f, 0.003f, 1.0f, 0.5f), 1);
+    m_sound.Update();
+    EXPECT_EQ(m_sound.released, 4);
+    EXPECT_TRUE(WaitFor([&] { return m_sound.released == 5; }, [&] { m_sound.Update(); }));
 }
 
 TEST_F(SoundCache, AOneShotReleasedByItsCallerLeavesTheListClean)

@@ -1,6 +1,5 @@
 #include "SCENE/RAILWAYGRAPH/table_lexer.h"
 
-#include "COMMON/file_utils.h"
 #include "COMMON/reader.h"
 #include "COMMON/reporters.h"
 #include "SCENE/RAILWAYGRAPH/lexer_numbers.h"
@@ -36,9 +35,12 @@ int CompareNoCase(const char *text, int length, const char *keyword)
     }
 }
 
+// ASCII letters only: the text files' identifiers are plain words, whatever the
+// desktop's code page counts as a letter.
 bool StartsIdentifier(char c)
 {
-    return IsAlphaChar(c) || c == '_' || c == '.';
+    int lower = LowerAscii(static_cast<unsigned char>(c));
+    return (lower >= 'a' && lower <= 'z') || c == '_' || c == '.';
 }
 
 }  // namespace
@@ -207,7 +209,11 @@ bool CTableLexer::SkipLineComment()
     return true;
 }
 
-// Called after the opening "/*", so its star cannot also close the comment.
+// Called after the opening "/*", so its star cannot also close the comment. A byte 255
+// in the comment is a character like any other, not the end of the input: the readers
+// take the end as a clean end of file, so the railway file and the catalogues would
+// load without everything after such a comment and report success, and the next save
+// of the railway would write the shortened file back.
 bool CTableLexer::SkipBlockComment()
 {
     int previous = kEndOfInput;

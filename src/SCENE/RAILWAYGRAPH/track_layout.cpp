@@ -52,6 +52,10 @@ void SetStraightRoute(t_catalog_route *route, int first, int second, double leng
     *route = {first, second, ROUTE_STRAIGHT, 0.0, 0.0, length, 0};
 }
 
+// The length is |radius x angle| for every arc, the first route of a left curved point
+// too: with a negative radius or angle in the catalogue a signed length would be
+// negative, and the pieces count their curve steps, section distances and train places
+// from it.
 void SetArcRoute(t_catalog_route *route, int first, int second, double angle, double radius)
 {
     *route = {first, second, ROUTE_ARC, angle, radius, std::fabs(radius * angle), 0};

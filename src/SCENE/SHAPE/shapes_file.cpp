@@ -2,7 +2,8 @@
 //   file:   INTEGER(shape count) shape*      (a count below 1 holds no shape)
 //   shape:  INTEGER(kind value) STRING(texture name) INTEGER(point count) INTEGER(mode)
 //           REAL(width) REAL(height) (REAL(x) REAL(z))*point count
-// A closed shape (mode not 0) keeps its outline without repeating the first point.
+// A closed shape (mode 1, or 2 as read) keeps its outline without repeating the first
+// point; any other mode but 0 reads as an open shape that ends at its first point.
 
 #include "SCENE/SHAPE/shape_set.h"
 
@@ -24,17 +25,18 @@
 
 namespace {
 
-// True when the file's mode makes the shape closed in the edit buffer.
-bool ReadsClosed(int32_t mode)
+// True when the file's mode ends the outline by its first point again in the edit
+// buffer: every mode but 0.
+bool TakesFirstPointAgain(int32_t mode)
 {
     return mode != kShapeOpen;
 }
 
-// The most points a file may give one shape: all the edit buffer holds, but a closed
-// one takes its first point again there.
+// The most points a file may give one shape: all the edit buffer holds, but one less
+// when the outline takes its first point again there.
 int32_t MaxFilePoints(int32_t mode)
 {
-    return ReadsClosed(mode) ? kShapeEditCapacity - 1 : kShapeEditCapacity;
+    return TakesFirstPointAgain(mode) ? kShapeEditCapacity - 1 : kShapeEditCapacity;
 }
 
 // One shape as the file gives it.
@@ -143,14 +145,14 @@ int CShapeSet::Read(const char *path)
         t_file_shape shape;
         if (!parser.ReadShape(&shape))
             return 0;
-        // Through the edit buffer, as an outline closed by its first point again.
-        bool closed = ReadsClosed(shape.mode);
+        // Through the edit buffer, an outline of any mode but 0 ended by its first point
+        // again; the mode then finishes it as a close mode, so 1 and 2 close it and any
+        // other value leaves it open, that point included.
         std::copy(shape.points, shape.points + shape.count, m_editPoints);
         m_editCount = shape.count;
-        if (closed && m_editCount > 0)
+        if (TakesFirstPointAgain(shape.mode) && m_editCount > 0)
             m_editPoints[m_editCount++] = m_editPoints[0];
-        FinishShapeWith(closed ? kCloseAlways : kCloseNever, shape.name.c_str(), shape.kindValue, shape.width,
-                        shape.height);
+        FinishShapeWith(shape.mode, shape.name.c_str(), shape.kindValue, shape.width, shape.height);
     }
     return 1;
 }

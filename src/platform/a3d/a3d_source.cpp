@@ -79,13 +79,11 @@ A3dResult CA3dSource::Stop()
     return CheckAl("CA3dSource::Stop()");
 }
 
-float CA3dSource::Level() const
+bool CA3dSource::HasStopped() const
 {
     ALint state = AL_STOPPED;
     alGetSourcei(m_id, AL_SOURCE_STATE, &state);
-    if (A3dFailed(CheckAl("CA3dSource::Level()")) || state == AL_STOPPED)
-        return 0.0f;
-    return m_gain;
+    return A3dFailed(CheckAl("CA3dSource::HasStopped()")) || state == AL_STOPPED;
 }
 
 A3dResult CA3dSource::ApplyGain()

@@ -30,8 +30,9 @@ public:
     A3dResult Play(bool loop);
     A3dResult Stop();
 
-    // 0 once the source has stopped (played out or stopped), else its gain.
-    float Level() const;
+    // True once the voice has played out or was stopped (also when the device cannot
+    // tell); false while it plays and before its first play.
+    bool HasStopped() const;
 
 private:
     friend class CA3dDevice;

@@ -2,6 +2,7 @@
 
 #include "COMMON/reporters.h"
 #include "platform/d3dapp/display_modes.h"
+#include "platform/win/keyboard_grab.h"
 #include "platform/win/window_sdl.h"
 
 #include <SDL_video.h>
@@ -113,6 +114,7 @@ HRESULT CD3DApplication::GoFullscreen(int width, int height, int bytesPerPixel)
         DebugLog("CD3DApplication: no fullscreen mode %d x %d: %s", mode.width, mode.height, SDL_GetError());
         return D3DERR_NOTAVAILABLE;
     }
+    UpdateKeyboardGrab(m_window);
     return ResetTo(mode.width, mode.height, 0);
 }
 
@@ -123,6 +125,7 @@ HRESULT CD3DApplication::GoWindowed()
         DebugLog("CD3DApplication: cannot leave fullscreen: %s", SDL_GetError());
         return D3DERR_NOTAVAILABLE;
     }
+    UpdateKeyboardGrab(m_window);
     SDL_SetWindowPosition(window, m_windowedX, m_windowedY);
     SDL_SetWindowSize(window, m_windowedWidth, m_windowedHeight);
     return ResetTo(m_windowedWidth, m_windowedHeight, 1);

@@ -11,6 +11,9 @@ bool IsTaskSwitchKey(SDL_Scancode key, uint16_t mods)
         return (mods & KMOD_ALT) != 0;
     case SDL_SCANCODE_LALT:
     case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_LGUI:
+    case SDL_SCANCODE_RGUI:
+    case SDL_SCANCODE_APPLICATION:
         return true;
     default:
         return false;

@@ -3,8 +3,9 @@
 #include <SDL_events.h>
 
 // The keys the desktop would switch tasks with, which the input drops while the game has
-// switched them off (keyboard_grab.h): Esc with Ctrl held, Tab or Esc with Alt held, and
-// Alt itself. Ctrl+Tab and everything else still reach the game.
+// switched them off (keyboard_grab.h): Esc with Ctrl held, Tab or Esc with Alt held, Alt
+// itself, the left and right Windows keys and the menu (Apps) key. Ctrl+Tab and
+// everything else still reach the game.
 
 namespace platform {
 

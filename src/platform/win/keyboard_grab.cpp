@@ -18,12 +18,27 @@ void SetTaskKeysOff(HWND window, bool off)
 {
     g_taskKeysOff.store(off);
     if (window)
-        SDL_SetWindowKeyboardGrab(GetSDLWindow(window), off ? SDL_TRUE : SDL_FALSE);
+        UpdateKeyboardGrab(window);
 }
 
 bool TaskKeysOff()
 {
     return g_taskKeysOff.load();
+}
+
+// A windowed game, or one in the background, leaves the keyboard to the desktop: the
+// player must be able to switch away from it.
+bool WantsKeyboardGrab(bool keysOff, bool fullscreen, bool focused)
+{
+    return keysOff && fullscreen && focused;
+}
+
+void UpdateKeyboardGrab(HWND window)
+{
+    SDL_Window *sdl = GetSDLWindow(window);
+    const bool fullscreen = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+    const bool grab = WantsKeyboardGrab(TaskKeysOff(), fullscreen, WindowHasFocus(window) != 0);
+    SDL_SetWindowKeyboardGrab(sdl, grab ? SDL_TRUE : SDL_FALSE);
 }
 
 }  // namespace platform

@@ -19,6 +19,7 @@ struct t_window {
     int extra_bytes = 0;
     unsigned char extra[kMaxWindowExtraBytes] = {};
     t_size_report last_size = {};
+    bool focused = false;  // as the last focus event said
 };
 
 namespace {
@@ -66,6 +67,20 @@ void DeliverPosted(const SDL_UserEvent &posted)
                     reinterpret_cast<LPARAM>(posted.data2));
 }
 
+// Keeps the window's focus as its events give it, and the keyboard grab in line with it.
+void NoteFocus(HWND window, const SDL_Event &event)
+{
+    if (event.type != SDL_WINDOWEVENT)
+        return;
+    if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        window->focused = true;
+    else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        window->focused = false;
+    else
+        return;
+    UpdateKeyboardGrab(window);
+}
+
 bool ExtraWordFits(HWND window, int offset)
 {
     return offset >= 0 && offset + static_cast<int>(sizeof(intptr_t)) <= window->extra_bytes;
@@ -87,9 +102,6 @@ HWND CreateWindow(const t_window_desc &desc)
         flags |= SDL_WINDOW_BORDERLESS;
     if (desc.style & WINDOW_RESIZABLE)
         flags |= SDL_WINDOW_RESIZABLE;
-    // The game switches the task-switch keys off before it makes its window.
-    if (TaskKeysOff())
-        flags |= SDL_WINDOW_KEYBOARD_GRABBED;
     SDL_Window *sdl = SDL_CreateWindow("", desc.x, desc.y, desc.width, desc.height, flags);
     if (!sdl)
         return nullptr;
@@ -249,6 +261,7 @@ void PumpWindowMessages()
         HWND window = FromSDL(id ? SDL_GetWindowFromID(id) : nullptr);
         if (!window)
             continue;
+        NoteFocus(window, event);
         int width = 0, height = 0;
         SDL_GetWindowSize(window->sdl, &width, &height);
         t_window_message messages[kMaxMessagesPerEvent];
@@ -304,6 +317,11 @@ int PostMessage(uint32_t windowId, uint32_t message, WPARAM wparam, LPARAM lpara
 SDL_Window *GetSDLWindow(HWND window)
 {
     return window->sdl;
+}
+
+int WindowHasFocus(HWND window)
+{
+    return window->focused ? 1 : 0;
 }
 
 }  // namespace platform

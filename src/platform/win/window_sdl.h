@@ -102,4 +102,7 @@ int PostMessage(uint32_t windowId, uint32_t message, WPARAM wparam, LPARAM lpara
 // For the layers that draw into the window or change its display mode.
 SDL_Window *GetSDLWindow(HWND window);
 
+// 1 from the window's focus-gained event until its focus-lost event; 0 before the first.
+int WindowHasFocus(HWND window);
+
 }  // namespace platform

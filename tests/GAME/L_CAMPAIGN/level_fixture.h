@@ -21,7 +21,8 @@ public:
     float GetTextWidth(float, const char *text) override { return m_charWidth * static_cast<float>(strlen(text)); }
     int FitTextLength(float available, float, const char *text) override
     {
-        return std::min(static_cast<int>(strlen(text)), static_cast<int>(available / m_charWidth));
+        const int fits = static_cast<int>(available / m_charWidth);
+        return fits < static_cast<int>(strlen(text)) ? fits : 0;  // 0: the whole text fits
     }
     void Printf(float y, float gw, float gh, const char *format, ...) override JQX_PRINTF(5, 6)
     {

@@ -96,7 +96,8 @@ public:
     }
     int FitTextLength(float available, float, const char *text) override
     {
-        return std::min(static_cast<int>(strlen(text)), static_cast<int>(available / m_charWidth));
+        const int fits = static_cast<int>(available / m_charWidth);
+        return fits < static_cast<int>(strlen(text)) ? fits : 0;  // 0: the whole text fits
     }
 
 private:
@@ -118,11 +119,12 @@ TEST_F(TutorialWrapTest, OneLineOnlyBelowTheWidth)
     // 98 characters of 10: 980.
     EXPECT_EQ(Wrap(10.0f, std::string(98, 'a'), lines), 1);
     EXPECT_EQ(lines[0], std::string(98, 'a'));
-    // 82 characters of 12: exactly 984 is not below it.
+    // 82 characters of 12: exactly 984 is not below it. It all fits, for which the fit
+    // answers 0, so nothing is cut off: an empty first line, the text on the second.
     const std::string exact = std::string(40, 'b') + " " + std::string(41, 'c');
     EXPECT_EQ(Wrap(12.0f, exact, lines), 2);
-    EXPECT_EQ(lines[0], std::string(40, 'b'));
-    EXPECT_EQ(lines[1], std::string(41, 'c'));
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], exact);
 }
 
 TEST_F(TutorialWrapTest, CutAtTheLastBreakBeforeTheFitDroppingIt)

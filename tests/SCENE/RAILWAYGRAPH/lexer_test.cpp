@@ -54,6 +54,8 @@ TEST(RailwayLexer, NumbersConvertOverTheWholeSymbol)
         {"nan inf INF infinity -inf 0x1p3 0x1.8", {Id("nan"), Id("inf"), Id("INF"), Id("infinity"), Bad(), Bad(),
                                                    Bad()}},
         {". .. .e3", {Id("."), Id(".."), Id(".e3")}},
+        // Identifiers start with an ASCII letter, whatever the code page calls a letter.
+        {"\xe9t\xe9 \xc0" "b a\xe9", {Bad(), Bad(), Id("a\xe9")}},
         {"2147483647 2147483648 4294967296 99999999999999999999 0xFFFFFFFF",
          {Int(kMaxInt), Int(kMaxInt), Int(kMaxInt), Int(kMaxInt), Int(kMaxInt)}},
         {"-2147483648 -2147483649 -99999999999999999999 -0x80000001", {Int(kMinInt), Int(kMinInt), Int(kMinInt),
@@ -75,7 +77,8 @@ TEST(RailwayLexer, StringsAndComments)
         {"1 // comment, TRACK\n2", {Int(1), Int(2)}},
         {"1 /* block\n TRACK comment */ 2", {Int(1), Int(2)}},
         {"/**/3 /***/4 /*/ still comment */5 /* a * / b **/6", {Int(3), Int(4), Int(5), Int(6)}},
-        // A byte 255 inside a comment is a character like any other.
+        // A byte 255 inside a comment is a character like any other, not the end of the
+        // input that would silently cut the file short.
         {"5 /* \xff */ 6", {Int(5), Int(6)}},
         {"5 /* \xff", {Int(5)}},
         {"5 // ends at end of file", {Int(5)}},

@@ -120,6 +120,37 @@ TEST_F(ShapesFile, ABadShapeStopsTheReadingAfterTheShapesBefore)
     }
 }
 
+// Read gives every mode but 0 its first point again and finishes the shape with the
+// mode as the close mode: 1 closes, 2 closes because the last point is the first, and
+// any other value leaves an open strip that ends where it began.
+TEST_F(ShapesFile, TheModeFinishesTheShapeAsACloseMode)
+{
+    const std::string square = "100.00000 0.00000\n100.00000 100.00000\n0.00000 100.00000\n";
+    std::vector<t_shape_point> ring = kSquare;
+    ring.push_back(kSquare[0]);
+    struct {
+        const char *mode;
+        int32_t readMode;
+        std::vector<t_shape_point> points;
+    } const cases[] = {
+        {"0", kShapeOpen, kSquare},
+        {"1", kShapeClosed, kSquare},
+        {"2", kShapeClosed, kSquare},
+        {"3", kShapeOpen, ring},
+        {"-1", kShapeOpen, ring},
+    };
+    for (const auto &c : cases) {
+        m_set->Clear();
+        m_folder.Write("shapes.txt", std::string("1\n0\n\"road.tga\"\n4\n") + c.mode +
+                                         "\n6.00000\n0.00000\n0.00000 0.00000\n" + square);
+        ASSERT_EQ(m_set->Read("shapes.txt"), 1) << "mode " << c.mode;
+        ASSERT_EQ(Shapes().size(), 1u) << "mode " << c.mode;
+        EXPECT_EQ(Shapes()[0]->GetMode(), c.readMode) << "mode " << c.mode;
+        EXPECT_EQ(PointsOf(Shapes()[0]), c.points) << "mode " << c.mode;
+        EXPECT_GT(Shapes()[0]->GetVertexCount(), 0) << "mode " << c.mode;
+    }
+}
+
 // The edit buffer holds 1,024 points: an open shape may have them all, a closed one
 // 1,023, as it takes its first point again there.
 TEST_F(ShapesFile, TheLargestShapesRead)

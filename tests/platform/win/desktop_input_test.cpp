@@ -10,35 +10,54 @@ using namespace platform;
 
 namespace {
 
-TEST(KeyboardGrab, WindowsMadeWhileTheTaskKeysAreOffGrabTheKeyboard)
+// The keyboard is the desktop's unless the game has the keys off and its window is full
+// screen with the focus.
+TEST(KeyboardGrab, OnlyAFocusedFullScreenWindowWithTheKeysOffGrabs)
 {
-    HWND before = NewFrameWindow();
-    ASSERT_NE(before, nullptr);
-    EXPECT_FALSE(KeyboardGrabbed(before));
+    for (int keysOff = 0; keysOff < 2; ++keysOff)
+        for (int fullscreen = 0; fullscreen < 2; ++fullscreen)
+            for (int focused = 0; focused < 2; ++focused)
+                EXPECT_EQ(WantsKeyboardGrab(keysOff, fullscreen, focused), keysOff && fullscreen && focused)
+                    << "keys off " << keysOff << ", full screen " << fullscreen << ", focused " << focused;
+}
 
-    // Switched off before the game's window exists.
+TEST(KeyboardGrab, TheGrabFollowsTheFocusAndTheFullScreen)
+{
+    // Switched off before the game's window exists, as the game does.
     SetTaskKeysOff(nullptr, true);
-    EXPECT_TRUE(TaskKeysOff());
     HWND game = NewFrameWindow();
     ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(KeyboardGrabbed(game)) << "a new window has no focus";
+    EXPECT_EQ(WindowHasFocus(game), 0);
+
+    SendFocusEvent(game, true);
+    EXPECT_EQ(WindowHasFocus(game), 1);
+    EXPECT_FALSE(KeyboardGrabbed(game)) << "windowed";
+    SetFullscreenNow(game, true);
     EXPECT_TRUE(KeyboardGrabbed(game));
-    EXPECT_FALSE(KeyboardGrabbed(before));
+
+    SendFocusEvent(game, false);
+    EXPECT_EQ(WindowHasFocus(game), 0);
+    EXPECT_FALSE(KeyboardGrabbed(game)) << "the focus left";
+    SendFocusEvent(game, true);
+    EXPECT_TRUE(KeyboardGrabbed(game)) << "the focus came back";
+
+    SetFullscreenNow(game, false);
+    EXPECT_FALSE(KeyboardGrabbed(game)) << "left full screen";
+    SetFullscreenNow(game, true);
+    EXPECT_TRUE(KeyboardGrabbed(game));
 
     SetTaskKeysOff(game, false);
     EXPECT_FALSE(TaskKeysOff());
+    EXPECT_FALSE(KeyboardGrabbed(game)) << "the keys are on again";
+    SendFocusEvent(game, true);
     EXPECT_FALSE(KeyboardGrabbed(game));
 
     // Switched off with the window there.
     SetTaskKeysOff(game, true);
     EXPECT_TRUE(KeyboardGrabbed(game));
     SetTaskKeysOff(game, false);
-    EXPECT_FALSE(KeyboardGrabbed(game));
-    HWND after = NewFrameWindow();
-    EXPECT_FALSE(KeyboardGrabbed(after));
-
-    DestroyWindow(after);
     DestroyWindow(game);
-    DestroyWindow(before);
 }
 
 TEST(Cursor, AWarpPutsTheCursorAtTheWindowsPixel)
