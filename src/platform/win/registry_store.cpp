@@ -101,7 +101,7 @@ bool RenameRegistryFile(const char *fileName, const char *newName)
     std::string from = FilePath(fileName);
     std::string to = FilePath(newName);
     if (from.empty() || to.empty()) {
-        errno = EINVAL;
+        errno = ENOENT;  // no folder, or a name that could be no file of it
         return false;
     }
     return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;

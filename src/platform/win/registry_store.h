@@ -19,7 +19,7 @@ int WriteRegistryFile(const char *fileName, const void *data, int size);
 
 // Renames the file (a plain name, as above) to the new plain name in the same folder,
 // never over an entry already there. False with errno set: ENOENT when there is no
-// such file, EEXIST when the new name is taken.
+// such file (or no folder), EEXIST when the new name is taken.
 bool RenameRegistryFile(const char *fileName, const char *newName);
 
 // When the file holds at most *size bytes: copies them to buffer, sets *size to their
