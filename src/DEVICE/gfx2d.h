@@ -76,6 +76,9 @@ public:
     // character does: callers measure with GetTextWidth first. A null text or one of
     // MAX_TEXT_LENGTH characters or more is an assertion failure.
     virtual int FitTextLength(float available, float gw, const char *text);
+    // How many leading characters fit in the width: FitTextLength, but the whole
+    // length when the text fits, which FitTextLength answers with 0. For wrapping.
+    int CountFittingCharacters(float available, float gw, const char *text);
 
     // Rectangles of w x h from (x, y), in the blend states as they are.
     virtual void FillRect(float x, float y, float w, float h, uint32_t color);

@@ -117,6 +117,14 @@ int CGFX2D::FitTextLength(float available, float gw, const char *text)
     return 0;
 }
 
+int CGFX2D::CountFittingCharacters(float available, float gw, const char *text)
+{
+    const int cut = FitTextLength(available, gw, text);
+    if (cut == 0 && GetTextWidth(gw, text) <= available)
+        return static_cast<int>(strlen(text));
+    return cut;
+}
+
 void CGFX2D::GlyphQuad(t_textured_vertex *quad, float x0, float x1, float y, float h, const float uv[4],
                        uint32_t color) const
 {

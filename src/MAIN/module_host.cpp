@@ -333,7 +333,7 @@ void CModuleHost::DrawMessage(CGFX2D *gfx, float time)
         gfx->DrawText(kMessageX, kMessageY, kMessageSize, kMessageCellHeight, "%s", shown);
         return;
     }
-    const int fits = gfx->FitTextLength(kMessageFitWidth, kMessageSize, shown);
+    const int fits = gfx->CountFittingCharacters(kMessageFitWidth, kMessageSize, shown);
     int cut = fits;
     while (cut > 0 && !IsLineBreak(shown[cut]))
         --cut;

@@ -125,6 +125,14 @@ TEST_F(ModuleHost, LongMessageBreaksIntoTwoLines)
     EXPECT_EQ(fitting.texts[1].text, std::string(30, 'b'));
     EXPECT_EQ(fitting.texts[1].y, 750.0f);
 
+    // 990 wide: too wide for one line, yet all of it fits in 994 (the fit answers 0).
+    fitting.texts.clear();
+    modules.ShowMessage(0, "%s", (std::string(40, 'a') + " " + std::string(58, 'b')).c_str());
+    modules.DrawMessage(&fitting, 0.0f);
+    ASSERT_EQ(fitting.texts.size(), 2u);
+    EXPECT_EQ(fitting.texts[0].text, std::string(40, 'a'));
+    EXPECT_EQ(fitting.texts[1].text, std::string(58, 'b'));
+
     fitting.texts.clear();
     modules.ShowMessage(0, "%s", std::string(600, 'c').c_str());
     modules.DrawMessage(&fitting, 0.0f);

@@ -255,7 +255,7 @@ int CLevelTutorial::WrapText(CGFX2D *gfx, const char *text, float width, float g
         lines[1].clear();
         return 1;
     }
-    const int fit = gfx->FitTextLength(width, gw, text);
+    const int fit = gfx->CountFittingCharacters(width, gw, text);
     int cut = fit - 1;
     while (cut >= 0 && !IsCutCharacter(text[cut]))
         --cut;

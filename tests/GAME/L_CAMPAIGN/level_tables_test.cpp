@@ -119,12 +119,12 @@ TEST_F(TutorialWrapTest, OneLineOnlyBelowTheWidth)
     // 98 characters of 10: 980.
     EXPECT_EQ(Wrap(10.0f, std::string(98, 'a'), lines), 1);
     EXPECT_EQ(lines[0], std::string(98, 'a'));
-    // 82 characters of 12: exactly 984 is not below it. It all fits, for which the fit
-    // answers 0, so nothing is cut off: an empty first line, the text on the second.
+    // 82 characters of 12: exactly 984 is not below it. It all fits (the fit answers 0),
+    // so it is cut at its last space.
     const std::string exact = std::string(40, 'b') + " " + std::string(41, 'c');
     EXPECT_EQ(Wrap(12.0f, exact, lines), 2);
-    EXPECT_EQ(lines[0], "");
-    EXPECT_EQ(lines[1], exact);
+    EXPECT_EQ(lines[0], std::string(40, 'b'));
+    EXPECT_EQ(lines[1], std::string(41, 'c'));
 }
 
 TEST_F(TutorialWrapTest, CutAtTheLastBreakBeforeTheFitDroppingIt)
