@@ -8,7 +8,27 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJUNCTIVA_SANITIZE=ON -DJUNCTIVA_TESTS=ON -DJUNCTIVA_WERROR=ON \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" > /dev/null
 cmake --build build --parallel "$jobs"
-# A test that fails runs once more before it counts as failed: a guard against the
-# sanitizer's exit-time crash that the test environment works around (see
-# cmake/Junctiva.cmake). A real failure fails both runs.
-ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300 --repeat until-pass:2
+# A test that fails runs once more before it counts as failed; one that passes the
+# second time is listed at the end as unsteady, so that it gets mended rather than
+# passing unseen. A test that fails both runs fails the script.
+failed_log=build/Testing/Temporary/LastTestsFailed.log
+rm -f "$failed_log"
+if ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300; then
+  exit 0
+fi
+if [ ! -s "$failed_log" ]; then
+  exit 1
+fi
+cp "$failed_log" build/Testing/Temporary/FirstRunFailed.log
+status=0
+ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300 --rerun-failed || status=$?
+if [ "$status" -eq 0 ]; then
+  rm -f "$failed_log"
+fi
+unsteady=$(sort build/Testing/Temporary/FirstRunFailed.log | comm -23 - <(sort "$failed_log" 2>/dev/null || true))
+if [ -n "$unsteady" ]; then
+  echo
+  echo "Passed only on their second run (unsteady; mend them):"
+  echo "$unsteady" | sed 's/^[0-9]*:/  /'
+fi
+exit "$status"

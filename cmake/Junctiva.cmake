@@ -33,7 +33,7 @@ function(junctiva_test name)
   # gtest_discover_tests spreads a list-valued property over the properties after it,
   # so the environment is not one: it reaches the tests (and their discovery) through
   # their launcher.
-  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${JUNCTIVA_TEST_ENVIRONMENT})
+  junctiva_test_launcher(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
@@ -49,3 +49,18 @@ endfunction()
 # scanned. MESA_SHADER_CACHE_DISABLE: the tests write nothing into the user's cache.
 set(JUNCTIVA_TEST_ENVIRONMENT
   "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LC_ALL=C;LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+
+# Every test process starts through this launcher: the environment above, and a home of
+# its own (cmake/own_home.sh: HOME, XDG_CONFIG_HOME and the other XDG folders, new and
+# empty in the build folder, removed afterwards), so that no test reads or writes the
+# settings of the person running it, and no two tests share theirs.
+set(JUNCTIVA_TEST_LAUNCHER
+  ${CMAKE_COMMAND} -E env ${JUNCTIVA_TEST_ENVIRONMENT}
+  sh ${PROJECT_SOURCE_DIR}/cmake/own_home.sh ${CMAKE_BINARY_DIR}/test-homes)
+
+# junctiva_test_launcher(<target>)
+# The program's tests (add_test with the target as the command, gtest's discovery) run
+# through the launcher.
+function(junctiva_test_launcher target)
+  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${JUNCTIVA_TEST_LAUNCHER})
+endfunction()

@@ -20,6 +20,15 @@ bool HasWord(const char *line, const char *word)
     return line && std::strstr(line, word) != nullptr;
 }
 
+// Ready before the members that read it are made: the sound service takes its
+// switches from the configuration as it is constructed.
+t_game_settings DefaultSettings()
+{
+    t_game_settings settings = {};
+    SetGameDefaults(settings.config);
+    return settings;
+}
+
 }  // namespace
 
 t_command_line ParseCommandLine(const char *line)
@@ -35,6 +44,7 @@ t_command_line ParseCommandLine(const char *line)
 
 CApplication::CApplication(CGameClock::t_raw_clock raw)
     : m_clock(std::move(raw)),
+      m_settings(DefaultSettings()),
       m_sound(m_settings.config, m_clock),
       m_loading(*this),
       m_pictures(*this),
@@ -44,8 +54,6 @@ CApplication::CApplication(CGameClock::t_raw_clock raw)
       m_hotkeys(*this),
       m_loop(*this)
 {
-    SetGameDefaults(m_settings.config);
-    m_settings.levels = t_level_states{};
     g_App = this;
 }
 

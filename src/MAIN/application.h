@@ -133,7 +133,7 @@ public:
 private:
     CGameClock m_clock;
     t_command_line m_commandLine = {};
-    t_game_settings m_settings;
+    t_game_settings m_settings;  // made before m_sound, which reads it as it is made
     CProfileList m_profiles;
     CRendDevice *m_device = nullptr;
     CInput *m_inputObject = nullptr;

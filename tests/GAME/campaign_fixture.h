@@ -104,6 +104,8 @@ public:
         m_parent->OnChildEvent(&event);
     }
     CUIToolbar &Toolbar() { return m_toolbar; }
+    // Its place in g_LevelLog.levels.
+    size_t Record() const { return m_record; }
 
 private:
     size_t m_record;

@@ -117,7 +117,6 @@ TEST_F(CampaignFlow, TheNextLevelSearch)
             Press(1309);
         Choose(c.played);
         ASSERT_TRUE(m_campaign->HasChild());
-        CRecordingLevel *played = Level();
         EndFade();
         ASSERT_FALSE(m_campaign->IsFading());
         const size_t made = g_LevelLog.levels.size();
@@ -129,7 +128,9 @@ TEST_F(CampaignFlow, TheNextLevelSearch)
         if (c.next) {
             ASSERT_EQ(g_LevelLog.levels.size(), made + 1);
             EXPECT_EQ(g_LevelLog.Last().index, c.next);
-            EXPECT_NE(Level(), played);
+            // The living level is the new one (the played one's memory may hold it).
+            ASSERT_NE(Level(), nullptr);
+            EXPECT_EQ(Level()->Record(), made);
             EXPECT_TRUE(m_campaign->HasChild());
         } else {
             EXPECT_EQ(g_LevelLog.levels.size(), made);

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 using namespace platform;
 
@@ -35,6 +38,21 @@ TEST(RegistryStore, TheFolderIsTheUsersConfigurationFolder)
         ASSERT_NE(account, nullptr);
         EXPECT_EQ(RegistryFolder(), std::string(account->pw_dir) + "/.config/junctiva");
     }
+}
+
+// The tests' launcher gives every test process a home of its own: the settings folder
+// the program finds lies there, never in the account's home, and holds nothing yet.
+TEST(RegistryStore, ATestProcessHasAnEmptySettingsFolderOfItsOwn)
+{
+    const char *home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    struct passwd *account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    EXPECT_STRNE(home, account->pw_dir);
+    const std::string folder = RegistryFolder();
+    EXPECT_EQ(folder.rfind(std::string(home) + '/', 0), 0u) << folder;
+    std::error_code error;
+    EXPECT_TRUE(!std::filesystem::exists(folder, error) || std::filesystem::is_empty(folder, error)) << folder;
 }
 
 TEST(RegistryStore, MakesThePrivateFolderAtTheFirstWriteAndRefusesPathNames)
