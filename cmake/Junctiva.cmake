@@ -29,6 +29,9 @@ function(junctiva_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  # The tests' own fixture files are found from here, not from __FILE__, which a
+  # compiler cache that rewrites paths leaves relative to the build folder.
+  target_compile_definitions(${name} PRIVATE JUNCTIVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
   # gtest_discover_tests spreads a list-valued property over the properties after it,
   # so the environment is not one: it reaches the tests (and their discovery) through

@@ -13,6 +13,7 @@
 #include "SCENE/RAILWAYGRAPH/vehicle.h"
 #include "SCENE/RAILWAYGRAPH/train.h"
 #include "SCENE/TERRAIN/grid_block.h"
+#include "support/source_tree.h"
 
 #include <filesystem>
 #include <vector>
@@ -29,7 +30,7 @@ protected:
         EditorTest::SetUp();
         ASSERT_EQ(m_host.scene->GetTerrain()->CreateFlat(40.0f, 65, 0, 5.0f), 1);
         const std::filesystem::path loop =
-            std::filesystem::path(__FILE__).parent_path() / ".." / "SCENE" / "RAILWAYGRAPH" / "railways" / "sample_loop.dat";
+            SourceTreePath("tests/SCENE/RAILWAYGRAPH/railways/sample_loop.dat");
         ASSERT_EQ(Graph()->Load(loop.string().c_str()), 1);
         m_host.scene->SimulateStep(0.0f, 0.0f);
         ASSERT_EQ(BuildEditorShell(kPanels, 2), 1);

@@ -3,6 +3,7 @@
 #include "SCENE/TERRAIN/grid_block.h"
 #include "DEVICE/rend_device.h"
 #include "support/temp_folder.h"
+#include "support/source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@
 // teleport of the same colour and a bridge carrying marker type 0, which is no gate.
 inline std::string FixtureRailway()
 {
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "RAILWAYGRAPH" / "railways" / "round_trip.dat",
+    std::ifstream in(SourceTreePath("tests/SCENE/RAILWAYGRAPH/railways/round_trip.dat"),
                      std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();

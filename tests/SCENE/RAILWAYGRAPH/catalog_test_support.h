@@ -2,6 +2,7 @@
 
 #include "COMMON/tglist.h"
 #include "support/captured_log.h"
+#include "support/source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 // The project's hand-written data tree (data/ of the source tree).
 inline std::string SampleDataFolder()
 {
-    return (std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "data").lexically_normal().string();
+    return SourceTreePath("data").string();
 }
 
 inline std::string ReadWholeFile(const std::string &path)

@@ -3,6 +3,7 @@
 // scene records and sections saved from the piece-by-piece path.
 
 #include "SCENE/RAILWAYGRAPH/train_test_support.h"
+#include "support/source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -224,7 +225,7 @@ TEST_F(GraphTeardownTest, RemovalAndRelayGiveTheSectionsOfThePieceByPiecePath)
         m_laid.clear();
     }
     std::filesystem::path golden =
-        std::filesystem::path(__FILE__).parent_path() / "railways" / "removal_sections.txt";
+        SourceTreePath("tests/SCENE/RAILWAYGRAPH/railways/removal_sections.txt");
     std::ifstream in(golden);
     std::stringstream expected;
     expected << in.rdbuf();

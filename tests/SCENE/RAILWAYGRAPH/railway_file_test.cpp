@@ -4,6 +4,7 @@
 #include "support/captured_log.h"
 #include "support/comma_locale.h"
 #include "support/temp_folder.h"
+#include "support/source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ namespace {
 
 std::string RailwayFixture(const char *name)
 {
-    return (std::filesystem::path(__FILE__).parent_path() / "railways" / name).string();
+    return (SourceTreePath("tests/SCENE/RAILWAYGRAPH/railways") / name).string();
 }
 
 std::vector<std::string> Listing(const std::string &folder)

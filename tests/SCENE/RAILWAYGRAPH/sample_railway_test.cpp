@@ -2,6 +2,7 @@
 #include "SCENE/RAILWAYGRAPH/railway_simulation.h"
 #include "SCENE/RAILWAYGRAPH/train_test_support.h"
 #include "support/temp_folder.h"
+#include "support/source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
 // locomotive and a wagon on the loop.
 std::string SampleLoop()
 {
-    return (std::filesystem::path(__FILE__).parent_path() / "railways" / "sample_loop.dat").string();
+    return SourceTreePath("tests/SCENE/RAILWAYGRAPH/railways/sample_loop.dat").string();
 }
 
 class SampleRailwayTest : public TrainTest {
