@@ -6,7 +6,7 @@
 # to the events that still fail (<mode>-<seed>.min.events), ready to become a
 # regression file in tests/soak/.
 #
-#   ./soak.sh [minutes] [seed]
+#   ./soak.sh [minutes] [seed]      (SOAK_JOBS runs, default one per core; SOAK_EVENTS events a run, default 400)
 set -euo pipefail
 cd "$(dirname "$0")"
 minutes=${1:-10}
@@ -25,7 +25,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 end=$(($(date +%s) + minutes * 60))
-workers=$(nproc)
+workers=${SOAK_JOBS:-$(nproc)}
 
 worker() {
   local index=$1 seed mode name

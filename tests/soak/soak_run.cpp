@@ -33,8 +33,11 @@ constexpr double kEventSpacing = 0.05;
 constexpr double kSettle = 1.0;
 constexpr double kSlowStep = 1.0;
 constexpr int kWindowClose = 0;
-// Locks are checked once the input has had time to reach the program.
+// Locks are checked once the last event has had time to reach the program: the input's
+// poll has queued it and a whole step has drained the queue since (a step pumps the
+// messages first, so the soak runs before the step's own input).
 constexpr double kLockCheckDelay = 0.3;
+constexpr int kLockCheckSteps = 2;
 
 double Seconds(Clock::duration duration)
 {
@@ -123,6 +126,7 @@ private:
         const double step = Seconds(now - m_lastStep);
         m_lastStep = now;
         ++m_result.steps;
+        ++m_stepsSinceEvent;
         m_result.longestStep = std::max(m_result.longestStep, step);
         if (step > kSlowStep)
             ++m_result.slowSteps;
@@ -152,6 +156,7 @@ private:
             m_list << FormatSoakEvent(event) << "\n" << std::flush;
         ++m_result.events;
         m_lastEvent = now;
+        m_stepsSinceEvent = 0;
         m_wait = kEventSpacing + (event.kind == SoakEventKind::kWait ? event.a / 1000.0 : 0.0);
         m_railwayDue = true;
     }
@@ -167,7 +172,8 @@ private:
                 if (CRailwayGraph *graph = scene->GetRailwayGraph())
                     CheckRailway(graph);
         }
-        if (m_input->ButtonsHeld() == 0 && !m_input->KeysHeld() && Seconds(now - m_lastEvent) > kLockCheckDelay)
+        if (m_input->ButtonsHeld() == 0 && !m_input->KeysHeld() && Seconds(now - m_lastEvent) > kLockCheckDelay &&
+            m_stepsSinceEvent >= kLockCheckSteps)
             CheckLocksReleased(app);
     }
 
@@ -189,6 +195,7 @@ private:
     bool m_failed = false;
     bool m_railwayDue = false;
     double m_wait = 0.0;
+    int m_stepsSinceEvent = 0;
     Clock::time_point m_lastStep;
     Clock::time_point m_lastEvent;
 
