@@ -21,7 +21,9 @@ struct t_list_node {
 //     for (int i = list.num(); i > 0; --i) { T item = list.copy_item(); list.succ(); ... }
 //     list.pop_state();
 // so that a handler that walks the same list again leaves the outer walk's cursor
-// as it was. At most two walks may be nested on one list.
+// as it was. At most two walks may be nested on one list that way. Walks whose
+// handlers may start a nested main loop (which walks the same lists again, as deep
+// as it likes) use a TGList::Walk instead: it keeps its own place, not the list's.
 //
 // Out of memory, a third nested push_state, a pop_state with nothing saved and a
 // cursor operation without a current node end the program through FatalListError.
@@ -63,6 +65,37 @@ public:
     // Puts the last saved cursor back.
     void pop_state();
 
+    // A walk over the list in order that keeps its own place, so walks nest to any
+    // depth and leave the cursor and the saved cursors alone. A node unlinked during
+    // the walk is never visited after; the walk goes on with the node after it.
+    // Walks live on the stack and end in the reverse order they began.
+    class Walk {
+    public:
+        explicit Walk(TGList &list) : m_list(list), m_next(list.m_head), m_outer(list.m_walks)
+        {
+            list.m_walks = this;
+        }
+        ~Walk() { m_list.m_walks = m_outer; }
+        Walk(const Walk &) = delete;
+        Walk &operator=(const Walk &) = delete;
+
+        // The next item into *item; false at the end.
+        bool Next(T *item)
+        {
+            if (!m_next)
+                return false;
+            *item = m_next->item;
+            m_next = m_next->next;
+            return true;
+        }
+
+    private:
+        friend class TGList;
+        TGList &m_list;
+        t_node *m_next;
+        Walk *m_outer;
+    };
+
     // The number of nodes.
     int num() const { return m_count; }
     // The node at the cursor, or none.
@@ -75,6 +108,8 @@ private:
     // A saved cursor must never outlive its node: popping it would revive a freed
     // node. It is cleared instead, so a later cursor operation fails cleanly.
     void ForgetSavedCursor(const t_node *node);
+    // Walks about to visit the node move on to the one after it.
+    void StepWalksPast(const t_node *node);
 
     t_node *m_head = nullptr;
     t_node *m_tail = nullptr;
@@ -82,6 +117,7 @@ private:
     int m_count = 0;
     int m_depth = 0;
     t_node *m_saved[kStateStackDepth] = {};
+    Walk *m_walks = nullptr;
 };
 
 template <typename T>
@@ -162,6 +198,7 @@ void TGList<T>::act_delete()
     else
         m_tail = node->prev;
     ForgetSavedCursor(node);
+    StepWalksPast(node);
     delete node;
     --m_count;
     m_act = nullptr;
@@ -190,6 +227,8 @@ void TGList<T>::delete_all()
     m_count = 0;
     for (t_node *&saved : m_saved)
         saved = nullptr;
+    for (Walk *walk = m_walks; walk; walk = walk->m_outer)
+        walk->m_next = nullptr;
 }
 
 template <typename T>
@@ -214,4 +253,12 @@ void TGList<T>::ForgetSavedCursor(const t_node *node)
     for (int i = 0; i < m_depth; ++i)
         if (m_saved[i] == node)
             m_saved[i] = nullptr;
+}
+
+template <typename T>
+void TGList<T>::StepWalksPast(const t_node *node)
+{
+    for (Walk *walk = m_walks; walk; walk = walk->m_outer)
+        if (walk->m_next == node)
+            walk->m_next = node->next;
 }

@@ -107,6 +107,16 @@ float CTextMenu::Top()
     return (kVirtualScreenHeight - static_cast<float>(GetHeight())) / 2;
 }
 
+float CTextMenu::ItemTop(int index)
+{
+    return Top() + kItemSpacing * static_cast<float>(index) + kFirstItemOffset;
+}
+
+float CTextMenu::ItemHeight()
+{
+    return kItemHeight;
+}
+
 void CTextMenu::Render(CRendDevice *device)
 {
     CGFX2D *gfx = device->GetGFX2D();
@@ -120,7 +130,7 @@ void CTextMenu::Render(CRendDevice *device)
     DrawCentredText(gfx, top, kTitleCellWidth, kTitleCellHeight, m_title);
     for (int i = 0; i < m_items.num(); ++i) {
         const float cell = i == m_selection ? kSelectedCellWidth : kItemCellWidth;
-        DrawCentredText(gfx, top + kItemSpacing * i + kFirstItemOffset, cell, kItemHeight, GetItem(i));
+        DrawCentredText(gfx, ItemTop(i), cell, kItemHeight, GetItem(i));
     }
 }
 
@@ -130,12 +140,11 @@ int CTextMenu::InputEvent(CRendDevice *device, const t_input_event *event)
     if (type == INPUT_MOUSEMOVE) {
         m_selection = -1;
         CGFX2D *gfx = device->GetGFX2D();
-        const float top = Top();
         const float x = static_cast<float>(event->x);
         const float y = static_cast<float>(event->y);
         for (int i = 0; i < m_items.num(); ++i) {
             const float halfWidth = gfx->GetTextWidth(kMeasureSize, GetItem(i)) / 2;
-            const float itemTop = top + kItemSpacing * i + kFirstItemOffset;
+            const float itemTop = ItemTop(i);
             if (x >= kVirtualScreenWidth / 2 - halfWidth && x <= kVirtualScreenWidth / 2 + halfWidth &&
                 y >= itemTop && y <= itemTop + kItemHeight) {
                 m_selection = i;

@@ -45,6 +45,10 @@ public:
     const char *GetTitle() const { return m_title; }
     // Item index's text.
     const char *GetItem(int index);
+    // The top of item index's line; the line is centred across the screen.
+    float ItemTop(int index);
+    // The height of an item's line.
+    static float ItemHeight();
 
 private:
     // The top of the title: the panel is centred down the screen.

@@ -144,12 +144,9 @@ protected:
 template <typename F>
 void CUIBase::ForEachChild(F fn)
 {
-    m_children.push_state();
-    m_children.to_head();
-    while (m_children.Act()) {
-        CUIBase *child = m_children.copy_item();
-        m_children.succ();
+    // A child's handler may start a nested main loop that walks these lists again.
+    TGList<CUIBase *>::Walk walk(m_children);
+    CUIBase *child;
+    while (walk.Next(&child))
         fn(child);
-    }
-    m_children.pop_state();
 }

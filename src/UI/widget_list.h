@@ -10,14 +10,11 @@
 template <typename T, typename F>
 void ForEachListed(TGList<T> &list, F fn)
 {
-    list.push_state();
-    list.to_head();
-    for (int left = list.num(); left > 0; --left) {
-        T widget = list.copy_item();
-        list.succ();
+    // fn may be a widget's handler that starts a nested main loop over these lists.
+    typename TGList<T>::Walk walk(list);
+    T widget;
+    while (walk.Next(&widget))
         fn(widget);
-    }
-    list.pop_state();
 }
 
 // The widget's node; null when it is not listed.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,73 @@ TEST(TGList, PopStatePutsBackTheCursorsInReverseOrder)
     EXPECT_EQ(list.Act(), b);
     list.pop_state();
     EXPECT_EQ(list.Act(), a);
+}
+
+// A walk keeps its own place: walks nest deeper than the two saved cursors allow,
+// and neither the cursor nor the saved cursors move.
+TEST(TGList, WalksNestToAnyDepthAndLeaveTheCursorAlone)
+{
+    CNameList list;
+    CNameList::t_node *a = list.add_tail("a");
+    list.add_tail("b");
+    list.to_head();
+    list.push_state();
+    list.push_state();  // the saved cursors are all taken
+    Names seen;
+    std::function<void(int, const std::string &)> walk = [&](int depth, const std::string &prefix) {
+        CNameList::Walk inner(list);
+        std::string item;
+        while (inner.Next(&item)) {
+            if (depth == 1)
+                seen.push_back(prefix + item);
+            else
+                walk(depth - 1, prefix + item);
+        }
+    };
+    walk(4, "");
+    EXPECT_EQ(seen.size(), 16u);
+    EXPECT_EQ(seen.front(), "aaaa");
+    EXPECT_EQ(seen.back(), "bbbb");
+    EXPECT_EQ(list.Act(), a);
+    list.pop_state();
+    list.pop_state();
+    EXPECT_EQ(list.Act(), a);
+}
+
+// A node taken out during a walk is never visited after; the walk goes on past it,
+// and a list emptied under a walk ends it.
+TEST(TGList, AWalkStepsPastNodesDeletedUnderIt)
+{
+    CNameList list;
+    list.add_tail("a");
+    CNameList::t_node *b = list.add_tail("b");
+    list.add_tail("c");
+    Names seen;
+    {
+        CNameList::Walk walk(list);
+        std::string item;
+        while (walk.Next(&item)) {
+            seen.push_back(item);
+            if (item == "a") {
+                CNameList::Walk inner(list);  // an inner walk about to visit b as well
+                std::string first;
+                ASSERT_TRUE(inner.Next(&first));
+                list.delete_node(b);
+                ASSERT_TRUE(inner.Next(&first));
+                EXPECT_EQ(first, "c");
+            }
+        }
+    }
+    EXPECT_EQ(seen, (Names{"a", "c"}));
+
+    Names emptied;
+    CNameList::Walk walk(list);
+    std::string item;
+    while (walk.Next(&item)) {
+        emptied.push_back(item);
+        list.delete_all();
+    }
+    EXPECT_EQ(emptied, Names{"a"});
 }
 
 TEST(TGListDeathTest, StateStackHoldsTwoCursors)

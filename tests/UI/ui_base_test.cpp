@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -302,3 +303,57 @@ TEST_F(UIBase, HelpTextIsACopy)
 }
 
 }  // namespace
+
+namespace {
+
+// A widget that reports a click to its parent for every button event it gets.
+class CClicker : public CUIBase {
+public:
+    CClicker() : CUIBase(nullptr) {}
+    int OnEvent(int kind, void *record) override
+    {
+        if (kind == UI_EVENT_BUTTON && IsActive())
+            NotifyParent(NOTIFY_CLICK);
+        return CUIBase::OnEvent(kind, record);
+    }
+};
+
+CUIBase *s_loopRoot = nullptr;
+int s_loopDepth = 0;
+int s_deepest = 0;
+
+// A handler that starts a nested main loop, as a chooser or a question does: the loop
+// draws the widgets and hands them its input again, from inside the walk that is
+// delivering this click, several loops deep.
+void NestedLoopCallback(t_event_notify *)
+{
+    s_deepest = std::max(s_deepest, s_loopDepth);
+    if (s_loopDepth >= 4)
+        return;
+    ++s_loopDepth;
+    s_loopRoot->Render(nullptr, 1, 0);
+    t_ui_button_event press = {1, 1, 120, 120};
+    s_loopRoot->OnEvent(UI_EVENT_BUTTON, &press);
+    --s_loopDepth;
+}
+
+}  // namespace
+
+TEST_F(UIBase, AHandlerMayRunNestedLoopsOverTheWidgetsItIsCalledFrom)
+{
+    CUIBase root(&NestedLoopCallback);
+    root.SetRect(0, 0, 1024, 768);
+    root.SetActive(1);
+    for (int i = 0; i < 2; ++i) {
+        CUIBase *child = i == 0 ? static_cast<CUIBase *>(new CClicker) : new CUIBase(nullptr);
+        child->SetRect(100.0f + 100.0f * i, 100, 50, 50);
+        child->SetActive(1);
+        root.AddChild(child);
+    }
+    s_loopRoot = &root;
+    s_loopDepth = s_deepest = 0;
+    t_ui_button_event press = {1, 1, 120, 120};
+    root.OnEvent(UI_EVENT_BUTTON, &press);
+    EXPECT_EQ(s_deepest, 4);
+    s_loopRoot = nullptr;
+}

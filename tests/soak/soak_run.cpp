@@ -1,0 +1,257 @@
+#include "soak_run.h"
+
+#include "soak_checks.h"
+#include "soak_input.h"
+#include "soak_player.h"
+#include "soak_screen.h"
+
+#include "MAIN/application.h"
+#include "MAIN/kexarion/game_entry_points.h"
+#include "MAIN/main_loop.h"
+#include "MAIN/startup.h"
+
+#include "SCENE/scene.h"
+#include "platform/win/window_sdl.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// The input polls run 25 times a second: one event goes out per poll and a little.
+constexpr double kEventSpacing = 0.05;
+// After the last event the program runs on this long before its window closes.
+constexpr double kSettle = 1.0;
+constexpr double kSlowStep = 1.0;
+constexpr int kWindowClose = 0;
+// Locks are checked once the last event has had time to reach the program: the input's
+// poll has queued it and a whole step has drained the queue since (a step pumps the
+// messages first, so the soak runs before the step's own input).
+constexpr double kLockCheckDelay = 0.3;
+constexpr int kLockCheckSteps = 2;
+
+double Seconds(Clock::duration duration)
+{
+    return std::chrono::duration<double>(duration).count();
+}
+
+// The program folder: every folder of the sample DATA linked in but the scenes, whose
+// folders are linked in one by one but the user's, which is a copy.
+void MakeProgramFolder(const TempFolder &folder)
+{
+    const fs::path sample = JUNCTIVA_BUILD_DIR;
+    const fs::path data = folder.MakeFolder("DATA");
+    for (const fs::directory_entry &entry : fs::directory_iterator(sample / "DATA"))
+        if (entry.path().filename() != "SCENES")
+            fs::create_directory_symlink(entry.path(), data / entry.path().filename());
+    fs::create_directory(data / "SCENES");
+    for (const fs::directory_entry &entry : fs::directory_iterator(sample / "DATA" / "SCENES")) {
+        const fs::path target = data / "SCENES" / entry.path().filename();
+        if (entry.path().filename() == "USER")
+            fs::copy(entry.path(), target, fs::copy_options::recursive);
+        else if (entry.is_directory())
+            fs::create_directory_symlink(entry.path(), target);
+        else
+            fs::create_symlink(entry.path(), target);
+    }
+    fs::copy_file(sample / "users.ini", folder.PathOf("users.ini"));
+}
+
+// The program's message pump with the soak in front: between steps it hands the next
+// event to SDL's queue, checks the invariants and times the steps.
+class CSoakPump : public IMessagePump {
+public:
+    CSoakPump(const t_soak_options &options, t_soak_result &result)
+        : m_options(options), m_result(result), m_player(options.seed, options.mode == "editor")
+    {
+        if (options.replay)
+            m_pending.assign(options.replay->events.begin(), options.replay->events.end());
+        if (!options.listPath.empty()) {
+            m_list.open(options.listPath);
+            m_list << SoakListHeader(options.mode, options.seed) << std::flush;
+        }
+    }
+
+    // A new program run: the input comes from its window.
+    void Start(platform::HWND window)
+    {
+        m_input = std::make_unique<CSoakInput>(window);
+        m_running = false;
+    }
+    bool Spent() const { return m_result.events >= Total() && m_pending.empty(); }
+    bool Failed() const { return m_failed; }
+
+    void Pump() override
+    {
+        Soak();
+        platform::PumpWindowMessages();
+    }
+    void WaitAndPump() override
+    {
+        Soak();
+        platform::WaitWindowMessages(kPausedWaitMs);
+    }
+
+private:
+    static constexpr int kPausedWaitMs = 100;
+
+    int Total() const
+    {
+        return m_options.replay ? static_cast<int>(m_options.replay->events.size()) : m_options.events;
+    }
+
+    void Soak()
+    {
+        CApplication &app = *g_App;
+        const Clock::time_point now = Clock::now();
+        // Start-up's pictures pump too: the soak starts with the first frame of the game.
+        if (!m_input || !app.Modules().GetGameModule() || app.Loop().GetGraphicsFrames() == 0)
+            return;
+        if (!m_running) {
+            m_running = true;
+            m_lastStep = m_lastEvent = now;
+            if (m_result.residentStartKb == 0)
+                m_result.residentStartKb = ResidentKb();
+            return;
+        }
+        const double step = Seconds(now - m_lastStep);
+        m_lastStep = now;
+        ++m_result.steps;
+        ++m_stepsSinceEvent;
+        m_result.longestStep = std::max(m_result.longestStep, step);
+        if (step > kSlowStep)
+            ++m_result.slowSteps;
+        if (m_closing)
+            return;
+        Check(now);
+        if (::testing::Test::HasFailure()) {
+            m_failed = true;
+            Close();
+            return;
+        }
+        if (Seconds(now - m_lastEvent) < m_wait)
+            return;
+        if (m_pending.empty() && m_result.events < Total() && !m_options.replay) {
+            const std::vector<t_soak_event> action = m_player.NextAction(ClickTargets(app));
+            m_pending.assign(action.begin(), action.end());
+        }
+        if (m_pending.empty()) {
+            if (Seconds(now - m_lastEvent) >= kSettle)
+                Close();
+            return;
+        }
+        const t_soak_event event = m_pending.front();
+        m_pending.pop_front();
+        m_input->Push(event);
+        if (m_list.is_open())
+            m_list << FormatSoakEvent(event) << "\n" << std::flush;
+        ++m_result.events;
+        m_lastEvent = now;
+        m_stepsSinceEvent = 0;
+        m_wait = kEventSpacing + (event.kind == SoakEventKind::kWait ? event.a / 1000.0 : 0.0);
+        m_railwayDue = true;
+    }
+
+    void Check(Clock::time_point now)
+    {
+        CApplication &app = *g_App;
+        // A gesture under way may hold a piece cut loose: the railway is checked between
+        // gestures.
+        if (m_railwayDue && m_options.mode == "editor" && m_input->ButtonsHeld() == 0) {
+            m_railwayDue = false;
+            if (CScene *scene = app.Modules().GetCurrentScene())
+                if (CRailwayGraph *graph = scene->GetRailwayGraph())
+                    CheckRailway(graph);
+        }
+        if (m_input->ButtonsHeld() == 0 && !m_input->KeysHeld() && Seconds(now - m_lastEvent) > kLockCheckDelay &&
+            m_stepsSinceEvent >= kLockCheckSteps)
+            CheckLocksReleased(app);
+    }
+
+    void Close()
+    {
+        m_closing = true;
+        m_result.residentEndKb = ResidentKb();
+        g_App->Loop().OnDeviceEvent(kWindowClose, nullptr);
+    }
+
+    const t_soak_options &m_options;
+    t_soak_result &m_result;
+    CSoakPlayer m_player;
+    std::deque<t_soak_event> m_pending;
+    std::ofstream m_list;
+    std::unique_ptr<CSoakInput> m_input;
+    bool m_running = false;
+    bool m_closing = false;
+    bool m_failed = false;
+    bool m_railwayDue = false;
+    double m_wait = 0.0;
+    int m_stepsSinceEvent = 0;
+    Clock::time_point m_lastStep;
+    Clock::time_point m_lastEvent;
+
+    friend class CSoakPlatform;
+};
+
+// The system's platform, with the soak's pump put in once the input exists.
+class CSoakPlatform : public IStartupPlatform {
+public:
+    explicit CSoakPlatform(CSoakPump &pump) : m_pump(pump), m_system(SystemStartupPlatform()) {}
+
+    int DirectXVersion() override { return m_system.DirectXVersion(); }
+    int DesktopMode(int *width, int *height, int *bytesPerPixel) override
+    {
+        return m_system.DesktopMode(width, height, bytesPerPixel);
+    }
+    int RunProgram(const std::string &path, const char *name) override { return m_system.RunProgram(path, name); }
+    void EnableTaskSwitching(int enable) override { m_system.EnableTaskSwitching(enable); }
+    void ShowSystemCursor(int show) override { m_system.ShowSystemCursor(show); }
+    void SetMousePosition(int x, int y) override { m_system.SetMousePosition(x, y); }
+    void Sleep(int ms) override { m_system.Sleep(ms); }
+    CRendDevice *CreateDevice() override { return m_system.CreateDevice(); }
+    CTimerSystem *CreateTimerSystem() override { return m_system.CreateTimerSystem(); }
+    CInput *CreateInput(platform::HWND window) override
+    {
+        m_pump.Start(window);
+        g_App->Loop().SetMessagePump(&m_pump);
+        return m_system.CreateInput(window);
+    }
+    CSoundSystem *CreateSoundSystem() override { return m_system.CreateSoundSystem(); }
+    CMusicPlayer *CreateMusicPlayer(t_music_end_callback callback) override
+    {
+        return m_system.CreateMusicPlayer(callback);
+    }
+
+private:
+    CSoakPump &m_pump;
+    IStartupPlatform &m_system;
+};
+
+}  // namespace
+
+t_soak_result RunSoak(const t_soak_options &options)
+{
+    t_soak_result result;
+    TempFolder folder;
+    MakeProgramFolder(folder);
+    ScopedEnv config("XDG_CONFIG_HOME", folder.PathOf("config").c_str());
+    const fs::path back = fs::current_path();
+    InstallGameEntryPoints();
+    CSoakPump pump(options, result);
+    CSoakPlatform platform(pump);
+    const std::string commandLine = options.mode == "editor" ? "editor" : "";
+    do {
+        EXPECT_EQ(RunGame(folder.Path(), commandLine.c_str(), platform), 0);
+    } while (!pump.Spent() && !pump.Failed() && !::testing::Test::HasFailure());
+    fs::current_path(back);
+    return result;
+}
