@@ -1,11 +1,6 @@
 // The game program: the application's start-up, main loop and shutdown, run from the
 // folder the program is in, where DATA and users.ini are, with the game built on top.
-#include "EDITOR/editor_shell.h"
-#include "GAME/L_CAMPAIGN/level_campaign.h"
-#include "GAME/game.h"
-#include "GAME/main_menu.h"
-#include "GAME/options_menu.h"
-#include "MAIN/entry_points.h"
+#include "MAIN/kexarion/game_program.h"
 #include "MAIN/startup.h"
 
 #include "platform/win/process.h"
@@ -18,30 +13,15 @@ namespace {
 // The original's exit code -1, as the shell sees it.
 constexpr int kFailureStatus = 255;
 
-void OpenOptionsMenu()
-{
-    OptionsMenu();
-}
-
-// The editor's toolbars go with the game, while the device that draws them lives.
-void StopGameAndEditor()
-{
-    StopGame();
-    DestroyEditorUI();
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
 {
     // First of all, so that Ctrl+C or a logout closes the game the way its window does.
     platform::InstallQuitSignals();
-    SetAppEntryPoints({BuildEditorUI, EditorInputRouter, StartGame, StopGameAndEditor, DeleteMainMenu, OpenOptionsMenu,
-                       GetEditorToolbar});
-    InstallLevelPlay();
     std::string commandLine;
     for (int i = 1; i < argc; ++i)
         commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
-    const int result = RunGame(platform::ExecutableDirectory(), commandLine.c_str(), SystemStartupPlatform());
+    const int result = RunGameProgram(platform::ExecutableDirectory(), commandLine.c_str(), SystemStartupPlatform());
     return result < 0 ? kFailureStatus : result;
 }
