@@ -6,7 +6,9 @@
 #include "EDITOR/editor_shell.h"
 #include "MAIN/application.h"
 
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "UI/ui_base.h"
+#include "UI/ui_combo_button.h"
 #include "UI/ui_toolbar.h"
 
 #include <SDL_scancode.h>
@@ -33,49 +35,64 @@ const t_panel_name kPanelNames[] = {
     {7, "campaign", "Campaign editor"},        {9, "items", "Game items editor"},
 };
 
+// The root toolbar's button: the panels' toolbars, its children too, share their
+// buttons' ids.
+CUIBase *RootButton(int id)
+{
+    for (t_list_node<CUIBase *> *node = FirstNode(GetEditorToolbar()->GetButtons()); node; node = node->next)
+        if (node->item->GetId() == id)
+            return node->item;
+    return nullptr;
+}
+
 bool EditorShown()
 {
     CUIToolbar *root = GetEditorToolbar();
     return root && root->IsActive();
 }
 
-// The lists of the panel showing now: its combo buttons.
-std::vector<CUIBase *> PanelLists()
+// The panel's lists: its combo buttons.
+std::vector<CUIBase *> PanelLists(CUIBase *panel)
 {
     std::vector<CUIBase *> lists;
-    CUIBase *panel = CUIBase::GetCurrent();
-    if (panel && panel != GetEditorToolbar())
-        panel->ForEachChild([&lists](CUIBase *child) {
-            if (child->GetType() == UI_TYPE_COMBO)
-                lists.push_back(child);
-        });
+    panel->ForEachChild([&lists](CUIBase *child) {
+        if (child->GetType() == UI_TYPE_COMBO)
+            lists.push_back(child);
+    });
     return lists;
+}
+
+// Escape, released on an open list or a panel, closes it; the editor's hotkeys hear the
+// same release and open "OPTIONS", which "Cancel" puts away.
+void Escape(CScreenDriver &driver)
+{
+    driver.Tap(SDL_SCANCODE_ESCAPE);
+    driver.Frames(kSecond / 4);
+    if (g_App->Modules().GetModal())
+        script::ChooseModalItem(driver, "OPTIONS", "Cancel");
 }
 
 void Panel(CScreenDriver &driver, const t_panel_name &panel)
 {
     const std::string name = std::string("editor-") + panel.name;
-    if (!driver.ClickWidget(GetEditorToolbar()->FindChild(panel.buttonId)))
+    if (!driver.ClickWidget(RootButton(panel.buttonId)))
         return;
     driver.Frames(kSecond);
+    CUIBase *toolbar = CUIBase::GetCurrent();
+    if (!toolbar || toolbar == GetEditorToolbar())
+        return driver.Fail(std::string("the ") + panel.caption + " did not open");
     driver.Shot(name, std::string("Editor: ") + panel.caption);
     int index = 0;
-    for (CUIBase *list : PanelLists()) {
+    for (CUIBase *list : PanelLists(toolbar)) {
         ++index;
         driver.ClickWidget(list);
         driver.Frames(kSecond / 2);
         driver.Shot(name + "-list-" + std::to_string(index),
                     std::string("Editor: ") + panel.caption + ", list " + std::to_string(index) + " open");
-        driver.ClickWidget(list);
-        driver.Frames(kSecond / 4);
+        Escape(driver);
+        if (static_cast<CUIComboButton *>(list)->IsListOpen())
+            driver.Fail(std::string("Escape did not close list ") + std::to_string(index) + " of the " + panel.caption);
     }
-    // Escape puts an active panel away, back to the root toolbar.
-    driver.Tap(SDL_SCANCODE_ESCAPE);
-    driver.Frames(kSecond / 2);
-    if (g_App->Modules().GetModal())
-        script::ChooseModalItem(driver, "OPTIONS", "Cancel");
-    if (!driver.Until([] { return CUIBase::GetCurrent() == GetEditorToolbar(); }, kSecond))
-        driver.Fail(std::string("Escape did not leave the ") + panel.caption);
 }
 
 bool StartEditor(CScreenDriver &driver)
@@ -97,18 +114,16 @@ void PlayEditor(CScreenDriver &driver)
         return;
     // The chooser first: "Load scene" after a panel went back to the root aborts the
     // editor today (the nested loop's walk over the toolbar lists).
-    driver.ClickWidget(GetEditorToolbar()->FindChild(kLoadButton));
+    driver.ClickWidget(RootButton(kLoadButton));
     if (driver.Until([] { return g_App->Modules().GetChooser() != nullptr; }, 5 * kSecond)) {
         driver.Frames(kSecond / 2);
         driver.Shot("chooser", "Editor: the scene chooser (Load scene)");
-        driver.Tap(SDL_SCANCODE_ESCAPE);
-        if (!driver.Until([] { return g_App->Modules().GetChooser() == nullptr; }, 5 * kSecond))
+        Escape(driver);
+        if (g_App->Modules().GetChooser())
             driver.Fail("Escape did not close the chooser");
     } else {
         driver.Fail("the chooser did not show");
     }
-    for (const t_panel_name &panel : kPanelNames)
-        Panel(driver, panel);
     driver.Tap(SDL_SCANCODE_ESCAPE);
     if (script::WaitForModal(driver, "OPTIONS", kSecond)) {
         driver.Frames(kSecond / 2);
@@ -120,4 +135,17 @@ void PlayEditor(CScreenDriver &driver)
 void PlayGoldenEditor(CScreenDriver &driver)
 {
     StartEditor(driver);
+}
+
+std::vector<t_session> EditorPanelSessions()
+{
+    std::vector<t_session> sessions;
+    for (const t_panel_name &panel : kPanelNames)
+        sessions.push_back({std::string("editor-") + panel.name, "editor nosound", [&panel](CScreenDriver &driver) {
+                                if (driver.Until(EditorShown, kStartFrames))
+                                    Panel(driver, panel);
+                                else
+                                    driver.Fail("the editor's toolbar did not show");
+                            }});
+    return sessions;
 }

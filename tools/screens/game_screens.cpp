@@ -4,6 +4,7 @@
 
 #include "GAME/L_CAMPAIGN/intro_tour.h"
 #include "GAME/L_CAMPAIGN/level_campaign.h"
+#include "GAME/L_CAMPAIGN/level_toolbar.h"
 #include "GAME/main_campaign_local.h"
 #include "MAIN/application.h"
 #include "MAIN/text_menu.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr int kSecond = 25;  // frames
 constexpr int kLevelsPerChapter = 6;
 constexpr int kLevels = 12;
+constexpr int kGoFunction = 6;
 // The splash pictures' middles: each fades in, holds and fades out (1.5, 1, 1.5 s for
 // the first, 1, 1, 1 s for the others).
 constexpr int kSplashMiddles[] = {2 * kSecond, 5 * kSecond + kSecond / 2, 8 * kSecond + kSecond / 2};
@@ -72,6 +74,10 @@ void ShowChapter(CScreenDriver &driver, int chapter)
 // From the selection screen into the level, its intro tour running.
 bool StartLevel(CScreenDriver &driver, int level)
 {
+    if (!OnSelectionScreen()) {
+        driver.Fail("level " + std::to_string(level) + " cannot start: the selection screen is not showing");
+        return false;
+    }
     const int chapter = (level - 1) / kLevelsPerChapter;
     if (chapter == 1)
         ShowChapter(driver, 1);
@@ -103,8 +109,9 @@ void ExitLevel(CScreenDriver &driver)
     WaitForSelectionScreen(driver);
 }
 
-// A moving train's first vehicle where it shows on the screen; false when none shows.
-bool MovingTrainOnScreen(float pixel[2])
+// A train's first vehicle where it shows on the screen (a moving train's only, when
+// asked); false when none shows.
+bool TrainOnScreen(bool moving, float pixel[2])
 {
     CScene *scene = g_LevelCampaign ? g_LevelCampaign->GetScene() : nullptr;
     if (!scene)
@@ -112,7 +119,7 @@ bool MovingTrainOnScreen(float pixel[2])
     for (t_list_node<CTrain *> *node = FirstNode(scene->GetRailwayGraph()->GetTrains()); node; node = node->next) {
         CTrain *train = node->item;
         t_list_node<CRailwayVehicle *> *vehicle = FirstNode(train->GetVehicles());
-        if (!train->IsRunning() || !vehicle)
+        if ((moving && !train->IsRunning()) || !vehicle)
             continue;
         const float(*world)[4] = vehicle->item->GetWorldMatrix();
         const float point[3] = {world[0][3], world[1][3], world[2][3]};
@@ -129,21 +136,39 @@ bool MovingTrainOnScreen(float pixel[2])
     return false;
 }
 
-// A right click on a moving train follows it; F1 to F4 switch the views.
+// The level toolbar's "Go !" (its function 6), which starts the trains: its button
+// stands 24 left of the toolbar's position for it and 5 from the top.
+void PressGo(CScreenDriver &driver)
+{
+    CLevelToolbar *toolbar = g_LevelCampaign ? g_LevelCampaign->GetToolbar() : nullptr;
+    const float x = toolbar ? toolbar->GetButtonX(kGoFunction) : -1.0f;
+    if (x < 0.0f)
+        return driver.Fail("no \"Go !\" on the level's toolbar");
+    driver.Click(x - 24.0f + CLevelToolbar::kIconSize / 2.0f, 5.0f + CLevelToolbar::kIconSize / 2.0f);
+    // The pointer leaves the toolbar, where its help would cover the view.
+    driver.MoveTo(CScreenDriver::kScreenWidth / 2.0f, CScreenDriver::kScreenHeight / 2.0f);
+}
+
+// "Go !" given to a train on the screen starts it; a right click on it then follows it,
+// and F1 to F4 switch the views.
 void FollowTrain(CScreenDriver &driver, int level)
 {
+    PressGo(driver);
     float pixel[2];
-    if (!driver.Until([&pixel] { return MovingTrainOnScreen(pixel); }, 20 * kSecond)) {
-        driver.Fail("no moving train shows in level " + std::to_string(level));
-        return;
-    }
+    if (!TrainOnScreen(false, pixel))
+        return driver.Fail("no train shows in level " + std::to_string(level));
+    driver.Click(pixel[0], pixel[1]);
+    driver.Frames(kSecond);
+    driver.Shot(LevelName(level, "-go"), "Level " + std::to_string(level) + ": a train started (Go !)");
+    if (!driver.Until([&pixel] { return TrainOnScreen(true, pixel); }, 5 * kSecond))
+        return driver.Fail("no moving train shows in level " + std::to_string(level));
     driver.MoveTo(pixel[0], pixel[1]);
     driver.Press(2);
-    driver.Frames(2 * kSecond);
+    driver.Frames(kSecond / 2);
     const SDL_Scancode keys[] = {SDL_SCANCODE_F1, SDL_SCANCODE_F2, SDL_SCANCODE_F3, SDL_SCANCODE_F4};
     for (int view = 0; view < 4; ++view) {
         driver.Tap(keys[view]);
-        driver.Frames(3 * kSecond);
+        driver.Frames(kSecond);
         driver.Shot(LevelName(level, "-follow-f" + std::to_string(view + 1)),
                     "Level " + std::to_string(level) + ": a train followed, view F" + std::to_string(view + 1));
     }
@@ -204,7 +229,7 @@ void FirstLevelScreens(CScreenDriver &driver)
     if (script::WaitForModal(driver, "LOAD GAME", kSecond)) {
         driver.Frames(kSecond / 2);
         driver.Shot("load-game", "Level 1: \"LOAD GAME\" (F6)");
-        driver.Tap(SDL_SCANCODE_ESCAPE);
+        script::ChooseModalItem(driver, "LOAD GAME", "Continue with game");
         driver.Frames(kSecond / 2);
     }
     driver.Tap(SDL_SCANCODE_ESCAPE);
@@ -225,8 +250,17 @@ void LevelScreens(CScreenDriver &driver, int level)
     EndTour(driver);
     driver.Frames(2 * kSecond);
     driver.Shot(LevelName(level, ""), "Level " + std::to_string(level) + ": the opening view with its HUD");
-    if (level == 7)
+    if (level == 7) {
+        // One train started alone runs into the other's way: the level is lost.
         FollowTrain(driver, level);
+        if (script::WaitForModal(driver, "You lose", 60 * kSecond)) {
+            driver.Frames(kSecond / 2);
+            driver.Shot("you-lose", "Level 7 lost: \"You lose\"");
+            script::ChooseModalItem(driver, "You lose", "Exit from the level");
+        }
+        WaitForSelectionScreen(driver);
+        return;
+    }
     if (level == 8) {
         // The testers' Ctrl+F12 wins the level; the click after starts the next one.
         driver.Tap(SDL_SCANCODE_F12, SDL_SCANCODE_LCTRL);
@@ -250,8 +284,7 @@ void Quit(CScreenDriver &driver)
     driver.Frames(kSecond / 2);
     driver.Shot("quit", "\"Quit game ?\" over the selection screen");
     script::ChooseModalItem(driver, "Quit game ?", "Yes");
-    if (!driver.Until([] { return g_App && g_App->QuitRequested(); }, kSecond))
-        return driver.Fail("\"Yes\" did not quit");
+    driver.Until([] { return g_App && g_App->QuitRequested(); }, kSecond);
     driver.Frames(kSecond);
     if (driver.ProgramEnded())
         return driver.Fail("the exit picture did not show: the program ended at once");

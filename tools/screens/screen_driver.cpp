@@ -190,6 +190,9 @@ void CScreenDriver::Push(void *event)
 
 void CScreenDriver::MoveTo(float x, float y)
 {
+    // The input sends no move to where the pointer is already: it goes a pixel away first.
+    if (static_cast<int>(x + 0.5f) == m_pointerX && static_cast<int>(y + 0.5f) == m_pointerY)
+        MoveTo(x + (m_pointerX > 0 ? -1.0f : 1.0f), y);
     SDL_Event event = {};
     event.type = SDL_MOUSEMOTION;
     event.motion.windowID = SDL_GetWindowID(Window());

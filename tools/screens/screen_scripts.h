@@ -3,14 +3,17 @@
 #include "screen_driver.h"
 
 #include <string>
+#include <vector>
 
 class CUIBase;
 
 // What the picture tool plays, one program run each: the game from its splash to its
-// exit picture, and the editor. The "golden" ones take only the pictures the tests
-// compare, by the same steps.
+// exit picture; the editor's root toolbar, chooser and "OPTIONS"; and each editor panel
+// with its lists, in a run of its own (a panel put away and another opened crashes the
+// editor today). The "golden" ones take only the pictures the tests compare, by the
+// same steps.
 struct t_session {
-    const char *name;
+    std::string name;
     const char *commandLine;  // the game program's words
     CScreenDriver::t_script script;
 };
@@ -19,8 +22,11 @@ void PlayGame(CScreenDriver &driver);
 void PlayGoldenGame(CScreenDriver &driver);
 void PlayEditor(CScreenDriver &driver);
 void PlayGoldenEditor(CScreenDriver &driver);
+// "editor-<panel>" for each panel of the editor.
+std::vector<t_session> EditorPanelSessions();
 
-// The sessions by name; null for none.
+// Every session, and the one of the name (null for none).
+const std::vector<t_session> &Sessions();
 const t_session *FindSession(const std::string &name);
 
 // Steps both scripts share.

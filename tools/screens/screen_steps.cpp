@@ -15,13 +15,6 @@ constexpr float kItemSpacing = 30.0f;
 constexpr float kFirstItemOffset = 45.5f;
 constexpr float kItemHeight = 25.0f;
 
-const t_session kSessions[] = {
-    {"game", "nosound", PlayGame},
-    {"editor", "editor nosound", PlayEditor},
-    {"golden-game", "nosound", PlayGoldenGame},
-    {"golden-editor", "editor nosound", PlayGoldenEditor},
-};
-
 CTextMenu *Modal()
 {
     return g_App ? g_App->Modules().GetModal() : nullptr;
@@ -29,9 +22,25 @@ CTextMenu *Modal()
 
 }  // namespace
 
+const std::vector<t_session> &Sessions()
+{
+    static const std::vector<t_session> sessions = [] {
+        std::vector<t_session> all = {
+            {"game", "nosound", PlayGame},
+            {"editor", "editor nosound", PlayEditor},
+            {"golden-game", "nosound", PlayGoldenGame},
+            {"golden-editor", "editor nosound", PlayGoldenEditor},
+        };
+        for (t_session &panel : EditorPanelSessions())
+            all.push_back(panel);
+        return all;
+    }();
+    return sessions;
+}
+
 const t_session *FindSession(const std::string &name)
 {
-    for (const t_session &session : kSessions)
+    for (const t_session &session : Sessions())
         if (name == session.name)
             return &session;
     return nullptr;

@@ -2,8 +2,9 @@
 // every screen a player or level designer meets, with an index page; or takes the
 // golden pictures the tests compare, and compares them.
 //
-//   screens <program folder> <out folder> [session...]    every session (game, editor),
-//                                                          each in a process of its own
+//   screens <program folder> <out folder> [session...]    every session (the game, the
+//                                                          editor, each editor panel), each
+//                                                          in a process of its own
 //   screens --check <golden folder> <program folder> <out folder>
 //   screens --renew <golden folder> <program folder> <out folder>
 //   screens --session <name> <program folder> <out folder>  (what the others run)
@@ -37,7 +38,6 @@ namespace fs = std::filesystem;
 
 // A session that has not ended by then is stuck: it ends with SIGALRM.
 constexpr unsigned kSessionSeconds = 1800;
-const char *const kPlayedSessions[] = {"game", "editor"};
 const char *const kGoldenSessions[] = {"golden-game", "golden-editor"};
 
 int Usage()
@@ -193,7 +193,9 @@ int main(int argc, char **argv)
         return Usage();
     std::vector<std::string> sessions(words.begin() + 2, words.end());
     if (sessions.empty())
-        sessions.assign(std::begin(kPlayedSessions), std::end(kPlayedSessions));
+        for (const t_session &session : Sessions())
+            if (session.name.rfind("golden-", 0) != 0)
+                sessions.push_back(session.name);
     fs::create_directories(words[1]);
     const bool played = RunSessions(sessions, words[0], words[1]);
     WriteIndexPage(words[1], sessions);
