@@ -5,6 +5,7 @@
 #include "DEVICE/rend_device.h"
 #include "MAIN/application.h"
 #include "UI/ui_base.h"
+#include "platform/win/crt_rand.h"
 #include "platform/win/window_sdl.h"
 
 #include <SDL.h>
@@ -22,6 +23,7 @@ constexpr auto kPollPatience = std::chrono::seconds(5);
 constexpr int kPollsAfterEvent = 2;
 // Frames after the polls: one drains the input queue into the game, one shows it.
 constexpr int kFramesAfterInput = 2;
+constexpr unsigned kRandomSeed = 1;
 
 uint8_t SDLButton(int button)
 {
@@ -90,6 +92,9 @@ void CScreenDriver::OnFrame(CRendDevice *device)
     m_clock = m_clock.load() + kFrameTime;
     if (!m_started) {
         m_started = true;
+        // Start-up seeds the program's generator from the time of day; the levels' random
+        // choices (the intro tour's, the flocks') must repeat too.
+        platform::CrtSrand(kRandomSeed);
         m_thread = std::thread([this] { RunScript(); });
     } else {
         if (m_finished) {

@@ -17,7 +17,8 @@ struct SDL_Window;
 // shows it, and the script runs only while the main thread waits there, so it may read
 // the game's state and push input freely. Its input goes into SDL's event queue, the
 // same path as a person's; its pictures are the frames the device was about to show.
-// Game time is the driver's own: it moves a fixed step a frame, so a run repeats.
+// Game time is the driver's own: it moves a fixed step a frame; with the program's random
+// generator seeded the same, a run repeats.
 class CScreenDriver {
 public:
     struct t_shot {
