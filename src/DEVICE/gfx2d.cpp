@@ -203,7 +203,12 @@ void CGFX2D::FillQuad(float x, float y, float w, float h, const uint32_t colors[
     t_plain_vertex quad[4];
     for (int i = 0; i < 4; ++i)
         quad[i] = {corners[i][0], corners[i][1], ClipZ(), 1.0f, colors[i]};
+    // An untextured quad's alpha is its colours', so that a shading fill blends over
+    // what is drawn; stage 0 would otherwise take it from a texture that is not there.
+    m_device->PushTextureStageState(0, TEXSTAGESTATE_ALPHAARG1);
+    m_device->SetTextureStageState(0, TEXSTAGESTATE_ALPHAARG1, TEXARG_DIFFUSE);
     DrawQuad(quad, m_plainFormat);
+    m_device->PopTextureStageState(0, TEXSTAGESTATE_ALPHAARG1);
 }
 
 void CGFX2D::FillRect(float x, float y, float w, float h, uint32_t color)

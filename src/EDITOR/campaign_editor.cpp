@@ -52,6 +52,7 @@ constexpr int kFirstColour = 1420;
 struct t_list_item {
     int id;
     int icon;
+    const char *text;  // the item's own text; null for a picture alone
     const char *help;  // the message line when the item is chosen
 };
 
@@ -66,19 +67,20 @@ struct t_list {
 };
 
 const t_list_item kOperations[] = {
-    {1401, 132, "Set bridge lifetime (you must select the lifetime as well)."},
-    {1402, 133, "Make the railway invisible."},
-    {1403, 134, "Teleporter assignment (you must select the teleporters colour as well)."},
-    {1404, 135, "Destination gate."},
-    {1405, 136, "Obstacles on railway."},
+    {1401, 132, "Bridge lifetime", "Set bridge lifetime (you must select the lifetime as well)."},
+    {1402, 133, "Hide railway", "Make the railway invisible."},
+    {1403, 134, "Teleport colour", "Teleporter assignment (you must select the teleporters colour as well)."},
+    {1404, 135, "Destination gate", "Destination gate."},
+    {1405, 136, "Obstacles on railway", "Obstacles on railway."},
 };
 const t_list_item kLifetimes[] = {
-    {1410, 137, nullptr}, {1411, 138, nullptr}, {1412, 139, nullptr},
-    {1413, 140, nullptr}, {1414, 141, nullptr}, {1415, 142, nullptr},
+    {1410, 137, nullptr, nullptr}, {1411, 138, nullptr, nullptr}, {1412, 139, nullptr, nullptr},
+    {1413, 140, nullptr, nullptr}, {1414, 141, nullptr, nullptr}, {1415, 142, nullptr, nullptr},
 };
 const t_list_item kColours[] = {
-    {1420, 143, nullptr}, {1421, 144, nullptr}, {1422, 145, nullptr}, {1423, 146, nullptr}, {1424, 147, nullptr},
-    {1425, 148, nullptr}, {1426, 149, nullptr}, {1427, 150, nullptr}, {1428, 151, nullptr},
+    {1420, 143, nullptr, nullptr}, {1421, 144, nullptr, nullptr}, {1422, 145, nullptr, nullptr},
+    {1423, 146, nullptr, nullptr}, {1424, 147, nullptr, nullptr}, {1425, 148, nullptr, nullptr},
+    {1426, 149, nullptr, nullptr}, {1427, 150, nullptr, nullptr}, {1428, 151, nullptr, nullptr},
 };
 
 template <int N>
@@ -134,7 +136,7 @@ void BuildList(CUIToolbar *toolbar, const t_list &list)
     combo->SetSize(kButtonSize, kButtonSize);
     combo->SetListSize(list.width, list.height);
     for (int i = 0; i < list.itemCount; ++i)
-        combo->AddItem(list.items[i].id, Texture(list.items[i].icon), nullptr);
+        combo->AddItem(list.items[i].id, Texture(list.items[i].icon), list.items[i].text);
     if (list.selected >= 0)
         combo->SelectItem(list.selected);
     combo->SetHighlightAll(Texture(kFrameTexture));

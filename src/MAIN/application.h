@@ -128,7 +128,8 @@ public:
     bool IsPaused() override { return m_clock.IsPaused(); }
     bool IsEditor() override { return m_commandLine.editor != 0; }
     void PumpMessages() override;
-    bool CloseRequested() override { return m_quit; }
+    // Only the window's close: a quit from the game still shows the exit picture.
+    bool CloseRequested() override { return m_windowClosed; }
 
 private:
     CGameClock m_clock;

@@ -84,6 +84,25 @@ TEST_F(GFX2DPixels, GradientCornersAndBlendedBitmaps)
     texel->Release();
 }
 
+// A shading fill (black, alpha 0x8F, as the dialogs darken the screen) blends over
+// what is drawn when alpha blending is on, with or without a texture left on stage 0.
+TEST_F(GFX2DPixels, ATranslucentFillBlendsOverTheFrame)
+{
+    Start(64, 64);
+    CTestTexture *texel = Texel(0xFFFFFFFF);
+    for (CTestTexture *left : {static_cast<CTestTexture *>(nullptr), texel}) {
+        ASSERT_EQ(m_device->Clear(CLEARFLAG_COLOR, 255, 255, 255), 1);
+        m_gfx->PushBlendMode(BLEND2D_ALPHA, nullptr);
+        ASSERT_EQ(m_device->SetStageTexture(0, left), 1);
+        m_gfx->FillRect(0, 0, 1024, 768, 0x8F000000);
+        m_gfx->PopBlendMode();
+        // 255 x (1 - 0x8F / 255) = 0x70.
+        EXPECT_TRUE(ColorNear(PixelAt(32, 32), 0x707070, 3)) << std::hex << PixelAt(32, 32);
+    }
+    m_device->SetStageTexture(0, nullptr);
+    texel->Release();
+}
+
 TEST_F(GFX2DPixels, TheClipRectangleLimitsDrawingUntilItEnds)
 {
     // 1024 x 768 units on 256 x 192 pixels: (100, 100)-(200, 200) is pixels 25 to 50.

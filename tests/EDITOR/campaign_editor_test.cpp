@@ -103,6 +103,40 @@ TEST_F(CampaignEditorTest, TheToolbarHasItsListsAndButtonsHidden)
     EXPECT_EQ(Message(), kIdleHelp);
 }
 
+// Each operation in the list is named: the pointer over an item tells its text.
+TEST_F(CampaignEditorTest, TheOperationsListNamesItsItems)
+{
+    CUIComboButton *list = List(1400);
+    float x, y, w, h;
+    list->GetRect(&x, &y, &w, &h);
+    t_ui_button_event button = {1, UI_BUTTON_LEFT, static_cast<int32_t>(x + w / 2), static_cast<int32_t>(y + h / 2)};
+    list->OnEvent(UI_EVENT_BUTTON, &button);
+    button.pressed = 0;
+    list->OnEvent(UI_EVENT_BUTTON, &button);
+    ASSERT_TRUE(list->IsListOpen());
+
+    const struct {
+        int id;
+        const char *text;
+    } items[] = {
+        {1401, "Bridge lifetime"},  {1402, "Hide railway"},         {1403, "Teleport colour"},
+        {1404, "Destination gate"}, {1405, "Obstacles on railway"},
+    };
+    for (const auto &item : items) {
+        CUIBase *widget = list->FindChild(item.id);
+        ASSERT_NE(widget, nullptr) << item.id;
+        widget->GetRect(&x, &y, &w, &h);
+        t_ui_pointer_event pointer = {0, 0};
+        list->OnEvent(UI_EVENT_POINTER, &pointer);
+        m_host.statusMessages.clear();
+        pointer = {static_cast<int32_t>(x + w / 2), static_cast<int32_t>(y + h / 2)};
+        list->OnEvent(UI_EVENT_POINTER, &pointer);
+        ASSERT_EQ(m_host.statusMessages.size(), 1u) << item.id;
+        EXPECT_EQ(m_host.statusMessages[0], item.text) << item.id;
+    }
+    list->CloseList();
+}
+
 TEST_F(CampaignEditorTest, TheChosenFunctionAndListsGiveTheMarker)
 {
     struct t_case {

@@ -23,6 +23,8 @@
 namespace {
 
 std::vector<std::string> *s_calls = nullptr;
+// Frames presented since the exit picture was loaded; -1 before.
+int s_exitFrames = -1;
 
 void Record(const std::string &call)
 {
@@ -50,7 +52,19 @@ public:
         if (file.find("LANG") != std::string::npos || file.find("intro") != std::string::npos ||
             file.find("Brennick") != std::string::npos)
             Record("picture " + file.substr(file.rfind('\\') + 1));
+        if (file.find("last.tga") != std::string::npos)
+            s_exitFrames = 0;
         return CRendDeviceDX8::GetBitmap(name, flags);
+    }
+    // The exit picture's third frame is answered by a press of the mouse button.
+    int Present() override
+    {
+        if (s_exitFrames >= 0 && ++s_exitFrames == 3) {
+            t_input_event press = {};
+            press.type = INPUT_BUTTONDOWN;
+            static_cast<CTestInput *>(g_App->GetInput())->events.push_back(press);
+        }
+        return CRendDeviceDX8::Present();
     }
 };
 
@@ -130,8 +144,10 @@ public:
     int setupStatus = 0;
 };
 
-// The game start installs a module that closes the window after a few frames.
+// The game start installs a module that ends the game after a few frames: by closing
+// the window, or as the game's own quit does.
 std::vector<int> s_moduleCodes;
+bool s_quitByGame = false;
 
 void StartRecordingGame()
 {
@@ -140,8 +156,12 @@ void StartRecordingGame()
     auto *module = new CRecordingModule(s_moduleCodes);
     module->onEvent = [](const t_game_event &event) {
         if (event.code == GAMEEVENT_FRAME_END &&
-            std::count(s_moduleCodes.begin(), s_moduleCodes.end(), GAMEEVENT_FRAME_END) >= 30)
-            g_App->Loop().OnDeviceEvent(0, nullptr);
+            std::count(s_moduleCodes.begin(), s_moduleCodes.end(), GAMEEVENT_FRAME_END) >= 30) {
+            if (s_quitByGame)
+                g_App->Quit();
+            else
+                g_App->Loop().OnDeviceEvent(0, nullptr);
+        }
     };
     g_App->Modules().SetGameModule(module);
 }
@@ -164,6 +184,8 @@ protected:
     {
         s_calls = &m_calls;
         s_moduleCodes.clear();
+        s_quitByGame = false;
+        s_exitFrames = -1;
         const std::string tile = fixtures::Tga32(2, 2, std::vector<uint8_t>(16, 0xFF));
         for (int i = 0; i < 285; ++i)
             m_folder.Write(HostName(CAppTextures::TextureFile(i)), tile);
@@ -234,6 +256,7 @@ TEST_F(Startup, RunsTheGameAndSavesTheSettingsAtExit)
     };
     EXPECT_EQ(Among(order), order);
     EXPECT_FALSE(Called("picture last.tga"));  // the window was closed
+    EXPECT_EQ(s_exitFrames, -1);
     EXPECT_FALSE(Called("run jqxsetup as jqxsetup"));
 
     // Activated, then frames with their update, overlay and end, and sound updates.
@@ -250,6 +273,18 @@ TEST_F(Startup, RunsTheGameAndSavesTheSettingsAtExit)
     size = sizeof levels;
     ASSERT_EQ(LoadRegistryInfo("Anna_demolevels", levels, &size), 1);
     EXPECT_EQ(size, 256);
+}
+
+// "Quit game ?" answered "Yes" (or the editor's quit) ends the main loop with the
+// window still open: the exit picture shows, frame after frame, until a button press.
+TEST_F(Startup, TheGamesQuitShowsTheExitPictureUntilAButtonPress)
+{
+    s_quitByGame = true;
+    ASSERT_EQ(Run("nosound"), 0);
+    EXPECT_TRUE(Called("picture last.tga"));
+    EXPECT_EQ(s_exitFrames, 3);
+    const std::vector<std::string> order = {"picture last.tga", "stop game", "~device"};
+    EXPECT_EQ(Among(order), order);
 }
 
 TEST_F(Startup, NoSoundMakesNoSoundObjectsAndTheEditorItsPicture)
