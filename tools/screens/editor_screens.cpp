@@ -125,11 +125,7 @@ void PlayEditor(CScreenDriver &driver)
         driver.Fail("the chooser did not show");
     }
     driver.Tap(SDL_SCANCODE_ESCAPE);
-    if (script::WaitForModal(driver, "OPTIONS", kSecond)) {
-        driver.Frames(kSecond / 2);
-        driver.Shot("editor-options", "Editor: OPTIONS (Escape)");
-        script::ChooseModalItem(driver, "OPTIONS", "Cancel");
-    }
+    script::PictureModal(driver, "OPTIONS", "editor-options", "Editor: OPTIONS (Escape)", "Cancel");
 }
 
 void PlayGoldenEditor(CScreenDriver &driver)

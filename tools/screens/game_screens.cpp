@@ -200,11 +200,7 @@ void SelectionScreens(CScreenDriver &driver)
     driver.Tap(SDL_SCANCODE_ESCAPE);
     driver.Frames(kSecond);
     driver.Tap(SDL_SCANCODE_ESCAPE);
-    if (script::WaitForModal(driver, "OPTIONS", kSecond)) {
-        driver.Frames(kSecond / 2);
-        driver.Shot("options", "OPTIONS over the selection screen");
-        script::ChooseModalItem(driver, "OPTIONS", "Cancel");
-    }
+    script::PictureModal(driver, "OPTIONS", "options", "OPTIONS over the selection screen", "Cancel");
     WaitForSelectionScreen(driver);
 }
 
@@ -226,18 +222,10 @@ void FirstLevelScreens(CScreenDriver &driver)
     driver.Shot("hotkeys", "Level 1: the hotkey help (F1)");
     driver.Tap(SDL_SCANCODE_F1);
     driver.Tap(SDL_SCANCODE_F6);
-    if (script::WaitForModal(driver, "LOAD GAME", kSecond)) {
-        driver.Frames(kSecond / 2);
-        driver.Shot("load-game", "Level 1: \"LOAD GAME\" (F6)");
-        script::ChooseModalItem(driver, "LOAD GAME", "Continue with game");
-        driver.Frames(kSecond / 2);
-    }
+    script::PictureModal(driver, "LOAD GAME", "load-game", "Level 1: \"LOAD GAME\" (F6)", "Continue with game");
+    driver.Frames(kSecond / 2);
     driver.Tap(SDL_SCANCODE_ESCAPE);
-    if (script::WaitForModal(driver, "PAUSE", kSecond)) {
-        driver.Frames(kSecond / 2);
-        driver.Shot("pause", "Level 1: \"PAUSE\" over the level");
-        script::ChooseModalItem(driver, "PAUSE", "Exit from the level");
-    }
+    script::PictureModal(driver, "PAUSE", "pause", "Level 1: \"PAUSE\" over the level", "Exit from the level");
     WaitForSelectionScreen(driver);
 }
 
@@ -253,11 +241,7 @@ void LevelScreens(CScreenDriver &driver, int level)
     if (level == 7) {
         // One train started alone runs into the other's way: the level is lost.
         FollowTrain(driver, level);
-        if (script::WaitForModal(driver, "You lose", 60 * kSecond)) {
-            driver.Frames(kSecond / 2);
-            driver.Shot("you-lose", "Level 7 lost: \"You lose\"");
-            script::ChooseModalItem(driver, "You lose", "Exit from the level");
-        }
+        script::PictureModal(driver, "You lose", "you-lose", "Level 7 lost: \"You lose\"", "Exit from the level");
         WaitForSelectionScreen(driver);
         return;
     }
@@ -279,11 +263,8 @@ void LevelScreens(CScreenDriver &driver, int level)
 void Quit(CScreenDriver &driver)
 {
     driver.ClickWidget(script::CurrentWidget(BUTTON_QUIT));
-    if (!script::WaitForModal(driver, "Quit game ?", kSecond))
+    if (!script::PictureModal(driver, "Quit game ?", "quit", "\"Quit game ?\" over the selection screen", "Yes"))
         return;
-    driver.Frames(kSecond / 2);
-    driver.Shot("quit", "\"Quit game ?\" over the selection screen");
-    script::ChooseModalItem(driver, "Quit game ?", "Yes");
     driver.Until([] { return g_App && g_App->QuitRequested(); }, kSecond);
     driver.Frames(kSecond);
     if (driver.ProgramEnded())

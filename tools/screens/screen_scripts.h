@@ -37,6 +37,10 @@ namespace script {
 bool ChooseModalItem(CScreenDriver &driver, const char *title, const char *item);
 // Waits for the modal dialog of the title, at most the frames: whether it showed.
 bool WaitForModal(CScreenDriver &driver, const char *title, int frames);
+// Waits for the modal dialog of the title, pictures it and answers it with the item:
+// whether it showed.
+bool PictureModal(CScreenDriver &driver, const char *title, const std::string &name, const std::string &caption,
+                  const char *answer);
 // The child of the current widget tree with the id; null when it has none.
 CUIBase *CurrentWidget(int id);
 

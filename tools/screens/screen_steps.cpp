@@ -14,6 +14,7 @@ namespace {
 constexpr float kItemSpacing = 30.0f;
 constexpr float kFirstItemOffset = 45.5f;
 constexpr float kItemHeight = 25.0f;
+constexpr int kFramesPerSecond = 25;
 
 CTextMenu *Modal()
 {
@@ -81,6 +82,16 @@ bool ChooseModalItem(CScreenDriver &driver, const char *title, const char *item)
     }
     driver.Press();
     return true;
+}
+
+bool PictureModal(CScreenDriver &driver, const char *title, const std::string &name, const std::string &caption,
+                  const char *answer)
+{
+    if (!WaitForModal(driver, title, 60 * kFramesPerSecond))
+        return false;
+    driver.Frames(kFramesPerSecond / 2);
+    driver.Shot(name, caption);
+    return ChooseModalItem(driver, title, answer);
 }
 
 CUIBase *CurrentWidget(int id)
