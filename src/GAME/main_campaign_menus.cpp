@@ -113,8 +113,9 @@ int CMainCampaign::ShowLevelComplete()
 
 void CMainCampaign::DrawLevelComplete(float)
 {
-    CGFX2D *gfx = g_App->GetDevice()->GetGFX2D();
-    DrawFramedPanel(gfx, 0.0f, kCompletePanelY, kCompletePanelWidth, kCompletePanelHeight);
+    CRendDevice *device = g_App->GetDevice();
+    CGFX2D *gfx = device->GetGFX2D();
+    DrawFramedPanel(device, 0.0f, kCompletePanelY, kCompletePanelWidth, kCompletePanelHeight);
     DrawCentredText(gfx, kCompletePanelY, kCompleteTextWidth, kCompleteTextHeight, "Level complete");
 }
 

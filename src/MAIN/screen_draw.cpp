@@ -3,6 +3,7 @@
 #include "MAIN/app_texture_ids.h"
 
 #include "DEVICE/gfx2d.h"
+#include "DEVICE/rend_device.h"
 #include "OS/app_services.h"
 
 #include <algorithm>
@@ -68,8 +69,14 @@ void DrawCentredText(CGFX2D *gfx, float y, float gw, float gh, const char *text)
     gfx->DrawText(x, y, gw, gh, "%s", shown);
 }
 
-void DrawFramedPanel(CGFX2D *gfx, float, float y, float width, float height)
+void DrawFramedPanel(CRendDevice *device, float, float y, float width, float height)
 {
+    CGFX2D *gfx = device->GetGFX2D();
+    // The tiles' coordinates stop short of their edges; clamped, the filter at a tile's
+    // last pixel cannot reach round to the texture's opposite edge either, so no seam
+    // shows where two tiles meet.
+    device->PushTextureStageState(0, TEXSTAGESTATE_ADDRESS);
+    device->SetTextureStageState(0, TEXSTAGESTATE_ADDRESS, TEXADDRESS_CLAMP);
     const int across = EdgeTiles(width - kPanelCornerAllowance);
     const int down = EdgeTiles(kPanelHeightFactor * height - kPanelCornerAllowanceDown);
     const float left = (kVirtualScreenWidth - (across + 2) * kPanelTile) / 2;
@@ -92,4 +99,5 @@ void DrawFramedPanel(CGFX2D *gfx, float, float y, float width, float height)
             DrawTile(gfx, texture, left + column * kPanelTile, top + row * kPanelTile, lastColumn, lastRow);
         }
     }
+    device->PopTextureStageState(0, TEXSTAGESTATE_ADDRESS);
 }

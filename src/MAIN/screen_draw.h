@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class CGFX2D;
+class CRendDevice;
 struct t_bitmap;
 
 // The drawing steps the application's screens share, in the virtual 1024 x 768 screen.
@@ -29,4 +30,4 @@ void DrawCentredText(CGFX2D *gfx, float y, float gw, float gh, const char *text)
 // A dialog frame of 64 x 64 tiles around a box of about width x height whose top is y:
 // corner, edge and middle tiles of application textures 198 to 201, centred across the
 // screen and starting 40 units above y. x is not used.
-void DrawFramedPanel(CGFX2D *gfx, float x, float y, float width, float height);
+void DrawFramedPanel(CRendDevice *device, float x, float y, float width, float height);

@@ -116,7 +116,7 @@ void CTextMenu::Render(CRendDevice *device)
 
     ShadeScreen(gfx, kDarkening);
     const float top = Top();
-    DrawFramedPanel(gfx, 0.0f, top, kPanelWidthFactor * width, static_cast<float>(GetHeight()));
+    DrawFramedPanel(device, 0.0f, top, kPanelWidthFactor * width, static_cast<float>(GetHeight()));
     DrawCentredText(gfx, top, kTitleCellWidth, kTitleCellHeight, m_title);
     for (int i = 0; i < m_items.num(); ++i) {
         const float cell = i == m_selection ? kSelectedCellWidth : kItemCellWidth;
