@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of every screen of the game, the editor and jqxsetup at 1024 x 768, played
 # headless by the picture tool, with an index page to look through:
-#   ./screens.sh                  # build-release/screens/index.html
+#   ./screens.sh                  # build-release/pictures/index.html
 #   ./screens.sh --renew-goldens  # the golden pictures the tests compare, taken again
 #                                 # by the tests' own build (after a deliberate change)
 set -euo pipefail
@@ -15,7 +15,7 @@ if [[ "${1:-}" == "--renew-goldens" ]]; then
 fi
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DJUNCTIVA_TESTS=OFF > /dev/null
 cmake --build build-release --parallel "$(nproc)" --target screens window_shot jqxsetup data
-out=build-release/screens
+out=build-release/pictures
 mkdir -p "$out"
 # jqxsetup draws with GTK on an X server: a virtual one, its settings in a folder of
 # their own. The window is pictured, then the program is ended.
