@@ -70,7 +70,7 @@ int RunSession(const std::string &name, const std::string &programFolder, const 
     {
         CScreenDriver driver(outFolder, session->script);
         CDrivenPlatform platform(driver);
-        status = RunGameProgram(fs::absolute(programFolder).string(), session->commandLine, platform);
+        status = RunGameProgram(programFolder, session->commandLine, platform);
         driver.OnProgramEnded();
         std::ofstream list(outFolder + "/" + name + ".list");
         for (const CScreenDriver::t_shot &shot : driver.Shots())
@@ -176,6 +176,10 @@ int main(int argc, char **argv)
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
     std::vector<std::string> words(argv + 1, argv + argc);
+    // The game program works in its own folder: every folder named is made absolute first.
+    for (std::string &word : words)
+        if (word.rfind("--", 0) != 0 && !FindSession(word))
+            word = fs::absolute(word).string();
     if (words.size() == 4 && words[0] == "--session") {
         fs::create_directories(words[3]);
         return RunSession(words[1], words[2], words[3]);
