@@ -243,7 +243,7 @@ int RunGame(const std::string &programDirectory, const char *commandLine, IStart
 {
     ASSERT(chdir(programDirectory.c_str()) == 0);
     SeedRandom();
-    CApplication app;
+    CApplication app(platform.RawClock());
     app.CommandLine() = ParseCommandLine(commandLine);
     if (platform.DirectXVersion() < kLowestDirectX) {
         ErrorBox("%s", "This application needs DirectX 8.0");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MAIN/game_clock.h"
 #include "SOUND/music_player.h"
 #include "platform/win/window_messages.h"
 
@@ -36,6 +37,9 @@ public:
     virtual CInput *CreateInput(platform::HWND window) = 0;
     virtual CSoundSystem *CreateSoundSystem() = 0;
     virtual CMusicPlayer *CreateMusicPlayer(t_music_end_callback callback) = 0;
+    // The raw clock the game's time runs on: the system's; a tool that pictures the game
+    // moves its own, so that a run repeats.
+    virtual CGameClock::t_raw_clock RawClock() { return CGameClock::SystemRawTime; }
 };
 
 // The system's platform: the DirectX 8.1 the render layer offers, the SDL desktop,

@@ -6,7 +6,7 @@
 #include "soak_screen.h"
 
 #include "MAIN/application.h"
-#include "MAIN/kexarion/game_entry_points.h"
+#include "MAIN/kexarion/game_program.h"
 #include "MAIN/main_loop.h"
 #include "MAIN/startup.h"
 
@@ -245,12 +245,11 @@ t_soak_result RunSoak(const t_soak_options &options)
     MakeProgramFolder(folder);
     ScopedEnv config("XDG_CONFIG_HOME", folder.PathOf("config").c_str());
     const fs::path back = fs::current_path();
-    InstallGameEntryPoints();
     CSoakPump pump(options, result);
     CSoakPlatform platform(pump);
     const std::string commandLine = options.mode == "editor" ? "editor" : "";
     do {
-        EXPECT_EQ(RunGame(folder.Path(), commandLine.c_str(), platform), 0);
+        EXPECT_EQ(RunGameProgram(folder.Path(), commandLine.c_str(), platform), 0);
     } while (!pump.Spent() && !pump.Failed() && !::testing::Test::HasFailure());
     fs::current_path(back);
     return result;

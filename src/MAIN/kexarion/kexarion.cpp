@@ -1,6 +1,6 @@
 // The game program: the application's start-up, main loop and shutdown, run from the
 // folder the program is in, where DATA and users.ini are, with the game built on top.
-#include "MAIN/kexarion/game_entry_points.h"
+#include "MAIN/kexarion/game_program.h"
 #include "MAIN/startup.h"
 
 #include "platform/win/process.h"
@@ -19,10 +19,9 @@ int main(int argc, char **argv)
 {
     // First of all, so that Ctrl+C or a logout closes the game the way its window does.
     platform::InstallQuitSignals();
-    InstallGameEntryPoints();
     std::string commandLine;
     for (int i = 1; i < argc; ++i)
         commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
-    const int result = RunGame(platform::ExecutableDirectory(), commandLine.c_str(), SystemStartupPlatform());
+    const int result = RunGameProgram(platform::ExecutableDirectory(), commandLine.c_str(), SystemStartupPlatform());
     return result < 0 ? kFailureStatus : result;
 }

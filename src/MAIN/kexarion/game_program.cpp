@@ -1,4 +1,4 @@
-#include "MAIN/kexarion/game_entry_points.h"
+#include "MAIN/kexarion/game_program.h"
 
 #include "EDITOR/editor_shell.h"
 #include "GAME/L_CAMPAIGN/level_campaign.h"
@@ -6,6 +6,7 @@
 #include "GAME/main_menu.h"
 #include "GAME/options_menu.h"
 #include "MAIN/entry_points.h"
+#include "MAIN/startup.h"
 
 namespace {
 
@@ -23,9 +24,10 @@ void StopGameAndEditor()
 
 }  // namespace
 
-void InstallGameEntryPoints()
+int RunGameProgram(const std::string &programDirectory, const char *commandLine, IStartupPlatform &platform)
 {
     SetAppEntryPoints({BuildEditorUI, EditorInputRouter, StartGame, StopGameAndEditor, DeleteMainMenu, OpenOptionsMenu,
                        GetEditorToolbar});
     InstallLevelPlay();
+    return RunGame(programDirectory, commandLine, platform);
 }

@@ -1,0 +1,147 @@
+// The editor as a level designer meets it: the root toolbar over the sample scene,
+// the scene chooser, each panel with each of its lists opened, and the quit.
+#include "screen_scripts.h"
+
+#include "EDITOR/editor_panels.h"
+#include "EDITOR/editor_shell.h"
+#include "MAIN/application.h"
+
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
+#include "UI/ui_base.h"
+#include "UI/ui_combo_button.h"
+#include "UI/ui_toolbar.h"
+
+#include <SDL_scancode.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSecond = 25;  // frames
+constexpr int kLoadButton = 10;
+// The scene loads and the editor's toolbar shows within this.
+constexpr int kStartFrames = 60 * kSecond;
+
+struct t_panel_name {
+    int buttonId;
+    const char *name;
+    const char *caption;
+};
+const t_panel_name kPanelNames[] = {
+    {2, "terrain", "Terrain editor"},          {3, "track", "Track editor"},
+    {2001, "ext-track", "Extended track editor"}, {4, "object", "Object editor"},
+    {5, "train", "Train editor"},              {6, "simulation", "Simulation"},
+    {7, "campaign", "Campaign editor"},        {9, "items", "Game items editor"},
+};
+
+// The root toolbar's button: the panels' toolbars, its children too, share their
+// buttons' ids.
+CUIBase *RootButton(int id)
+{
+    for (t_list_node<CUIBase *> *node = FirstNode(GetEditorToolbar()->GetButtons()); node; node = node->next)
+        if (node->item->GetId() == id)
+            return node->item;
+    return nullptr;
+}
+
+bool EditorShown()
+{
+    CUIToolbar *root = GetEditorToolbar();
+    return root && root->IsActive();
+}
+
+// The panel's lists: its combo buttons.
+std::vector<CUIBase *> PanelLists(CUIBase *panel)
+{
+    std::vector<CUIBase *> lists;
+    panel->ForEachChild([&lists](CUIBase *child) {
+        if (child->GetType() == UI_TYPE_COMBO)
+            lists.push_back(child);
+    });
+    return lists;
+}
+
+// Escape, released on an open list or a panel, closes it; the editor's hotkeys hear the
+// same release and open "OPTIONS", which "Cancel" puts away.
+void Escape(CScreenDriver &driver)
+{
+    driver.Tap(SDL_SCANCODE_ESCAPE);
+    driver.Frames(kSecond / 4);
+    if (g_App->Modules().GetModal())
+        script::ChooseModalItem(driver, "OPTIONS", "Cancel");
+}
+
+void Panel(CScreenDriver &driver, const t_panel_name &panel)
+{
+    const std::string name = std::string("editor-") + panel.name;
+    if (!driver.ClickWidget(RootButton(panel.buttonId)))
+        return;
+    driver.Frames(kSecond);
+    CUIBase *toolbar = CUIBase::GetCurrent();
+    if (!toolbar || toolbar == GetEditorToolbar())
+        return driver.Fail(std::string("the ") + panel.caption + " did not open");
+    driver.Shot(name, std::string("Editor: ") + panel.caption);
+    int index = 0;
+    for (CUIBase *list : PanelLists(toolbar)) {
+        ++index;
+        driver.ClickWidget(list);
+        driver.Frames(kSecond / 2);
+        driver.Shot(name + "-list-" + std::to_string(index),
+                    std::string("Editor: ") + panel.caption + ", list " + std::to_string(index) + " open");
+        Escape(driver);
+        if (static_cast<CUIComboButton *>(list)->IsListOpen())
+            driver.Fail(std::string("Escape did not close list ") + std::to_string(index) + " of the " + panel.caption);
+    }
+}
+
+bool StartEditor(CScreenDriver &driver)
+{
+    if (!driver.Until(EditorShown, kStartFrames)) {
+        driver.Fail("the editor's toolbar did not show");
+        return false;
+    }
+    driver.Frames(2 * kSecond);
+    driver.Shot("editor", "Editor: the root toolbar over the sample scene");
+    return true;
+}
+
+}  // namespace
+
+void PlayEditor(CScreenDriver &driver)
+{
+    if (!StartEditor(driver))
+        return;
+    // The chooser first: "Load scene" after a panel went back to the root aborts the
+    // editor today (the nested loop's walk over the toolbar lists).
+    driver.ClickWidget(RootButton(kLoadButton));
+    if (driver.Until([] { return g_App->Modules().GetChooser() != nullptr; }, 5 * kSecond)) {
+        driver.Frames(kSecond / 2);
+        driver.Shot("chooser", "Editor: the scene chooser (Load scene)");
+        Escape(driver);
+        if (g_App->Modules().GetChooser())
+            driver.Fail("Escape did not close the chooser");
+    } else {
+        driver.Fail("the chooser did not show");
+    }
+    driver.Tap(SDL_SCANCODE_ESCAPE);
+    script::PictureModal(driver, "OPTIONS", "editor-options", "Editor: OPTIONS (Escape)", "Cancel");
+}
+
+void PlayGoldenEditor(CScreenDriver &driver)
+{
+    StartEditor(driver);
+}
+
+std::vector<t_session> EditorPanelSessions()
+{
+    std::vector<t_session> sessions;
+    for (const t_panel_name &panel : kPanelNames)
+        sessions.push_back({std::string("editor-") + panel.name, "editor nosound", [&panel](CScreenDriver &driver) {
+                                if (driver.Until(EditorShown, kStartFrames))
+                                    Panel(driver, panel);
+                                else
+                                    driver.Fail("the editor's toolbar did not show");
+                            }});
+    return sessions;
+}

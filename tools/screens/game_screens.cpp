@@ -1,0 +1,308 @@
+// The game as a player meets it: the splash, the selection screen, every level's
+// opening view, what a level shows on the way, the dialogs, and the exit picture.
+#include "screen_scripts.h"
+
+#include "GAME/L_CAMPAIGN/intro_tour.h"
+#include "GAME/L_CAMPAIGN/level_campaign.h"
+#include "GAME/L_CAMPAIGN/level_toolbar.h"
+#include "GAME/main_campaign_local.h"
+#include "MAIN/application.h"
+#include "MAIN/text_menu.h"
+
+#include "DEVICE/rend_device.h"
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
+#include "SCENE/RAILWAYGRAPH/railway_graph.h"
+#include "SCENE/RAILWAYGRAPH/train.h"
+#include "SCENE/RAILWAYGRAPH/vehicle.h"
+#include "SCENE/scene.h"
+#include "UI/ui_base.h"
+
+#include <SDL_scancode.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kSecond = 25;  // frames
+constexpr int kLevelsPerChapter = 6;
+constexpr int kLevels = 12;
+constexpr int kGoFunction = 6;
+// The splash pictures' middles: each fades in, holds and fades out (1.5, 1, 1.5 s for
+// the first, 1, 1, 1 s for the others).
+constexpr int kSplashMiddles[] = {2 * kSecond, 5 * kSecond + kSecond / 2, 8 * kSecond + kSecond / 2};
+// A level loads, and its intro tour ends, within these.
+constexpr int kLevelLoadFrames = 60 * kSecond;
+constexpr int kTourEndFrames = 10 * kSecond;
+
+std::string LevelName(int level, const std::string &what)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "level-%02d", level);
+    return name + what;
+}
+
+bool OnSelectionScreen()
+{
+    return !g_LevelCampaign && script::CurrentWidget(BUTTON_LEVEL_1) != nullptr;
+}
+
+bool WaitForSelectionScreen(CScreenDriver &driver)
+{
+    const bool shown = driver.Until(OnSelectionScreen, kLevelLoadFrames);
+    if (!shown)
+        driver.Fail("the selection screen did not show");
+    return shown;
+}
+
+void Splash(CScreenDriver &driver)
+{
+    int frame = 0;
+    for (int i = 0; i < 3; ++i) {
+        driver.Frames(kSplashMiddles[i] - frame);
+        frame = kSplashMiddles[i];
+        driver.Shot("splash-" + std::to_string(i + 1), "Splash picture " + std::to_string(i + 1));
+    }
+}
+
+void ShowChapter(CScreenDriver &driver, int chapter)
+{
+    driver.ClickWidget(script::CurrentWidget(chapter == 1 ? BUTTON_NEXT_CHAPTER : BUTTON_PREVIOUS_CHAPTER));
+    driver.Frames(kSecond / 2);
+}
+
+// From the selection screen into the level, its intro tour running.
+bool StartLevel(CScreenDriver &driver, int level)
+{
+    if (!OnSelectionScreen()) {
+        driver.Fail("level " + std::to_string(level) + " cannot start: the selection screen is not showing");
+        return false;
+    }
+    const int chapter = (level - 1) / kLevelsPerChapter;
+    if (chapter == 1)
+        ShowChapter(driver, 1);
+    driver.ClickWidget(script::CurrentWidget(BUTTON_LEVEL_1 + (level - 1) % kLevelsPerChapter));
+    const bool started = driver.Until(
+        [level] { return g_LevelCampaign && g_LevelCampaign->GetLevelIndex() == level; }, kLevelLoadFrames);
+    if (!started)
+        driver.Fail("level " + std::to_string(level) + " did not start");
+    return started;
+}
+
+// The left click that ends the intro tour, at the screen's middle.
+void EndTour(CScreenDriver &driver)
+{
+    CIntroTour *tour = g_LevelCampaign ? g_LevelCampaign->GetIntroTour() : nullptr;
+    if (!tour || !tour->IsRunning())
+        return;
+    driver.Click(CScreenDriver::kScreenWidth / 2.0f, CScreenDriver::kScreenHeight * 0.6f);
+    if (!driver.Until([tour] { return !tour->IsRunning(); }, kTourEndFrames))
+        driver.Fail("the intro tour did not end");
+}
+
+// Escape, then "Exit from the level" of "PAUSE".
+void ExitLevel(CScreenDriver &driver)
+{
+    driver.Tap(SDL_SCANCODE_ESCAPE);
+    if (script::WaitForModal(driver, "PAUSE", kSecond))
+        script::ChooseModalItem(driver, "PAUSE", "Exit from the level");
+    WaitForSelectionScreen(driver);
+}
+
+// A train's first vehicle where it shows on the screen (a moving train's only, when
+// asked); false when none shows.
+bool TrainOnScreen(bool moving, float pixel[2])
+{
+    CScene *scene = g_LevelCampaign ? g_LevelCampaign->GetScene() : nullptr;
+    if (!scene)
+        return false;
+    for (t_list_node<CTrain *> *node = FirstNode(scene->GetRailwayGraph()->GetTrains()); node; node = node->next) {
+        CTrain *train = node->item;
+        t_list_node<CRailwayVehicle *> *vehicle = FirstNode(train->GetVehicles());
+        if ((moving && !train->IsRunning()) || !vehicle)
+            continue;
+        const float(*world)[4] = vehicle->item->GetWorldMatrix();
+        const float point[3] = {world[0][3], world[1][3], world[2][3]};
+        float out[4];
+        if (!g_App->GetDevice()->ProjectPoints(point, sizeof point, out, sizeof out, 1))
+            continue;
+        if (out[2] > 0.0f && out[2] < 1.0f && out[0] >= 0.0f && out[0] < CScreenDriver::kScreenWidth &&
+            out[1] >= 0.0f && out[1] < CScreenDriver::kScreenHeight) {
+            pixel[0] = out[0];
+            pixel[1] = out[1];
+            return true;
+        }
+    }
+    return false;
+}
+
+// The level toolbar's "Go !" (its function 6), which starts the trains: its button
+// stands 24 left of the toolbar's position for it and 5 from the top.
+void PressGo(CScreenDriver &driver)
+{
+    CLevelToolbar *toolbar = g_LevelCampaign ? g_LevelCampaign->GetToolbar() : nullptr;
+    const float x = toolbar ? toolbar->GetButtonX(kGoFunction) : -1.0f;
+    if (x < 0.0f)
+        return driver.Fail("no \"Go !\" on the level's toolbar");
+    driver.Click(x - 24.0f + CLevelToolbar::kIconSize / 2.0f, 5.0f + CLevelToolbar::kIconSize / 2.0f);
+    // The pointer leaves the toolbar, where its help would cover the view.
+    driver.MoveTo(CScreenDriver::kScreenWidth / 2.0f, CScreenDriver::kScreenHeight / 2.0f);
+}
+
+// "Go !" given to a train on the screen starts it; a right click on it then follows it,
+// and F1 to F4 switch the views.
+void FollowTrain(CScreenDriver &driver, int level)
+{
+    PressGo(driver);
+    float pixel[2];
+    if (!TrainOnScreen(false, pixel))
+        return driver.Fail("no train shows in level " + std::to_string(level));
+    driver.Click(pixel[0], pixel[1]);
+    driver.Frames(kSecond);
+    driver.Shot(LevelName(level, "-go"), "Level " + std::to_string(level) + ": a train started (Go !)");
+    if (!driver.Until([&pixel] { return TrainOnScreen(true, pixel); }, 5 * kSecond))
+        return driver.Fail("no moving train shows in level " + std::to_string(level));
+    driver.MoveTo(pixel[0], pixel[1]);
+    driver.Press(2);
+    driver.Frames(kSecond / 2);
+    const SDL_Scancode keys[] = {SDL_SCANCODE_F1, SDL_SCANCODE_F2, SDL_SCANCODE_F3, SDL_SCANCODE_F4};
+    for (int view = 0; view < 4; ++view) {
+        driver.Tap(keys[view]);
+        driver.Frames(kSecond);
+        driver.Shot(LevelName(level, "-follow-f" + std::to_string(view + 1)),
+                    "Level " + std::to_string(level) + ": a train followed, view F" + std::to_string(view + 1));
+    }
+    // A right click off the train ends the following.
+    driver.MoveTo(20, CScreenDriver::kScreenHeight / 2.0f);
+    driver.Press(2);
+}
+
+void SelectionScreens(CScreenDriver &driver)
+{
+    if (!WaitForSelectionScreen(driver))
+        return;
+    driver.Frames(kSecond);
+    driver.Shot("selection", "Selection screen, chapter 1");
+    CUIBase *picture = script::CurrentWidget(BUTTON_LEVEL_1 + 1);
+    if (picture) {
+        float x, y, width, height;
+        picture->GetRect(&x, &y, &width, &height);
+        driver.MoveTo(x + width / 2, y + height / 2);
+        driver.Frames(kSecond);
+        driver.Shot("selection-hover", "Selection screen, the pointer over level 2's picture");
+    }
+    ShowChapter(driver, 1);
+    driver.Shot("selection-chapter-2", "Selection screen, chapter 2");
+    ShowChapter(driver, 0);
+    driver.ClickWidget(script::CurrentWidget(BUTTON_CREDITS));
+    driver.Frames(3 * kSecond);
+    driver.Shot("credits", "Credits");
+    driver.Tap(SDL_SCANCODE_ESCAPE);
+    driver.Frames(kSecond);
+    driver.Tap(SDL_SCANCODE_ESCAPE);
+    script::PictureModal(driver, "OPTIONS", "options", "OPTIONS over the selection screen", "Cancel");
+    WaitForSelectionScreen(driver);
+}
+
+// Level 1 (a tutorial level): its tour, its first message, the map, the hotkeys,
+// "PAUSE" and "LOAD GAME".
+void FirstLevelScreens(CScreenDriver &driver)
+{
+    driver.Frames(3 * kSecond);
+    driver.Shot("level-01-tour", "Level 1: the intro tour");
+    EndTour(driver);
+    driver.Frames(2 * kSecond);
+    driver.Shot("level-01", "Level 1: the opening view with its HUD and the tutorial's first message");
+    driver.Tap(SDL_SCANCODE_M);
+    driver.Frames(kSecond);
+    driver.Shot("map", "Level 1: the map (M)");
+    driver.Tap(SDL_SCANCODE_M);
+    driver.Tap(SDL_SCANCODE_F1);
+    driver.Frames(kSecond / 2);
+    driver.Shot("hotkeys", "Level 1: the hotkey help (F1)");
+    driver.Tap(SDL_SCANCODE_F1);
+    driver.Tap(SDL_SCANCODE_F6);
+    script::PictureModal(driver, "LOAD GAME", "load-game", "Level 1: \"LOAD GAME\" (F6)", "Continue with game");
+    driver.Frames(kSecond / 2);
+    driver.Tap(SDL_SCANCODE_ESCAPE);
+    script::PictureModal(driver, "PAUSE", "pause", "Level 1: \"PAUSE\" over the level", "Exit from the level");
+    WaitForSelectionScreen(driver);
+}
+
+void LevelScreens(CScreenDriver &driver, int level)
+{
+    if (!StartLevel(driver, level))
+        return;
+    if (level == 1)
+        return FirstLevelScreens(driver);
+    EndTour(driver);
+    driver.Frames(2 * kSecond);
+    driver.Shot(LevelName(level, ""), "Level " + std::to_string(level) + ": the opening view with its HUD");
+    if (level == 7) {
+        // One train started alone runs into the other's way: the level is lost.
+        FollowTrain(driver, level);
+        script::PictureModal(driver, "You lose", "you-lose", "Level 7 lost: \"You lose\"", "Exit from the level");
+        WaitForSelectionScreen(driver);
+        return;
+    }
+    if (level == 8) {
+        // The testers' Ctrl+F12 wins the level; the click after starts the next one.
+        driver.Tap(SDL_SCANCODE_F12, SDL_SCANCODE_LCTRL);
+        driver.Frames(3 * kSecond);
+        driver.Shot("level-complete", "Level 8 won (Ctrl+F12): \"Level complete\"");
+        driver.Click(CScreenDriver::kScreenWidth / 2.0f, CScreenDriver::kScreenHeight / 2.0f);
+        if (driver.Until([] { return g_LevelCampaign && g_LevelCampaign->GetLevelIndex() == 9; }, kLevelLoadFrames)) {
+            EndTour(driver);
+            driver.Frames(2 * kSecond);
+            driver.Shot(LevelName(9, ""), "Level 9 (after level 8's win): the opening view with its HUD");
+        }
+    }
+    ExitLevel(driver);
+}
+
+void Quit(CScreenDriver &driver)
+{
+    driver.ClickWidget(script::CurrentWidget(BUTTON_QUIT));
+    if (!script::PictureModal(driver, "Quit game ?", "quit", "\"Quit game ?\" over the selection screen", "Yes"))
+        return;
+    driver.Until([] { return g_App && g_App->QuitRequested(); }, kSecond);
+    driver.Frames(kSecond);
+    if (driver.ProgramEnded())
+        return driver.Fail("the exit picture did not show: the program ended at once");
+    driver.Shot("exit", "The exit picture");
+    driver.Press();
+}
+
+}  // namespace
+
+void PlayGame(CScreenDriver &driver)
+{
+    Splash(driver);
+    SelectionScreens(driver);
+    for (int level = 1; level <= kLevels; ++level)
+        if (level != 9)  // level 8's win went through it
+            LevelScreens(driver, level);
+    Quit(driver);
+}
+
+void PlayGoldenGame(CScreenDriver &driver)
+{
+    // Escape held cuts the splash short.
+    driver.Hold(SDL_SCANCODE_ESCAPE, true);
+    driver.Frames(kSecond);
+    driver.Hold(SDL_SCANCODE_ESCAPE, false);
+    if (!WaitForSelectionScreen(driver))
+        return;
+    driver.Frames(kSecond);
+    driver.Shot("selection", "Selection screen, chapter 1");
+    if (!StartLevel(driver, 7))
+        return;
+    EndTour(driver);
+    driver.Frames(2 * kSecond);
+    driver.Shot("level-07", "Level 7: the opening view with its HUD");
+    driver.Tap(SDL_SCANCODE_ESCAPE);
+    if (script::WaitForModal(driver, "PAUSE", kSecond)) {
+        driver.Frames(kSecond / 2);
+        driver.Shot("pause", "\"PAUSE\" over level 7");
+    }
+}

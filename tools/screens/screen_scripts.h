@@ -1,0 +1,47 @@
+#pragma once
+
+#include "screen_driver.h"
+
+#include <string>
+#include <vector>
+
+class CUIBase;
+
+// What the picture tool plays, one program run each: the game from its splash to its
+// exit picture; the editor's root toolbar, chooser and "OPTIONS"; and each editor panel
+// with its lists, in a run of its own (a panel put away and another opened crashes the
+// editor today). The "golden" ones take only the pictures the tests compare, by the
+// same steps.
+struct t_session {
+    std::string name;
+    const char *commandLine;  // the game program's words
+    CScreenDriver::t_script script;
+};
+
+void PlayGame(CScreenDriver &driver);
+void PlayGoldenGame(CScreenDriver &driver);
+void PlayEditor(CScreenDriver &driver);
+void PlayGoldenEditor(CScreenDriver &driver);
+// "editor-<panel>" for each panel of the editor.
+std::vector<t_session> EditorPanelSessions();
+
+// Every session, and the one of the name (null for none).
+const std::vector<t_session> &Sessions();
+const t_session *FindSession(const std::string &name);
+
+// Steps both scripts share.
+namespace script {
+
+// The item of the modal dialog shown, clicked: false (and a failure) when there is no
+// such dialog or item.
+bool ChooseModalItem(CScreenDriver &driver, const char *title, const char *item);
+// Waits for the modal dialog of the title, at most the frames: whether it showed.
+bool WaitForModal(CScreenDriver &driver, const char *title, int frames);
+// Waits for the modal dialog of the title, pictures it and answers it with the item:
+// whether it showed.
+bool PictureModal(CScreenDriver &driver, const char *title, const std::string &name, const std::string &caption,
+                  const char *answer);
+// The child of the current widget tree with the id; null when it has none.
+CUIBase *CurrentWidget(int id);
+
+}  // namespace script
