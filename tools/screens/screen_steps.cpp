@@ -9,11 +9,6 @@
 
 namespace {
 
-// Where a modal dialog's items stand: the panel centred down the 1024 x 768 screen,
-// its first item 45.5 below the title's top and each next one 30 lower, 25 high.
-constexpr float kItemSpacing = 30.0f;
-constexpr float kFirstItemOffset = 45.5f;
-constexpr float kItemHeight = 25.0f;
 constexpr int kFramesPerSecond = 25;
 
 CTextMenu *Modal()
@@ -74,8 +69,7 @@ bool ChooseModalItem(CScreenDriver &driver, const char *title, const char *item)
         driver.Fail(std::string("\"") + title + "\" has no item \"" + item + "\"");
         return false;
     }
-    const float top = (CScreenDriver::kScreenHeight - static_cast<float>(modal->GetHeight())) / 2;
-    driver.MoveTo(CScreenDriver::kScreenWidth / 2.0f, top + kFirstItemOffset + kItemSpacing * index + kItemHeight / 2);
+    driver.MoveTo(CScreenDriver::kScreenWidth / 2.0f, modal->ItemTop(index) + CTextMenu::ItemHeight() / 2);
     if (Modal() != modal || modal->GetSelection() != index) {
         driver.Fail(std::string("the pointer is not over \"") + item + "\" of \"" + title + "\"");
         return false;
