@@ -1,5 +1,6 @@
 // Drawing the queued meshes from the mesh server's buffers: entries of one mesh bind
-// its buffers once, and a texture is bound only when it changes.
+// its buffers once, and a texture is bound only when it changes. Lit, each material
+// range is drawn in its material's colour.
 
 #include "SCENE/scene.h"
 
@@ -12,16 +13,21 @@
 
 namespace {
 
-// Binds what the entries share and draws each one's material ranges.
+// Binds what the entries share and draws each one's material ranges; lit, in the
+// material's colour (diffuse and ambient alike: the mesh files give no ambient colour).
 class CQueueDrawer {
 public:
-    explicit CQueueDrawer(CRendDevice *device) : m_device(device), m_server(device->GetMeshServer())
+    CQueueDrawer(CRendDevice *device, bool lit) : m_device(device), m_server(device->GetMeshServer()), m_lit(lit)
     {
         m_device->GetTransform(TRANSFORM_WORLD, m_savedWorld);
         m_device->PushVertexShader(0);
+        if (m_lit)
+            m_device->GetMaterial(&m_savedMaterial[0], &m_savedMaterial[1], &m_savedMaterial[2], &m_savedMaterial[3]);
     }
     ~CQueueDrawer()
     {
+        if (m_lit)
+            m_device->SetMaterial(&m_savedMaterial[0], &m_savedMaterial[1], &m_savedMaterial[2], &m_savedMaterial[3]);
         m_device->SetVertexBuffer(0, nullptr);
         m_device->SetIndexBuffer(nullptr, 0);
         m_device->PopVertexShader();
@@ -53,6 +59,10 @@ public:
                 m_texture = texture;
                 m_textureBound = true;
             }
+            if (m_lit) {
+                const t_rend_color &colour = m_server->GetMaterialColour(entry.mesh, range.AttribId);
+                m_device->SetMaterial(&colour, &colour, &m_savedMaterial[2], &m_savedMaterial[3]);
+            }
             m_device->DrawIndexedStream(PRIMITIVE_TRIANGLELIST, static_cast<int>(range.VertexStart),
                                         static_cast<int>(range.VertexCount), static_cast<int>(range.FaceStart * 3),
                                         static_cast<int>(range.FaceCount));
@@ -75,7 +85,9 @@ private:
 
     CRendDevice *m_device;
     CMeshServer *m_server;
+    bool m_lit;
     float m_savedWorld[16];
+    t_rend_color m_savedMaterial[4] = {};  // diffuse, ambient, specular, emissive
     t_mesh_ref *m_mesh = nullptr;
     t_dx8_vbuffer m_vertices = {};
     t_dx8_ibuffer m_indices = {};
@@ -95,7 +107,7 @@ void CScene::DrawQueueSorted(CRendDevice *device, t_scene_draw_entry *entries, i
             return std::less<t_mesh_ref *>()(a.mesh, b.mesh);
         return a.distance < b.distance;
     });
-    CQueueDrawer drawer(device);
+    CQueueDrawer drawer(device, true);
     for (int i = 0; i < count; ++i)
         drawer.Draw(entries[i]);
 }
@@ -109,7 +121,7 @@ void CScene::DrawQueueProjected(CRendDevice *device, t_scene_draw_entry *entries
     states.Set(RENDERSTATE_LIGHTING, 0);
     states.Set(RENDERSTATE_ZWRITEENABLE, 0);
     states.Set(RENDERSTATE_CULLMODE, CULLMODE_CCW);
-    CQueueDrawer drawer(device);
+    CQueueDrawer drawer(device, false);
     for (int i = 0; i < count; ++i)
         drawer.Draw(entries[i]);
 }
