@@ -32,8 +32,9 @@ struct t_rgb {
     int Distance(const t_rgb &o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
 };
 
-// A white box 200 units on a side around its origin, each face with its own normal.
-std::string WhiteBox()
+// A box 200 units on a side around its origin in one material, each face with its own
+// normal.
+std::string Box(const std::array<float, 4> &colour)
 {
     std::vector<fixtures::t_xyz> corners;
     for (int i = 0; i < 8; ++i)
@@ -47,7 +48,7 @@ std::string WhiteBox()
     return fixtures::XFile(fixtures::XMesh("Box", corners, quads,
                                            fixtures::XNormals(normals, normalFaces) +
                                                fixtures::XMaterialList({0, 0, 0, 0, 0, 0},
-                                                                       {fixtures::XMaterial({1, 1, 1, 1})})));
+                                                                       {fixtures::XMaterial(colour)})));
 }
 
 std::string Translation(float x, float y, float z)
@@ -110,7 +111,8 @@ protected:
     {
         std::filesystem::create_directory_symlink(std::filesystem::path(SCENE_PROGRAM_FOLDER) / "DATA",
                                                   std::filesystem::path(m_program.Path()) / "DATA");
-        m_program.Write("BOXES/white_box.x", WhiteBox());
+        m_program.Write("BOXES/white_box.x", Box({1, 1, 1, 1}));
+        m_program.Write("BOXES/tinted_box.x", Box({0.5f, 1, 0.25f, 1}));
         m_here = std::make_unique<CurrentDirectory>(m_program.Path());
         device = std::make_unique<CRenderRecorder>();
         ASSERT_EQ(device->Init(kWidth, kHeight, 4, 0x88E, nullptr), 1);
@@ -304,6 +306,24 @@ TEST_F(SceneRenderPixelsTest, TheSunLightsModelsOnEitherSideOfTheOriginAlike)
         EXPECT_LE(PixelAt(top).Distance(sunny), 12) << box.centre[0];
         EXPECT_LE(PixelAt(face).Distance(box.faceToTheSun ? sunny : ambient), 12) << box.centre[0];
     }
+}
+
+TEST_F(SceneRenderPixelsTest, AModelShowsItsMaterialsColourAndTheMaterialIsPutBack)
+{
+    // The box's material (0.5, 1, 0.25) under the sun's 0.783 (200) and 0.696 (177)
+    // on its top: (100, 200, 44).
+    LoadScene({ModelRecord("BOXES\\tinted_box.x", Translation(2000, 5, 2000), 0, kUnscaled)});
+    const t_rend_color before[4] = {{0.1f, 0.2f, 0.3f, 1}, {0.4f, 0.5f, 0.6f, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    device->SetMaterial(&before[0], &before[1], &before[2], &before[3]);
+    const float eye[3] = {0.0f, 400.0f, 0.0f};
+    const float centre[3] = {2000.0f, 5.0f, 2000.0f};
+    Frame(eye, centre, 1.0f);
+    const float top[3] = {2000.0f, 105.0f, 2000.0f};
+    EXPECT_LE(PixelAt(top).Distance({100, 200, 44}), 12);
+    t_rend_color after[4];
+    device->GetMaterial(&after[0], &after[1], &after[2], &after[3]);
+    EXPECT_FLOAT_EQ(after[0].g, 0.2f);
+    EXPECT_FLOAT_EQ(after[1].b, 0.6f);
 }
 
 TEST_F(SceneRenderPixelsTest, ATreeKeepsItsColourFromNearToFarAndIsLitInEveryHalfOfTheLevel)
