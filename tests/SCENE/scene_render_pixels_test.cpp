@@ -329,17 +329,27 @@ TEST_F(SceneRenderPixelsTest, AModelShowsItsMaterialsColourAndTheMaterialIsPutBa
 TEST_F(SceneRenderPixelsTest, ATreeKeepsItsColourFromNearToFarAndIsLitInEveryHalfOfTheLevel)
 {
     // The oak of the sample data at (-1200, 0, -1200), where x - y + z < 0, seen from
-    // its sunny side within the far-mesh distance (1500) and beyond it, over ground
-    // whose skins give full light.
+    // its sunny side within detail level 3's far-mesh distance (1000) and beyond it,
+    // over ground whose skins give full light. (At level 3 culling measures each
+    // model's own distance.)
+    application.SetDetailDistances(3);
     LoadScene({ModelRecord("DATA\\MODELS\\OBJECTS\\TREES\\strom1.x", Translation(-1200, 0, -1200), 0, kUnscaled)});
     SetSkinLight(0, 255);
     SetSkinLight(1, 255);
     const float crown[3] = {-1200.0f, 106.0f, -1200.0f};
     const float nearEye[3] = {-1600.0f, 300.0f, -1600.0f};
     const float farEye[3] = {-2500.0f, 500.0f, -2500.0f};
+    auto farMeshes = [this] {
+        int count = 0;
+        for (int i = 0; i < scene->GetDrawQueueCount(); ++i)
+            count += scene->GetDrawQueue()[i].lod == 1 ? 1 : 0;
+        return count;
+    };
     Frame(nearEye, crown, 1.0f);
+    ASSERT_EQ(farMeshes(), 0);
     const std::array<double, 3> near = MeanAround(crown);
     Frame(farEye, crown, 1.0f);
+    ASSERT_EQ(farMeshes(), 1);
     const std::array<double, 3> far = MeanAround(crown);
 
     // The colour apart from its brightness: each channel's share of the sum.
