@@ -114,8 +114,6 @@ void PlayEditor(CScreenDriver &driver)
 {
     if (!StartEditor(driver))
         return;
-    // The chooser first: "Load scene" after a panel went back to the root aborts the
-    // editor today (the nested loop's walk over the toolbar lists).
     driver.ClickWidget(RootButton(kLoadButton));
     if (driver.Until([] { return g_App->Modules().GetChooser() != nullptr; }, 5 * kSecond)) {
         driver.Frames(kSecond / 2);
