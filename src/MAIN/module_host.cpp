@@ -297,6 +297,7 @@ int CModuleHost::ShowMessage(int timed, const char *format, ...)
     std::vsnprintf(m_message, sizeof m_message, format, args);
     va_end(args);
     m_messageShown = true;
+    ++m_messageSerial;
     m_messageTimed = timed != 0;
     m_messageStart = m_app.GameTime();
     m_messageDuration = kMessageBaseSeconds + kMessageSecondsPerCharacter * static_cast<float>(std::strlen(m_message));

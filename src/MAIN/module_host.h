@@ -108,6 +108,8 @@ public:
     int ShowMessage(int timed, const char *format, ...) JQX_PRINTF(3, 4);
     const char *GetStatusMessage() const { return m_status; }
     const char *GetMessage() const { return m_message; }
+    // Counts the messages shown, so that the same text shown again reads as new.
+    unsigned GetMessageSerial() const { return m_messageSerial; }
     void DrawStatusMessage(CGFX2D *gfx, float time);
     void DrawMessage(CGFX2D *gfx, float time);
 
@@ -133,6 +135,7 @@ private:
     float m_statusDuration = 0.0f;
     char m_message[1024] = {};
     bool m_messageShown = false;
+    unsigned m_messageSerial = 0;
     bool m_messageTimed = false;
     float m_messageStart = 0.0f;
     float m_messageDuration = 0.0f;

@@ -19,6 +19,19 @@ const t_kind_name kKinds[] = {
 
 }  // namespace
 
+void AppendClick(int x, int y, int button, std::vector<t_soak_event> *out)
+{
+    out->push_back({SoakEventKind::kMove, x, y});
+    out->push_back({SoakEventKind::kDown, button});
+    out->push_back({SoakEventKind::kUp, button});
+}
+
+void AppendTap(int scan, std::vector<t_soak_event> *out)
+{
+    out->push_back({SoakEventKind::kKeyDown, scan});
+    out->push_back({SoakEventKind::kKeyUp, scan});
+}
+
 std::string FormatSoakEvent(const t_soak_event &event)
 {
     for (const t_kind_name &kind : kKinds) {

@@ -29,6 +29,10 @@ struct t_soak_list {
     std::vector<t_soak_event> events;
 };
 
+// The events of a click (move there, press, release) and of a key's tap.
+void AppendClick(int x, int y, int button, std::vector<t_soak_event> *out);
+void AppendTap(int scan, std::vector<t_soak_event> *out);
+
 std::string FormatSoakEvent(const t_soak_event &event);
 // False for a line that is no event.
 bool ParseSoakEvent(const std::string &line, t_soak_event *event);

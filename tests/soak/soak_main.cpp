@@ -30,9 +30,10 @@ t_soak_list s_replay;
 TEST(Soak, TheProgramKeepsItsInvariants)
 {
     const t_soak_result result = RunSoak(s_options);
-    std::printf("soak: mode %s seed %u events %d steps %d resident %ld kB -> %ld kB longest step %.2f s, %d over 1 s\n",
+    std::printf("soak: mode %s seed %u events %d steps %d resident %ld kB -> %ld kB longest step %.2f s, %d over 1 s; "
+                "%d scenes saved, %d names refused\n",
                 s_options.mode.c_str(), s_options.seed, result.events, result.steps, result.residentStartKb,
-                result.residentEndKb, result.longestStep, result.slowSteps);
+                result.residentEndKb, result.longestStep, result.slowSteps, result.scenesWritten, result.namesRefused);
 }
 
 int Usage()

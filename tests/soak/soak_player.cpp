@@ -33,13 +33,6 @@ int CSoakPlayer::Pick(int count)
     return std::uniform_int_distribution<int>(0, count - 1)(m_random);
 }
 
-void CSoakPlayer::Click(int x, int y, int button, std::vector<t_soak_event> *out)
-{
-    out->push_back({SoakEventKind::kMove, x, y});
-    out->push_back({SoakEventKind::kDown, button});
-    out->push_back({SoakEventKind::kUp, button});
-}
-
 void CSoakPlayer::Drag(std::vector<t_soak_event> *out)
 {
     static const int kButtons[] = {1, 2, 4};
@@ -60,43 +53,41 @@ void CSoakPlayer::Drag(std::vector<t_soak_event> *out)
         out->push_back({SoakEventKind::kKeyUp, modifier});
 }
 
-void CSoakPlayer::Tap(int scan, std::vector<t_soak_event> *out)
-{
-    out->push_back({SoakEventKind::kKeyDown, scan});
-    out->push_back({SoakEventKind::kKeyUp, scan});
-}
-
 void CSoakPlayer::TypeName(std::vector<t_soak_event> *out)
 {
     for (int letters = 1 + Pick(6); letters > 0; --letters)
-        Tap(kNameKeys[Pick(static_cast<int>(std::size(kNameKeys)))], out);
+        AppendTap(kNameKeys[Pick(static_cast<int>(std::size(kNameKeys)))], out);
     // Now and then a name that would leave the user folder.
     if (Pick(3) == 0)
-        Tap(kBadNameKeys[Pick(static_cast<int>(std::size(kBadNameKeys)))], out);
+        AppendTap(kBadNameKeys[Pick(static_cast<int>(std::size(kBadNameKeys)))], out);
     if (Pick(2) == 0)
-        Tap(kReturn, out);
+        AppendTap(kReturn, out);
 }
 
-std::vector<t_soak_event> CSoakPlayer::NextAction(const std::vector<t_soak_target> &targets)
+std::vector<t_soak_event> CSoakPlayer::NextAction(const std::vector<t_soak_target> &targets, bool nameWanted)
 {
     std::vector<t_soak_event> out;
+    if (nameWanted && Pick(2) == 0) {
+        TypeName(&out);
+        return out;
+    }
     const int roll = Pick(100);
     if (roll < 45 && !targets.empty()) {
         const t_soak_target &target = targets[static_cast<size_t>(Pick(static_cast<int>(targets.size())))];
-        Click(target.x, target.y, Pick(8) == 0 ? 2 : 1, &out);
+        AppendClick(target.x, target.y, Pick(8) == 0 ? 2 : 1, &out);
     } else if (roll < 52) {
-        Click(Pick(kWidth), Pick(kHeight), 1 << Pick(3), &out);
+        AppendClick(Pick(kWidth), Pick(kHeight), 1 << Pick(3), &out);
     } else if (roll < 67) {
         Drag(&out);
     } else if (roll < 71) {
         out.push_back({SoakEventKind::kWheel, Pick(2) ? 1 : -1});
     } else if (roll < 82) {
-        Tap(kHotkeys[Pick(static_cast<int>(std::size(kHotkeys)))], &out);
+        AppendTap(kHotkeys[Pick(static_cast<int>(std::size(kHotkeys)))], &out);
     } else if (roll < 87 && m_editor) {
-        Tap(kEditorKeys[Pick(static_cast<int>(std::size(kEditorKeys)))], &out);
+        AppendTap(kEditorKeys[Pick(static_cast<int>(std::size(kEditorKeys)))], &out);
     } else if (roll < 90) {
         out.push_back({SoakEventKind::kKeyDown, kCtrl});
-        Tap(kCtrlKeys[Pick(static_cast<int>(std::size(kCtrlKeys)))], &out);
+        AppendTap(kCtrlKeys[Pick(static_cast<int>(std::size(kCtrlKeys)))], &out);
         out.push_back({SoakEventKind::kKeyUp, kCtrl});
     } else if (roll < 95) {
         TypeName(&out);

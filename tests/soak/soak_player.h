@@ -12,14 +12,13 @@ class CSoakPlayer {
 public:
     CSoakPlayer(uint32_t seed, bool editor);
 
-    // The events of the next action.
-    std::vector<t_soak_event> NextAction(const std::vector<t_soak_target> &targets);
+    // The events of the next action. While a name can be typed (the chooser is open),
+    // half the actions type one.
+    std::vector<t_soak_event> NextAction(const std::vector<t_soak_target> &targets, bool nameWanted);
 
 private:
     int Pick(int count);
-    void Click(int x, int y, int button, std::vector<t_soak_event> *out);
     void Drag(std::vector<t_soak_event> *out);
-    void Tap(int scan, std::vector<t_soak_event> *out);
     void TypeName(std::vector<t_soak_event> *out);
 
     std::mt19937 m_random;

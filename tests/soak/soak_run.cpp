@@ -1,9 +1,11 @@
 #include "soak_run.h"
 
 #include "soak_checks.h"
+#include "soak_ending.h"
 #include "soak_input.h"
 #include "soak_player.h"
 #include "soak_screen.h"
+#include "soak_user_folder.h"
 
 #include "MAIN/application.h"
 #include "MAIN/kexarion/game_program.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string_view>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +41,10 @@ constexpr int kWindowClose = 0;
 // messages first, so the soak runs before the step's own input).
 constexpr double kLockCheckDelay = 0.3;
 constexpr int kLockCheckSteps = 2;
+// A game run ends through "Quit game ?"; a person finds the way in far fewer tries.
+constexpr int kQuitAttempts = 40;
+// Between the actions of the ending: time for a level to end or a screen to load.
+constexpr int kQuitActionPauseMs = 250;
 
 double Seconds(Clock::duration duration)
 {
@@ -70,8 +77,9 @@ void MakeProgramFolder(const TempFolder &folder)
 // event to SDL's queue, checks the invariants and times the steps.
 class CSoakPump : public IMessagePump {
 public:
-    CSoakPump(const t_soak_options &options, t_soak_result &result)
-        : m_options(options), m_result(result), m_player(options.seed, options.mode == "editor")
+    CSoakPump(const t_soak_options &options, t_soak_result &result, const fs::path &userFolder)
+        : m_options(options), m_result(result), m_player(options.seed, options.mode == "editor"),
+          m_userFolder(userFolder)
     {
         if (options.replay)
             m_pending.assign(options.replay->events.begin(), options.replay->events.end());
@@ -86,8 +94,10 @@ public:
     {
         m_input = std::make_unique<CSoakInput>(window);
         m_running = false;
+        m_messageSerial = 0;
     }
-    bool Spent() const { return m_result.events >= Total() && m_pending.empty(); }
+    // Once a game run is on its way out, the program's end is the run's end.
+    bool Spent() const { return m_result.events >= Total() && (m_pending.empty() || m_quitAttempts > 0); }
     bool Failed() const { return m_failed; }
 
     void Pump() override
@@ -140,10 +150,8 @@ private:
         }
         if (Seconds(now - m_lastEvent) < m_wait)
             return;
-        if (m_pending.empty() && m_result.events < Total() && !m_options.replay) {
-            const std::vector<t_soak_event> action = m_player.NextAction(ClickTargets(app));
-            m_pending.assign(action.begin(), action.end());
-        }
+        if (m_pending.empty() && !m_options.replay)
+            QueueNextAction(app);
         if (m_pending.empty()) {
             if (Seconds(now - m_lastEvent) >= kSettle)
                 Close();
@@ -155,15 +163,39 @@ private:
         if (m_list.is_open())
             m_list << FormatSoakEvent(event) << "\n" << std::flush;
         ++m_result.events;
+        m_result.residentEndKb = ResidentKb();
         m_lastEvent = now;
         m_stepsSinceEvent = 0;
         m_wait = kEventSpacing + (event.kind == SoakEventKind::kWait ? event.a / 1000.0 : 0.0);
         m_railwayDue = true;
     }
 
+    // The seeded person's next action; once the events are spent, a game run's way out.
+    void QueueNextAction(CApplication &app)
+    {
+        std::vector<t_soak_event> action;
+        if (m_result.events < Total()) {
+            action = m_player.NextAction(ClickTargets(app), app.Modules().GetChooser() != nullptr);
+        } else if (m_options.mode == "game") {
+            if (m_quitAttempts == kQuitAttempts) {
+                ADD_FAILURE() << "the game did not quit through \"Quit game ?\" in " << kQuitAttempts << " actions";
+                return;
+            }
+            action = QuitGameAction(app, ClickTargets(app), m_quitAttempts++);
+            action.push_back({SoakEventKind::kWait, kQuitActionPauseMs});
+        }
+        m_pending.assign(action.begin(), action.end());
+    }
+
     void Check(Clock::time_point now)
     {
         CApplication &app = *g_App;
+        const unsigned serial = app.Modules().GetMessageSerial();
+        const bool nameRefused =
+            serial != m_messageSerial && std::string_view(app.Modules().GetMessage()).rfind("Invalid scene name", 0) == 0;
+        m_messageSerial = serial;
+        m_result.namesRefused += nameRefused ? 1 : 0;
+        m_result.scenesWritten += m_userFolder.Check(nameRefused);
         // A gesture under way may hold a piece cut loose: the railway is checked between
         // gestures.
         if (m_railwayDue && m_options.mode == "editor" && m_input->ButtonsHeld() == 0) {
@@ -187,6 +219,9 @@ private:
     const t_soak_options &m_options;
     t_soak_result &m_result;
     CSoakPlayer m_player;
+    CUserFolderWatch m_userFolder;
+    unsigned m_messageSerial = 0;
+    int m_quitAttempts = 0;
     std::deque<t_soak_event> m_pending;
     std::ofstream m_list;
     std::unique_ptr<CSoakInput> m_input;
@@ -245,7 +280,7 @@ t_soak_result RunSoak(const t_soak_options &options)
     MakeProgramFolder(folder);
     ScopedEnv config("XDG_CONFIG_HOME", folder.PathOf("config").c_str());
     const fs::path back = fs::current_path();
-    CSoakPump pump(options, result);
+    CSoakPump pump(options, result, folder.PathOf("DATA/SCENES/USER"));
     CSoakPlatform platform(pump);
     const std::string commandLine = options.mode == "editor" ? "editor" : "";
     do {

@@ -26,6 +26,8 @@ struct t_soak_result {
     long residentEndKb = 0;
     double longestStep = 0.0;
     int slowSteps = 0;  // steps longer than a second
+    int scenesWritten = 0;
+    int namesRefused = 0;
 };
 
 t_soak_result RunSoak(const t_soak_options &options);
