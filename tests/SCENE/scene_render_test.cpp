@@ -54,7 +54,7 @@ TEST_F(SceneRenderTest, EveryPushOfAFrameAndTheMapIsPoppedNoneDeeperThanFour)
 
 TEST_F(SceneRenderTest, FlocksOnlyAtDetailFourAndNoBirdsUnderTheSeventhSky)
 {
-    // Nothing else that draws indexed streams or birds' meshes.
+    // Nothing else that draws indexed triangles from memory.
     for (int which : {IAppServices::kSwitchModels, IAppServices::kSwitchTrains, IAppServices::kSwitchEffectDraw})
         application.SetRenderSwitch(which, 0);
     struct t_case {
@@ -71,18 +71,18 @@ TEST_F(SceneRenderTest, FlocksOnlyAtDetailFourAndNoBirdsUnderTheSeventhSky)
     for (const t_case &c : cases) {
         application.detailLevel = c.detail;
         scene->SetSkyBox(c.sky);
-        device->streamDraws = 0;
+        device->memoryDraws.clear();
         // The flocks' first frame only takes the time.
         Frame(time += 0.05f);
         const std::array<float, 3> before = FirstBird(*scene);
         Frame(time += 0.05f);
-        EXPECT_EQ(device->streamDraws > 0, c.fish) << c.detail << " " << c.sky;
+        EXPECT_EQ(!device->memoryDraws.empty(), c.fish) << c.detail << " " << c.sky;
         EXPECT_EQ(FirstBird(*scene) != before, c.birds) << c.detail << " " << c.sky;
     }
     application.SetRenderSwitch(IAppServices::kSwitchFlocks, 0);
-    device->streamDraws = 0;
+    device->memoryDraws.clear();
     Frame(time + 0.05f);
-    EXPECT_EQ(device->streamDraws, 0);
+    EXPECT_TRUE(device->memoryDraws.empty());
 }
 
 TEST_F(SceneRenderTest, TheTerrainIsLeftOutWithNoTerrainOrItsSwitchOff)
