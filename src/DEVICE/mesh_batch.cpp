@@ -112,7 +112,24 @@ void CMeshBatch::Add(const float matrix[4][4])
     ++m_copies;
 }
 
-int CMeshBatch::Draw(CRendDevice *device, int perMaterial)
+int CMeshBatch::Draw(CRendDevice *device, const std::function<void(int material)> &setUp)
+{
+    if (setUp)
+        return DrawRanges(device, m_ranges.data(), m_ranges.data() + m_ranges.size(), setUp);
+    return DrawRanges(device, m_ranges.data(), m_ranges.data() + m_ranges.size(), [this, device](int material) {
+        t_bitmap *texture = material >= 0 ? m_server->GetMaterialTexture(m_mesh, material) : nullptr;
+        device->SetStageTexture(0, device->GetCachedBitmap(texture));
+    });
+}
+
+int CMeshBatch::DrawWhole(CRendDevice *device)
+{
+    const t_range whole = {-1, 0, static_cast<uint32_t>(m_indices.size())};
+    return DrawRanges(device, &whole, &whole + 1, [](int) {});
+}
+
+int CMeshBatch::DrawRanges(CRendDevice *device, const t_range *begin, const t_range *end,
+                           const std::function<void(int material)> &setUp)
 {
     if (m_copies == 0)
         return 1;
@@ -120,18 +137,15 @@ int CMeshBatch::Draw(CRendDevice *device, int perMaterial)
     const int perChunk = std::max(1, kChunkVertices / std::max(1, m_vertexCount));
     int drawn = 1;
     for (int first = 0; first < m_copies && drawn; first += perChunk)
-        drawn = DrawChunk(device, perMaterial, first, std::min(perChunk, m_copies - first));
+        drawn = DrawChunk(device, begin, end, setUp, first, std::min(perChunk, m_copies - first));
     device->PopVertexShader();
     return drawn;
 }
 
-int CMeshBatch::DrawChunk(CRendDevice *device, int perMaterial, int first, int count)
+int CMeshBatch::DrawChunk(CRendDevice *device, const t_range *begin, const t_range *end,
+                          const std::function<void(int material)> &setUp, int first, int count)
 {
     const uint8_t *vertices = m_placed.data() + static_cast<size_t>(first) * m_vertexCount * m_stride;
-    // Without materials every face is one range.
-    const t_range whole = {-1, 0, static_cast<uint32_t>(m_indices.size())};
-    const t_range *begin = perMaterial ? m_ranges.data() : &whole;
-    const t_range *end = perMaterial ? begin + m_ranges.size() : &whole + 1;
     for (const t_range *range = begin; range != end; ++range) {
         if (range->indexCount == 0)
             continue;
@@ -143,10 +157,7 @@ int CMeshBatch::DrawChunk(CRendDevice *device, int perMaterial, int first, int c
             for (uint32_t i = 0; i < range->indexCount; ++i)
                 *out++ = static_cast<uint16_t>(in[i] + offset);
         }
-        if (perMaterial) {
-            t_bitmap *texture = range->material >= 0 ? m_server->GetMaterialTexture(m_mesh, range->material) : nullptr;
-            device->SetStageTexture(0, device->GetCachedBitmap(texture));
-        }
+        setUp(range->material);
         if (!device->DrawIndexedPrimitive(PRIMITIVE_TRIANGLELIST, m_fvf, vertices, count * m_vertexCount,
                                           m_chunkIndices.data(), static_cast<int>(m_chunkIndices.size())))
             return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CMeshServer;
@@ -24,11 +25,14 @@ public:
     void Add(const float matrix[4][4]);
     int GetCount() const { return m_copies; }
 
-    // Draws the copies in the mesh's vertex format. perMaterial non-zero: each material
-    // range with its texture on stage 0 (none for a material without), as the mesh
-    // server draws a mesh; 0: every face with the textures already bound. The
+    // Draws the copies in the mesh's vertex format, each material range once for all
+    // of them (a mesh without ranges as one range of material -1). setUp is called with
+    // the material before its range is drawn; without it, the material's texture goes
+    // on stage 0 (none for a material without), as the mesh server draws a mesh. The
     // statistics gain the copies' faces and vertices. 1, or 0 after a failed draw.
-    int Draw(CRendDevice *device, int perMaterial);
+    int Draw(CRendDevice *device, const std::function<void(int material)> &setUp = {});
+    // Every face of the copies in one range, with the textures already bound.
+    int DrawWhole(CRendDevice *device);
 
 private:
     struct t_range {
@@ -36,8 +40,11 @@ private:
         uint32_t firstIndex;  // into m_indices
         uint32_t indexCount;
     };
-    // The copies of one chunk, from copy first on, count of them.
-    int DrawChunk(CRendDevice *device, int perMaterial, int first, int count);
+    int DrawRanges(CRendDevice *device, const t_range *begin, const t_range *end,
+                   const std::function<void(int material)> &setUp);
+    // The ranges for the copies of one chunk, from copy first on, count of them.
+    int DrawChunk(CRendDevice *device, const t_range *begin, const t_range *end,
+                  const std::function<void(int material)> &setUp, int first, int count);
 
     CMeshServer *m_server = nullptr;
     t_mesh_ref *m_mesh = nullptr;

@@ -70,14 +70,14 @@ t_mesh_ref *CMeshServer::LoadMesh(const char *name)
     entry->vertex_count = static_cast<int32_t>(entry->h_mesh->GetNumVertices());
     entry->face_count = static_cast<int32_t>(entry->h_mesh->GetNumFaces());
     entry->vertex_size = static_cast<int32_t>(D3DXGetFVFVertexSize(entry->h_mesh->GetFVF()));
-    LoadTextures(entry, materials);
+    LoadMaterials(entry, materials);
     SetMeshTransform(entry, kIdentityPlacement);
     entry->node = m_index.Insert(&entry);
     ASSERT(entry->node);
     return entry;
 }
 
-void CMeshServer::LoadTextures(t_mesh_ref *entry, const std::vector<D3DXMATERIAL> &materials)
+void CMeshServer::LoadMaterials(t_mesh_ref *entry, const std::vector<D3DXMATERIAL> &materials)
 {
     entry->num_materials = static_cast<int32_t>(materials.size());
     ASSERT(entry->textures.Init(entry->num_materials));
@@ -87,6 +87,8 @@ void CMeshServer::LoadTextures(t_mesh_ref *entry, const std::vector<D3DXMATERIAL
     std::vector<char> directory(entry->id.size() + 1);
     ASSERT(SplitPath(entry->id.c_str(), nullptr, 0, directory.data(), directory.size(), nullptr, 0, nullptr, 0));
     for (int i = 0; i < entry->num_materials; ++i) {
+        const t_color_value &diffuse = materials[static_cast<size_t>(i)].MatD3D.diffuse;
+        entry->colours.push_back({diffuse.r, diffuse.g, diffuse.b, diffuse.a});
         entry->textures[i] = nullptr;
         const std::string &texture = materials[static_cast<size_t>(i)].TextureFilename;
         if (texture.empty())
@@ -132,6 +134,11 @@ int CMeshServer::GetNumMaterials(t_mesh_ref *handle)
 t_bitmap *CMeshServer::GetMaterialTexture(t_mesh_ref *handle, int material)
 {
     return handle->textures[material];
+}
+
+const t_rend_color &CMeshServer::GetMaterialColour(t_mesh_ref *handle, int material)
+{
+    return handle->colours[static_cast<size_t>(material)];
 }
 
 t_bitmap **CMeshServer::GetMaterialTextures(t_mesh_ref *handle)

@@ -3,6 +3,7 @@
 #include "COMMON/root_object.h"
 #include "COMMON/search_tree.h"
 #include "COMMON/tarray.h"
+#include "DEVICE/rend_types.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,7 @@ struct t_mesh_ref {
     std::unique_ptr<platform::CD3DXMesh> h_mesh;
     int32_t num_materials;
     TArray<t_bitmap *> textures;  // per material, null when it has no texture
+    std::vector<t_rend_color> colours;  // per material, its diffuse colour
     float box_min[3];
     float box_max[3];
     float obb[16];    // the oriented-box block, see GetMeshMatrix
@@ -80,6 +82,8 @@ public:
 
     virtual int GetNumMaterials(t_mesh_ref *handle);
     virtual t_bitmap *GetMaterialTexture(t_mesh_ref *handle, int material);
+    // The material's diffuse colour as the file gives it (white when it gives none).
+    virtual const t_rend_color &GetMaterialColour(t_mesh_ref *handle, int material);
     // One handle per material; null when the mesh has no material.
     virtual t_bitmap **GetMaterialTextures(t_mesh_ref *handle);
 
@@ -120,8 +124,8 @@ public:
     virtual t_mesh_ref *FindMesh(const char *name);
 
 private:
-    // Each material's texture, from the mesh's directory.
-    void LoadTextures(t_mesh_ref *entry, const std::vector<platform::D3DXMATERIAL> &materials);
+    // Each material's colour, and its texture from the mesh's directory.
+    void LoadMaterials(t_mesh_ref *entry, const std::vector<platform::D3DXMATERIAL> &materials);
     void FreeEntry(t_mesh_ref *entry);
     // The first or the nearest hit of the segment, as the two tests above.
     int HitSegment(t_mesh_ref *handle, const float *matrix, const float start[3], const float end[3], bool nearest,

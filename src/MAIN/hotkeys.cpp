@@ -6,6 +6,7 @@
 
 #include "DEVICE/rend_device.h"
 #include "INPUT/input_event.h"
+#include "UI/ui_base.h"
 
 #include <algorithm>
 #include <cstring>
@@ -77,19 +78,25 @@ void CHotkeys::ToggleWithStatus(bool &flag, const char *on, const char *off)
 
 void CHotkeys::HandleHotkeys(const t_input_event &event)
 {
+    const int scan = event.scan;
+    if ((event.type & 0xFFFF) == INPUT_KEYDOWN && scan == SCAN_ESCAPE)
+        m_escapePressed = true;
     if ((event.type & 0xFFFF) != INPUT_KEYUP)
         return;
-    const int scan = event.scan;
     if (m_followingTrain && scan >= SCAN_F1 && scan <= SCAN_F4)
         return;
     CAppSound &sound = m_app.Sound();
     CModuleHost &modules = m_app.Modules();
     switch (scan) {
-    case SCAN_ESCAPE:
+    case SCAN_ESCAPE: {
+        CUIBase *current = CUIBase::GetCurrent();
+        const bool ours = m_escapePressed && !(current && current->ClosesOnKey(0, scan));
+        m_escapePressed = false;
         SetHotkeyHelp(false);
-        if (m_app.IsEditor())
+        if (m_app.IsEditor() && ours)
             AppEntryPoints().optionsMenu();
         break;
+    }
     case SCAN_F1:
         SetHotkeyHelp(!m_hotkeyHelp);
         break;

@@ -9,7 +9,10 @@ class CHotkeys {
 public:
     explicit CHotkeys(CApplication &app);
 
-    // Esc, F1 to F4, F7 to F11, Ctrl+X and M, on key release.
+    // Esc, F1 to F4, F7 to F11, Ctrl+X and M, on key release. In the editor, Escape
+    // opens the options menu only when its press came here as well (a chooser closes on
+    // the press) and the UI's current widget does not close on the release (a panel, an
+    // open list): one Escape closes one thing.
     void HandleHotkeys(const t_input_event &event);
     // With Ctrl, on key release: F1 UI drawing, F2 and F3 each particle flag, F10 the
     // software cursor, the numpad's minus and plus the detail level; F4 to F7, F9 and
@@ -43,6 +46,7 @@ private:
 
     CApplication &m_app;
     bool m_followingTrain = false;
+    bool m_escapePressed = false;
     bool m_mapView = false;
     bool m_renderInfo = false;
     bool m_hotkeyHelp = false;

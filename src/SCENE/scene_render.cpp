@@ -46,7 +46,7 @@ int Switch(int which)
 
 void CScene::BuildSceneLight()
 {
-    m_sceneLight = MakeSpotLight(g_AppServices->GetLightDiffuse(), g_AppServices->GetLightAmbient(), m_lightDirection);
+    m_sceneLight = MakeSceneLight(g_AppServices->GetLightDiffuse(), g_AppServices->GetLightAmbient(), m_lightDirection);
 }
 
 void CScene::Render(CRendDevice *device, float viewDistance, float secondDistance, CCamera *camera, float time,
@@ -61,7 +61,7 @@ void CScene::Render(CRendDevice *device, float viewDistance, float secondDistanc
     const int lighting = Switch(IAppServices::kSwitchLighting);
     frame.Set(RENDERSTATE_LIGHTING, lighting);
     if (lighting)
-        EnableSpotLight(device, m_sceneLight);
+        EnableSceneLight(device, m_sceneLight);
     device->SetRenderState(RENDERSTATE_LIGHTING, 0);
 
     if (Switch(IAppServices::kSwitchTerrain) && !noTerrain) {
@@ -100,7 +100,7 @@ void CScene::Render(CRendDevice *device, float viewDistance, float secondDistanc
     device->FlushLines3D();
 
     RenderTeleports(device, eye, planes, kFrustumPlanes, time, frameTime, 1);
-    DisableSpotLight(device);
+    DisableSceneLight(device);
     if (Switch(IAppServices::kSwitchEffectUpdate))
         m_effects->UpdateAll(time, frameTime);
     if (Switch(IAppServices::kSwitchEffectDraw))

@@ -10,11 +10,9 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 // The light reaches everything in the scene.
 constexpr float kLightRange = 999999.0f;
-constexpr int kSpotLight = 0;
-constexpr int kAmbientLight = 1;
+constexpr int kSceneLight = 0;
 constexpr int kShadeStage = CProjectedSkin::kStage;
 // Texture coordinates from the camera-space position: s and t of the matrix.
 constexpr int kTwoCoordinates = 2;
@@ -189,41 +187,26 @@ void BindAppTexture(CRendDevice *device, int stage, int index)
     BindBitmap(device, stage, g_AppServices->GetAppTexture(index));
 }
 
-t_rend_light MakeSpotLight(const float diffuse[3], const float ambient[3], const float direction[3])
+t_rend_light MakeSceneLight(const float diffuse[3], const float ambient[3], const float direction[3])
 {
     t_rend_light light;
     std::memset(&light, 0, sizeof light);
-    light.type = LIGHTTYPE_SPOT;
+    light.type = LIGHTTYPE_DIRECTIONAL;
     light.diffuse = {diffuse[0], diffuse[1], diffuse[2], 0.0f};
     light.ambient = {ambient[0], ambient[1], ambient[2], 0.0f};
     for (int k = 0; k < 3; ++k)
         light.direction[k] = direction[k];
     light.range = kLightRange;
-    light.falloff = 1.0f;
-    light.attenuation0 = 1.0f;
-    light.theta = kPi;
-    light.phi = kPi;
     return light;
 }
 
-void EnableSpotLight(CRendDevice *device, const t_rend_light &spot)
+void EnableSceneLight(CRendDevice *device, const t_rend_light &light)
 {
-    t_rend_light light = spot;
-    light.ambient = {0.0f, 0.0f, 0.0f, 0.0f};
-    device->SetLight(kSpotLight, &light);
-    device->LightEnable(kSpotLight, 1);
-    t_rend_light ambient;
-    std::memset(&ambient, 0, sizeof ambient);
-    ambient.type = LIGHTTYPE_DIRECTIONAL;
-    ambient.ambient = spot.ambient;
-    ambient.direction[1] = -1.0f;
-    ambient.range = kLightRange;
-    device->SetLight(kAmbientLight, &ambient);
-    device->LightEnable(kAmbientLight, 1);
+    device->SetLight(kSceneLight, &light);
+    device->LightEnable(kSceneLight, 1);
 }
 
-void DisableSpotLight(CRendDevice *device)
+void DisableSceneLight(CRendDevice *device)
 {
-    device->LightEnable(kSpotLight, 0);
-    device->LightEnable(kAmbientLight, 0);
+    device->LightEnable(kSceneLight, 0);
 }

@@ -79,11 +79,10 @@ void BindAppTexture(CRendDevice *device, int stage, int index);
 void BindBitmap(CRendDevice *device, int stage, t_bitmap *bitmap);
 // The distance from the point to the nearest point of the box (0 inside).
 float DistanceToBox(const float point[3], const float boxMin[3], const float boxMax[3]);
-// The scene light's form with the given direction: a spot at the origin, both cones pi.
-t_rend_light MakeSpotLight(const float diffuse[3], const float ambient[3], const float direction[3]);
-// Lights with the spot as light 0. A spot outside its cone gives no ambient light
-// either, so its ambient part goes to light 1, which has nothing but ambient and
-// reaches every vertex: behind the spot's plane the ambient light alone remains.
-void EnableSpotLight(CRendDevice *device, const t_rend_light &spot);
-// Both lights off.
-void DisableSpotLight(CRendDevice *device);
+// The scene light's form: the sun, a directional light shining along the direction
+// (every model in the level lit alike, faces turned to it brightest).
+t_rend_light MakeSceneLight(const float diffuse[3], const float ambient[3], const float direction[3]);
+// The light as light 0, on.
+void EnableSceneLight(CRendDevice *device, const t_rend_light &light);
+// Light 0 off.
+void DisableSceneLight(CRendDevice *device);

@@ -38,10 +38,10 @@ void CScene::RenderMarkerAt(CRendDevice *device, int marker, const float positio
     const int lighting = g_AppServices->GetRenderSwitch(IAppServices::kSwitchLighting);
     states.Set(RENDERSTATE_LIGHTING, lighting);
     if (lighting)
-        EnableSpotLight(device, MakeSpotLight(kWhite, g_AppServices->GetLightAmbient(), m_lightDirection));
+        EnableSceneLight(device, MakeSceneLight(kWhite, g_AppServices->GetLightAmbient(), m_lightDirection));
     model->Render(device, kTextured, CSceneModel::kMainMesh, kPlaceByMatrix);
     if (lighting)
-        DisableSpotLight(device);
+        DisableSceneLight(device);
 }
 
 void CScene::RenderArrow(CRendDevice *device, const float position[3])

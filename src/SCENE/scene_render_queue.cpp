@@ -1,8 +1,9 @@
 // Drawing the queued meshes: a run of entries of one mesh (with one texture and one
 // shade) placed in one batch, each material range drawn once for all of them in the
 // run's order; a lone entry from the mesh server's buffers, which are bound once, and a
-// texture bound only when it changes. Nothing is kept from one frame to the next, so a
-// model moved or removed is drawn where it now is, or not at all.
+// texture bound only when it changes. Lit, each material range is drawn in its
+// material's colour. Nothing is kept from one frame to the next, so a model moved or
+// removed is drawn where it now is, or not at all.
 
 #include "SCENE/scene.h"
 
@@ -17,18 +18,23 @@
 
 namespace {
 
-// Binds what the entries share and draws each one's material ranges.
+// Binds what the entries share and draws each one's material ranges; lit, in the
+// material's colour (diffuse and ambient alike: the mesh files give no ambient colour).
 class CQueueDrawer {
 public:
     // blended: the entries are drawn over one another in their order.
-    CQueueDrawer(CRendDevice *device, bool blended)
-        : m_device(device), m_server(device->GetMeshServer()), m_blended(blended)
+    CQueueDrawer(CRendDevice *device, bool lit, bool blended)
+        : m_device(device), m_server(device->GetMeshServer()), m_lit(lit), m_blended(blended)
     {
         m_device->GetTransform(TRANSFORM_WORLD, m_savedWorld);
         m_device->PushVertexShader(0);
+        if (m_lit)
+            m_device->GetMaterial(&m_savedMaterial[0], &m_savedMaterial[1], &m_savedMaterial[2], &m_savedMaterial[3]);
     }
     ~CQueueDrawer()
     {
+        if (m_lit)
+            m_device->SetMaterial(&m_savedMaterial[0], &m_savedMaterial[1], &m_savedMaterial[2], &m_savedMaterial[3]);
         m_device->SetVertexBuffer(0, nullptr);
         m_device->SetIndexBuffer(nullptr, 0);
         m_device->PopVertexShader();
@@ -71,13 +77,7 @@ private:
             return;
         }
         for (const platform::D3DXATTRIBUTERANGE &range : ranges) {
-            t_bitmap *texture =
-                entry.texture ? entry.texture : m_server->GetMaterialTexture(entry.mesh, range.AttribId);
-            if (texture != m_texture || !m_textureBound) {
-                BindBitmap(m_device, 0, texture);
-                m_texture = texture;
-                m_textureBound = true;
-            }
+            SetUpMaterial(entry, static_cast<int>(range.AttribId));
             m_device->DrawIndexedStream(PRIMITIVE_TRIANGLELIST, static_cast<int>(range.VertexStart),
                                         static_cast<int>(range.VertexCount), static_cast<int>(range.FaceStart * 3),
                                         static_cast<int>(range.FaceCount));
@@ -96,17 +96,24 @@ private:
         m_batch.Begin(m_server, run->mesh);
         for (int i = 0; i < count; ++i)
             m_batch.Add(run[i].matrix);
-        // The batch draws from memory in the mesh's format; the bound buffers and the
-        // texture are no longer what this drawer last set.
+        // The batch draws from memory in the mesh's format: the bound buffers are no
+        // longer what this drawer last set.
         m_mesh = nullptr;
-        if (run->texture) {
-            BindBitmap(m_device, 0, run->texture);
-            m_texture = run->texture;
+        m_batch.Draw(m_device, [this, run](int material) { SetUpMaterial(*run, material); });
+    }
+
+    // The texture of the entry's material (or the entry's own) and, lit, its colour.
+    void SetUpMaterial(const CScene::t_scene_draw_entry &entry, int material)
+    {
+        t_bitmap *texture = entry.texture ? entry.texture : m_server->GetMaterialTexture(entry.mesh, material);
+        if (texture != m_texture || !m_textureBound) {
+            BindBitmap(m_device, 0, texture);
+            m_texture = texture;
             m_textureBound = true;
-            m_batch.Draw(m_device, 0);
-        } else {
-            m_textureBound = false;
-            m_batch.Draw(m_device, 1);
+        }
+        if (m_lit) {
+            const t_rend_color &colour = m_server->GetMaterialColour(entry.mesh, material);
+            m_device->SetMaterial(&colour, &colour, &m_savedMaterial[2], &m_savedMaterial[3]);
         }
     }
 
@@ -133,8 +140,10 @@ private:
 
     CRendDevice *m_device;
     CMeshServer *m_server;
+    bool m_lit;
     bool m_blended;
     float m_savedWorld[16];
+    t_rend_color m_savedMaterial[4] = {};  // diffuse, ambient, specular, emissive
     t_mesh_ref *m_mesh = nullptr;
     t_dx8_vbuffer m_vertices = {};
     t_dx8_ibuffer m_indices = {};
@@ -155,7 +164,7 @@ void CScene::DrawQueueSorted(CRendDevice *device, t_scene_draw_entry *entries, i
             return std::less<t_mesh_ref *>()(a.mesh, b.mesh);
         return a.distance < b.distance;
     });
-    CQueueDrawer drawer(device, false);
+    CQueueDrawer drawer(device, true, false);
     drawer.DrawRuns(entries, count);
 }
 
@@ -168,6 +177,6 @@ void CScene::DrawQueueProjected(CRendDevice *device, t_scene_draw_entry *entries
     states.Set(RENDERSTATE_LIGHTING, 0);
     states.Set(RENDERSTATE_ZWRITEENABLE, 0);
     states.Set(RENDERSTATE_CULLMODE, CULLMODE_CCW);
-    CQueueDrawer drawer(device, true);
+    CQueueDrawer drawer(device, false, true);
     drawer.DrawRuns(entries, count);
 }

@@ -46,11 +46,11 @@ int CScene::RenderShadowTexture(CRendDevice *device, CCamera *camera)
         states.Set(RENDERSTATE_ZENABLE, 0);
         device->Clear(CLEARFLAG_COLOR, 255, 255, 255);
         // Lit by nothing, every model is its shadow.
-        EnableSpotLight(device, MakeSpotLight(kNoLight, kNoLight, m_lightDirection));
+        EnableSceneLight(device, MakeSceneLight(kNoLight, kNoLight, m_lightDirection));
         for (t_list_node<CSceneModel *> *node = FirstNode(&m_sceneryModels); node; node = node->next)
             if (BoxInPlanes(planes, 6, node->item->GetBoxMin(), node->item->GetBoxMax()))
                 node->item->Render(device, 0, CSceneModel::kMainMesh, kPlaceByMatrix);
-        DisableSpotLight(device);
+        DisableSceneLight(device);
     }
     device->SetTransform(TRANSFORM_VIEW, savedView);
     device->SetTransform(TRANSFORM_PROJECTION, savedProjection);

@@ -33,7 +33,7 @@ int CScene::RenderTeleports(CRendDevice *device, const float *, const float (*pl
     states.Set(RENDERSTATE_ZWRITEENABLE, 0);
     states.Blend();
     if (lighting)
-        EnableSpotLight(device, MakeSpotLight(g_AppServices->GetLightDiffuse(), g_AppServices->GetLightAmbient(),
+        EnableSceneLight(device, MakeSceneLight(g_AppServices->GetLightDiffuse(), g_AppServices->GetLightAmbient(),
                                               m_lightDirection));
     device->SaveTextureStageState(1);
     BindAppTexture(device, 1, kTeleportTexture);

@@ -134,6 +134,11 @@ void CUIBase::SetId(int id)
     m_id = id;
 }
 
+int CUIBase::ClosesOnKey(int, int)
+{
+    return 0;
+}
+
 int CUIBase::OnEvent(int kind, void *record)
 {
     if (!m_active)

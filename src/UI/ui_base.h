@@ -75,6 +75,10 @@ public:
     // kind is UI_EVENT_*, record the kind's record. An inactive widget takes nothing.
     // Returns what the root's handling returns: 0 for the base.
     virtual int OnEvent(int kind, void *record);
+    // 1 when this widget, as the current one, closes something on the key (down 1 for a
+    // press, 0 for a release): such a key is the widget's alone, and the application's
+    // hotkeys leave it. The base answers 0.
+    virtual int ClosesOnKey(int down, int scan);
 
     // Inclusive test against the rectangle.
     virtual int IsInside(float x, float y);

@@ -7,6 +7,7 @@
 #include "UI/ui_color_button.h"
 #include "UI/ui_select_window.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 // Titled, framed and raised; windows ignore bit 4.
 constexpr int kListStyle = 23;
 constexpr float kColorInset = 4.0f;
+constexpr float kScreenWidth = 1024.0f;
 
 }  // namespace
 
@@ -214,7 +216,12 @@ void CUIComboButton::OpenList()
         while (CUIButton *item = TakeWaitingItem())
             AdoptItem(item, item->GetId());
     }
-    m_list->SetPosition(m_x, m_y + m_height);
+    // Directly below the button. A list wider than the room to the button's right moves
+    // left until its right edge meets the screen's: items past that edge could be neither
+    // seen nor clicked.
+    float width, height;
+    m_list->GetSize(&width, &height);
+    m_list->SetPosition(std::max(0.0f, std::min(m_x, kScreenWidth - width)), m_y + m_height);
     m_list->SetActive(1);
     m_listOpen = 1;
     LockUI(1);

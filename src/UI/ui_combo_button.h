@@ -7,7 +7,7 @@
 class CUISelectWindow;
 
 // A button that drops down a select window of items (pictures or colours) below
-// itself. The chosen item's picture or colour shows on the combo. A press on the combo
+// itself, moved left as far as it must to end at the screen's right edge. The chosen item's picture or colour shows on the combo. A press on the combo
 // tells its own callback (or EditorCommand) 102 directly; the release opens the list
 // and holds the UI lock while it is open.
 class CUIComboButton : public CUIButton {

@@ -22,6 +22,11 @@ int CUISelectWindow::GetType()
     return UI_TYPE_SELECT_WINDOW;
 }
 
+int CUISelectWindow::ClosesOnKey(int down, int scan)
+{
+    return m_active && !down && scan == UI_SCAN_ESCAPE && m_parent && m_parent->GetType() == UI_TYPE_COMBO;
+}
+
 int CUISelectWindow::OnEvent(int kind, void *record)
 {
     if (!m_active)
@@ -36,7 +41,7 @@ int CUISelectWindow::OnEvent(int kind, void *record)
         }
     } else if (kind == UI_EVENT_KEY) {
         const t_ui_key_event *key = static_cast<const t_ui_key_event *>(record);
-        if (!key->down && key->scan == UI_SCAN_ESCAPE && m_parent && m_parent->GetType() == UI_TYPE_COMBO)
+        if (ClosesOnKey(key->down, key->scan))
             static_cast<CUIComboButton *>(m_parent)->CloseList();
     }
     return CUIWindow::OnEvent(kind, record);

@@ -13,6 +13,8 @@ public:
 
     int GetType() override;
     int OnEvent(int kind, void *record) override;
+    // Escape released, on an active list of a combo parent.
+    int ClosesOnKey(int down, int scan) override;
     // An item that leaves the window leaves the item list too.
     int RemoveChild(CUIBase *child) override;
     // On: raises the UI lock and makes the window current. Off: lowers the lock and

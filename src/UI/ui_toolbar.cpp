@@ -68,6 +68,11 @@ void CUIToolbar::Draw(CRendDevice *device)
     DrawPiece(gfx, cap, m_x + kCapWidth + kCellWidth * count, m_y, kCapWidth, 0.99f, 0.001f, 0.01f, 0.999f);
 }
 
+int CUIToolbar::ClosesOnKey(int down, int scan)
+{
+    return m_active && scan == UI_SCAN_ESCAPE && !down && m_closable && m_parent;
+}
+
 int CUIToolbar::OnEvent(int kind, void *record)
 {
     if (!m_active)
@@ -76,7 +81,7 @@ int CUIToolbar::OnEvent(int kind, void *record)
         return 0;
     if (kind == UI_EVENT_KEY) {
         const t_ui_key_event *key = static_cast<const t_ui_key_event *>(record);
-        if (key->scan == UI_SCAN_ESCAPE && !key->down && m_closable && m_parent) {
+        if (ClosesOnKey(key->down, key->scan)) {
             Close(nullptr);
             return 0;
         }

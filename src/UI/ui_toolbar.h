@@ -25,6 +25,8 @@ public:
 
     int GetType() override;
     int OnEvent(int kind, void *record) override;
+    // Escape released, on an active closable toolbar with a parent.
+    int ClosesOnKey(int down, int scan) override;
     // The size given is not kept: the strip's is (see above). Buttons go to their cells.
     void SetPosition(float x, float y) override;
     void SetSize(float width, float height) override;

@@ -74,7 +74,7 @@ TEST_F(MeshBatchTest, TheBatchDrawsWhatEachCopyDrewUnderItsOwnMatrixInOneDrawPer
             for (const std::array<float, 16> &copy : m_copies)
                 batch.Add(reinterpret_cast<const float(*)[4]>(copy.data()));
             EXPECT_EQ(batch.GetCount(), 3);
-            EXPECT_EQ(batch.Draw(m_device.get(), 1), 1);
+            EXPECT_EQ(batch.Draw(m_device.get()), 1);
             EXPECT_EQ(m_device->GetRenderStats()->primitives, 12) << "four faces a copy";
             EXPECT_EQ(m_device->GetRenderStats()->vertices, 48) << "each material's draw counts every copy";
         },
@@ -97,7 +97,7 @@ TEST_F(MeshBatchTest, WithoutMaterialsEveryFaceTakesTheBoundTexture)
             SetWorld(kIdentity.data());
             batch.Begin(m_server, m_quad);
             batch.Add(reinterpret_cast<const float(*)[4]>(m_copies[0].data()));
-            EXPECT_EQ(batch.Draw(m_device.get(), 0), 1);
+            EXPECT_EQ(batch.DrawWhole(m_device.get()), 1);
         },
         &glDraws);
     EXPECT_EQ(glDraws, 1u);
@@ -122,7 +122,7 @@ TEST_F(MeshBatchTest, CopiesPastSixteenBitIndicesGoInChunksAndBeginEmpties)
             EXPECT_EQ(batch.GetCount(), 0);
             for (int i = 0; i < kCopies; ++i)
                 batch.Add(reinterpret_cast<const float(*)[4]>(m_copies[i % 3].data()));
-            EXPECT_EQ(batch.Draw(m_device.get(), 1), 1);
+            EXPECT_EQ(batch.Draw(m_device.get()), 1);
             EXPECT_EQ(m_device->GetRenderStats()->primitives, 4 * kCopies);
         },
         &glDraws);

@@ -21,7 +21,8 @@ protected:
     {
         MeshTest::SetUp();
         WriteTexture("MODELS/tex.tga", 0xFFFF0000);
-        Write("MODELS/cube.x", XFile(XUnitCube({XMaterial({1, 1, 1, 1}, "tex.tga"), XMaterial({1, 1, 1, 1})})));
+        Write("MODELS/cube.x",
+              XFile(XUnitCube({XMaterial({1, 1, 1, 1}, "tex.tga"), XMaterial({0.25f, 0.5f, 0.75f, 1})})));
     }
 
     t_mesh_ref *Cube() { return m_device->LoadMesh("MODELS\\cube.x"); }
@@ -46,6 +47,15 @@ TEST_F(MeshServer, LoadsTheJoinedMeshAndItsMaterialTextures)
     EXPECT_STREQ(m_device->GetTextureServer()->GetBitmapName(texture), kCubeTexture);
     EXPECT_EQ(m_server->GetMaterialTexture(cube, 1), nullptr);
     EXPECT_EQ(m_server->GetMaterialTextures(cube)[0], texture);
+    // Each material's colour as the file gives it.
+    const t_rend_color &white = m_server->GetMaterialColour(cube, 0);
+    EXPECT_FLOAT_EQ(white.r, 1.0f);
+    EXPECT_FLOAT_EQ(white.b, 1.0f);
+    const t_rend_color &tint = m_server->GetMaterialColour(cube, 1);
+    EXPECT_FLOAT_EQ(tint.r, 0.25f);
+    EXPECT_FLOAT_EQ(tint.g, 0.5f);
+    EXPECT_FLOAT_EQ(tint.b, 0.75f);
+    EXPECT_FLOAT_EQ(tint.a, 1.0f);
 
     // The buffers callers draw from themselves.
     CD3DVertexBuffer *vertices = m_server->GetVertexBuffer(cube);

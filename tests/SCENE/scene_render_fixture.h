@@ -23,7 +23,7 @@ public:
     int textureTransforms = 0;
     std::vector<const void *> primitiveVertices;  // of every DrawPrimitive, in order
     int stages = 0;  // the texture stages the device claims; 0: its own count
-    t_rend_light spot = {};  // light 0 as last set
+    t_rend_light sceneLight = {};  // light 0 as last set
     struct t_line {
         std::array<float, 3> from, to;
         uint32_t colour;
@@ -67,7 +67,7 @@ public:
     {
         ++lightSets;
         if (index == 0)
-            spot = *light;
+            sceneLight = *light;
         return CFlockDevice::SetLight(index, light);
     }
     int SetTransform(int type, const float *matrix) override

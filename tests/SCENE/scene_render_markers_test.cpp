@@ -107,18 +107,18 @@ TEST_F(SceneRenderMarkersTest, TheArrowsStandAtTheirPointUnderAWhiteLightAndPutE
     EXPECT_NEAR(vertical[1][3], point[1] + 14.9624f, 0.001f);
     EXPECT_FLOAT_EQ(vertical[0][3], point[0]);
 
-    // White diffuse, the ambient triple, the scene's light direction, the whole
-    // half-space.
-    EXPECT_EQ(device->spot.type, LIGHTTYPE_SPOT);
-    EXPECT_FLOAT_EQ(device->spot.diffuse.r, 1.0f);
-    EXPECT_FLOAT_EQ(device->spot.diffuse.g, 1.0f);
-    EXPECT_FLOAT_EQ(device->spot.diffuse.b, 1.0f);
+    // The sun: white diffuse, the ambient triple, along the scene's light direction.
+    EXPECT_EQ(device->sceneLight.type, LIGHTTYPE_DIRECTIONAL);
+    EXPECT_FLOAT_EQ(device->sceneLight.diffuse.r, 1.0f);
+    EXPECT_FLOAT_EQ(device->sceneLight.diffuse.g, 1.0f);
+    EXPECT_FLOAT_EQ(device->sceneLight.diffuse.b, 1.0f);
     float direction[3];
     scene->GetLightDirection(direction);
     for (int k = 0; k < 3; ++k)
-        EXPECT_FLOAT_EQ(device->spot.direction[k], direction[k]);
-    EXPECT_FLOAT_EQ(device->spot.range, 999999.0f);
-    EXPECT_NEAR(device->spot.phi, 3.14159f, 0.0001f);
+        EXPECT_FLOAT_EQ(device->sceneLight.direction[k], direction[k]);
+    EXPECT_FLOAT_EQ(device->sceneLight.range, 999999.0f);
+    EXPECT_FLOAT_EQ(device->sceneLight.ambient.r, 0.35f);
+    EXPECT_FLOAT_EQ(device->sceneLight.ambient.b, 0.35f);
 
     ExpectStatesPopped(device->calls);
     EXPECT_EQ(device->GetRenderState(RENDERSTATE_LIGHTING), 0);

@@ -15,7 +15,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <array>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -30,8 +33,9 @@ struct t_rgb {
     int Distance(const t_rgb &o) const { return std::abs(r - o.r) + std::abs(g - o.g) + std::abs(b - o.b); }
 };
 
-// A white box 200 units on a side around its origin, each face with its own normal.
-std::string WhiteBox()
+// A box 200 units on a side around its origin in one material, each face with its own
+// normal.
+std::string Box(const std::array<float, 4> &colour)
 {
     std::vector<fixtures::t_xyz> corners;
     for (int i = 0; i < 8; ++i)
@@ -45,7 +49,7 @@ std::string WhiteBox()
     return fixtures::XFile(fixtures::XMesh("Box", corners, quads,
                                            fixtures::XNormals(normals, normalFaces) +
                                                fixtures::XMaterialList({0, 0, 0, 0, 0, 0},
-                                                                       {fixtures::XMaterial({1, 1, 1, 1})})));
+                                                                       {fixtures::XMaterial(colour)})));
 }
 
 std::string Translation(float x, float y, float z)
@@ -108,7 +112,8 @@ protected:
     {
         std::filesystem::create_directory_symlink(std::filesystem::path(SCENE_PROGRAM_FOLDER) / "DATA",
                                                   std::filesystem::path(m_program.Path()) / "DATA");
-        m_program.Write("BOXES/white_box.x", WhiteBox());
+        m_program.Write("BOXES/white_box.x", Box({1, 1, 1, 1}));
+        m_program.Write("BOXES/tinted_box.x", Box({0.5f, 1, 0.25f, 1}));
         m_here = std::make_unique<CurrentDirectory>(m_program.Path());
         device = std::make_unique<CRenderRecorder>();
         ASSERT_EQ(device->Init(kWidth, kHeight, 4, 0x88E, nullptr), 1);
@@ -118,15 +123,10 @@ protected:
         m_program.Write("scene/info.txt", "\"\"\n\"Pixels\"\n\"\"\n");
         m_program.Write("scene/scene_items.dat", kFixtureItems);
         const char box[] = "BOXES\\white_box.x";
-        const char unscaled[] = "1.00000 1.00000 1.00000";
-        m_program.Write("scene/scene_scene.dat", std::string(kSceneHead) + "2 //num models\n" +
-                                                     ModelRecord(box, Translation(2000, 5, 2000), 0, unscaled) +
-                                                     ModelRecord(box, Translation(-2000, 5, -2000), 0, unscaled) +
-                                                     kSkyLine);
         m_program.Write("scene/scene_rgraph.dat", StraightRailway());
         WriteFlatTerrain(m_program);
-        scene = std::make_unique<CScene>();
-        ASSERT_EQ(scene->Load(m_program.PathOf("scene/scene_scene.dat").c_str()), 1);
+        LoadScene({ModelRecord(box, Translation(2000, 5, 2000), 0, kUnscaled),
+                   ModelRecord(box, Translation(-2000, 5, -2000), 0, kUnscaled)});
     }
     void TearDown() override
     {
@@ -134,6 +134,19 @@ protected:
         g_RendDevice = nullptr;
         device.reset();
         m_here.reset();
+    }
+
+    static constexpr const char *kUnscaled = "1.00000 1.00000 1.00000";
+
+    // The scene again with these model records.
+    void LoadScene(const std::vector<std::string> &models)
+    {
+        std::string text = std::string(kSceneHead) + std::to_string(models.size()) + " //num models\n";
+        for (const std::string &model : models)
+            text += model;
+        m_program.Write("scene/scene_scene.dat", text + kSkyLine);
+        scene = std::make_unique<CScene>();
+        ASSERT_EQ(scene->Load(m_program.PathOf("scene/scene_scene.dat").c_str()), 1);
     }
 
     // A frame as the application draws it: cleared, the scene, the map when asked.
@@ -182,6 +195,21 @@ protected:
         int x, y;
         Project(point, &x, &y);
         return Pixel(x, y);
+    }
+    // The mean colour of the 9 x 9 pixels around where the point lands.
+    std::array<double, 3> MeanAround(const float point[3])
+    {
+        int x, y;
+        Project(point, &x, &y);
+        std::array<double, 3> sum = {};
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                const t_rgb colour = Pixel(x + dx, y + dy);
+                sum[0] += colour.r / 81.0;
+                sum[1] += colour.g / 81.0;
+                sum[2] += colour.b / 81.0;
+            }
+        return sum;
     }
 
     // The centres of the train's vehicles in the world.
@@ -257,14 +285,17 @@ TEST_F(SceneRenderPixelsTest, GroundTrackVehiclesAndSkyEachShowWhereTheyAre)
     EXPECT_GT(under.Distance(bare), 40);
 }
 
-TEST_F(SceneRenderPixelsTest, OnlyTheHalfSpaceTheLightPointsIntoIsLit)
+TEST_F(SceneRenderPixelsTest, TheSunLightsModelsOnEitherSideOfTheOriginAlike)
 {
-    // Light colours: diffuse (0.75, 0.75, 0.6), ambient (0.35, 0.35, 0.35); the white
-    // boxes show 0.35 x 255 = 89 wherever only ambient light reaches.
+    // Light colours: diffuse (0.75, 0.75, 0.6), ambient (0.35, 0.35, 0.35), shining
+    // along (1, -1, 1). A face turned up, towards -x or towards -z meets it at
+    // cos = 1 / sqrt(3): 0.35 + 0.75 x 0.577 = 0.783 (200) and 0.35 + 0.6 x 0.577 =
+    // 0.696 (177); a face turned towards +x or +z gets ambient alone, 0.35 (89).
+    const t_rgb sunny = {200, 200, 177};
     const t_rgb ambient = {89, 89, 89};
     struct t_box {
         float centre[3];
-        bool faceLit;
+        bool faceToTheSun;  // the face seen across x from the origin
     } boxes[] = {{{2000.0f, 5.0f, 2000.0f}, true}, {{-2000.0f, 5.0f, -2000.0f}, false}};
     const float eye[3] = {0.0f, 400.0f, 0.0f};
     for (const t_box &box : boxes) {
@@ -273,13 +304,65 @@ TEST_F(SceneRenderPixelsTest, OnlyTheHalfSpaceTheLightPointsIntoIsLit)
         const float sign = box.centre[0] > 0 ? -1.0f : 1.0f;
         const float face[3] = {box.centre[0] + sign * 100.0f, box.centre[1], box.centre[2] + sign * 50.0f};
         const float top[3] = {box.centre[0], box.centre[1] + 100.0f, box.centre[2]};
-        const t_rgb facePixel = PixelAt(face);
-        EXPECT_LE(PixelAt(top).Distance(ambient), 12) << box.centre[0];
-        if (box.faceLit)
-            EXPECT_GT(facePixel.r, ambient.r + 60) << "lit above ambient";
-        else
-            EXPECT_LE(facePixel.Distance(ambient), 12) << "behind the light's plane";
+        EXPECT_LE(PixelAt(top).Distance(sunny), 12) << box.centre[0];
+        EXPECT_LE(PixelAt(face).Distance(box.faceToTheSun ? sunny : ambient), 12) << box.centre[0];
     }
+}
+
+TEST_F(SceneRenderPixelsTest, AModelShowsItsMaterialsColourAndTheMaterialIsPutBack)
+{
+    // The box's material (0.5, 1, 0.25) under the sun's 0.783 (200) and 0.696 (177)
+    // on its top: (100, 200, 44).
+    LoadScene({ModelRecord("BOXES\\tinted_box.x", Translation(2000, 5, 2000), 0, kUnscaled)});
+    const t_rend_color before[4] = {{0.1f, 0.2f, 0.3f, 1}, {0.4f, 0.5f, 0.6f, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    device->SetMaterial(&before[0], &before[1], &before[2], &before[3]);
+    const float eye[3] = {0.0f, 400.0f, 0.0f};
+    const float centre[3] = {2000.0f, 5.0f, 2000.0f};
+    Frame(eye, centre, 1.0f);
+    const float top[3] = {2000.0f, 105.0f, 2000.0f};
+    EXPECT_LE(PixelAt(top).Distance({100, 200, 44}), 12);
+    t_rend_color after[4];
+    device->GetMaterial(&after[0], &after[1], &after[2], &after[3]);
+    EXPECT_FLOAT_EQ(after[0].g, 0.2f);
+    EXPECT_FLOAT_EQ(after[1].b, 0.6f);
+}
+
+TEST_F(SceneRenderPixelsTest, ATreeKeepsItsColourFromNearToFarAndIsLitInEveryHalfOfTheLevel)
+{
+    // The oak of the sample data at (-1200, 0, -1200), where x - y + z < 0, seen from
+    // its sunny side within detail level 3's far-mesh distance (1000) and beyond it,
+    // over ground whose skins give full light. (At level 3 culling measures each
+    // model's own distance.)
+    application.SetDetailDistances(3);
+    LoadScene({ModelRecord("DATA\\MODELS\\OBJECTS\\TREES\\strom1.x", Translation(-1200, 0, -1200), 0, kUnscaled)});
+    SetSkinLight(0, 255);
+    SetSkinLight(1, 255);
+    const float crown[3] = {-1200.0f, 106.0f, -1200.0f};
+    const float nearEye[3] = {-1600.0f, 300.0f, -1600.0f};
+    const float farEye[3] = {-2500.0f, 500.0f, -2500.0f};
+    auto farMeshes = [this] {
+        int count = 0;
+        for (int i = 0; i < scene->GetDrawQueueCount(); ++i)
+            count += scene->GetDrawQueue()[i].lod == 1 ? 1 : 0;
+        return count;
+    };
+    Frame(nearEye, crown, 1.0f);
+    ASSERT_EQ(farMeshes(), 0);
+    const std::array<double, 3> near = MeanAround(crown);
+    Frame(farEye, crown, 1.0f);
+    ASSERT_EQ(farMeshes(), 1);
+    const std::array<double, 3> far = MeanAround(crown);
+
+    // The colour apart from its brightness: each channel's share of the sum.
+    const double nearSum = near[0] + near[1] + near[2], farSum = far[0] + far[1] + far[2];
+    ASSERT_GT(farSum, 60.0) << "the far crown is drawn";
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(near[k] / nearSum, far[k] / farSum, 0.04) << "channel " << k;
+    EXPECT_GT(near[1], near[0] + 20) << "green foliage";
+    EXPECT_GT(near[1], near[2] + 40) << "green foliage";
+    // The far crown shows the foliage as it is under full light; the ambient light
+    // alone would give 0.35 of that.
+    EXPECT_GT(nearSum, 0.7 * farSum) << "lit by the sun, not by the ambient light alone";
 }
 
 TEST_F(SceneRenderPixelsTest, TheMapShowsGroundVehiclesBlinkingGatesAndForwardUp)

@@ -89,6 +89,41 @@ TEST_F(ComboButtonTest, APressTellsTheCombosReceiverAndTheReleaseOpensTheList)
     EXPECT_TRUE(s_editorCodes.empty());
 }
 
+// The list opens below the combo; one that would run past the screen's right edge ends
+// at it instead, so that its last column can be seen and clicked.
+TEST_F(ComboButtonTest, TheListEndsAtTheScreensRightEdgeAtTheFarthest)
+{
+    const struct {
+        float comboX;
+        int listWidth;
+        float listX;
+    } cases[] = {
+        {100, 400, 100},       // room enough
+        {624, 400, 624},       // exactly to the edge
+        {734.6f, 700, 324},    // the terrain panel's last texture list
+        {900, 1100, 0},        // wider than the screen: from its left edge
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.comboX);
+        CUIComboButton *combo = new CUIComboButton(0, &m_root, nullptr);
+        combo->SetRect(c.comboX, 62, 50, 50);
+        combo->SetActive(1);
+        combo->SetListSize(c.listWidth, 110);
+        combo->AddColorItem(1, 0xFF0000);
+        Click(&m_root, 1, UI_BUTTON_LEFT, static_cast<int>(c.comboX) + 20, 80);
+        Click(&m_root, 0, UI_BUTTON_LEFT, static_cast<int>(c.comboX) + 20, 80);
+        ASSERT_TRUE(combo->IsListOpen());
+        const std::vector<CUIBase *> children = ChildrenOf(combo);
+        ASSERT_EQ(children.size(), 1u);
+        float x, y, w, h;
+        children[0]->GetRect(&x, &y, &w, &h);
+        EXPECT_EQ(std::vector<float>({x, y, w, h}),
+                  std::vector<float>({c.listX, 112, static_cast<float>(c.listWidth), 110}));
+        combo->CloseList();
+        delete combo;
+    }
+}
+
 TEST_F(ComboButtonTest, ASecondOpeningReusesTheList)
 {
     m_combo->AddColorItem(1, 0xFF0000);

@@ -1,5 +1,6 @@
 #include "model_textures.h"
 
+#include "models_trees.h"
 #include "noise.h"
 
 #include <algorithm>
@@ -7,7 +8,8 @@
 
 const char *const kHouseTexture = "houses.tga";
 const char *const kTrainTexture = "trains.tga";
-const char *const kTreeTexture = "trees.tga";
+const char *const kHouseStoneTexture = "stone.tga";
+const char *const kHouseWoodTexture = "wood.tga";
 const char *const kFishTexture = "fish.tga";
 const char *const kStoneTexture = "kameni.tga";
 const char *const kPortalTexture = "portal.tga";
@@ -178,13 +180,39 @@ CImage Bands(int width, int count, const std::function<t_rgba(int band, int x, i
                  [&](int x, int y) { return band(y / kBandRows, x, y % kBandRows); });
 }
 
-// Leaf clusters over shadowed depth, light enough to take the material's green.
-t_rgba Foliage(int x, int y)
+t_rgba Times(const t_rgba &a, const t_rgba &b)
+{
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a};
+}
+
+// Leaf clusters over shadowed depth.
+t_rgba Foliage(const t_rgba &leaves, int x, int y)
 {
     float clusters = Grain(x, y, 16, 128, 561, 3);
-    float leaves = Grain(x, y, 4, 128, 562, 2);
-    float light = 0.62f + 0.28f * clusters + 0.22f * leaves;
-    return Shade({0.86f, 0.95f, 0.78f, 1}, std::clamp(light, 0.25f, 1.1f));
+    float leafNoise = Grain(x, y, 4, 128, 562, 2);
+    float light = 0.62f + 0.28f * clusters + 0.22f * leafNoise;
+    return Shade(Times({0.86f, 0.95f, 0.78f, 1}, leaves), std::clamp(light, 0.25f, 1.1f));
+}
+
+// Furrows along y, broken by finer grain.
+t_rgba Bark(const t_rgba &bark, int x, int y)
+{
+    float furrows = Grain(x * 4, y, 8, 64, 565, 2);
+    float grain = Grain(x, y, 2, 64, 566, 1);
+    return Shade(bark, 0.9f + 0.2f * furrows + 0.06f * grain);
+}
+
+// Rough stone of that colour, without the markings of the barrier's stone.
+t_rgba PlainStone(const t_rgba &stone, int x, int y)
+{
+    return Shade(stone, 0.95f + 0.1f * Grain(x, y, 16, 64, 567, 3) + 0.04f * Grain(x, y, 2, 64, 568, 1));
+}
+
+// Planks of that colour running across.
+t_rgba Wood(const t_rgba &wood, int x, int y)
+{
+    float seam = y % 16 == 0 ? 0.75f : 1.0f;
+    return Shade(wood, seam * (0.95f + 0.08f * Grain(x, y * 6, 8, 64, 569, 2)));
 }
 
 // Each band a fish's side, nose to the right: dark back, pale belly, its kind's
@@ -263,16 +291,32 @@ t_uv_map AtlasBand(int band, int count, float unitsPerWidth)
                           unitsPerWidth);
 }
 
+CImage FoliageTexture(const t_rgba &leaves)
+{
+    return Paint(128, 128, [&](int x, int y) { return Foliage(leaves, x, y); });
+}
+
+CImage BarkTexture(const t_rgba &bark)
+{
+    return Paint(64, 64, [&](int x, int y) { return Bark(bark, x, y); });
+}
+
 std::vector<t_model_texture> ModelTextures()
 {
-    return {
+    std::vector<t_model_texture> textures = {
         {"DATA\\MODELS\\OBJECTS\\HOUSES\\houses.tga", [] { return Bands(256, kHouseBandCount, HouseBand); }},
         {"DATA\\MODELS\\TRAINS\\trains.tga", [] { return Bands(256, kTrainBandCount, TrainBand); }},
-        {"DATA\\MODELS\\OBJECTS\\TREES\\trees.tga", [] { return Paint(128, 128, Foliage); }},
+        {"DATA\\MODELS\\OBJECTS\\HOUSES\\stone.tga",
+         [] { return Paint(64, 64, [](int x, int y) { return PlainStone({0.62f, 0.60f, 0.56f, 1}, x, y); }); }},
+        {"DATA\\MODELS\\OBJECTS\\HOUSES\\wood.tga",
+         [] { return Paint(64, 64, [](int x, int y) { return Wood({0.42f, 0.26f, 0.16f, 1}, x, y); }); }},
         {"DATA\\MODELS\\MISC\\fish.tga",
          [] { return Paint(128, 16 * kFishKinds, [](int x, int y) { return Fish(y / 16, x, y % 16); }); }},
         {"DATA\\MODELS\\FLAGS\\Bariera_kameni\\kameni.tga", [] { return Paint(128, 128, Stone); }},
         {"DATA\\MODELS\\TUNNEL_PORTALS\\portal.tga", [] { return Paint(128, 128, Masonry); }},
         {"DATA\\MODELS\\FLAGS\\Finish\\finish.tga", [] { return Paint(64, 64, Chequer); }},
     };
+    for (t_model_texture &texture : TreeTextures())
+        textures.push_back(std::move(texture));
+    return textures;
 }

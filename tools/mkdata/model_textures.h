@@ -11,7 +11,9 @@
 // the trains' are atlases: stacks of horizontal bands that repeat across the
 // texture's width, so a face can repeat a band along u while v stays inside it; the
 // models choose bands by these names and map them with AtlasBand. Light textures
-// are tinted by their material's colour.
+// are tinted by their material's colour. Far meshes are drawn without their
+// materials' colours, so a part meant to look the same from afar carries its colour
+// in its texture and has a white material.
 
 enum e_house_band {
     kHousePlaster,          // rendered wall, light: tinted by the material
@@ -42,7 +44,8 @@ constexpr int kFishKinds = 4;
 // Texture names as the materials spell them.
 extern const char *const kHouseTexture;   // "houses.tga"
 extern const char *const kTrainTexture;   // "trains.tga"
-extern const char *const kTreeTexture;    // "trees.tga": foliage, tiled, tinted by the material
+extern const char *const kHouseStoneTexture;  // "stone.tga": the houses' grey stone, tiled
+extern const char *const kHouseWoodTexture;   // "wood.tga": the houses' brown wood, tiled
 extern const char *const kFishTexture;    // "fish.tga": one band per fish kind
 extern const char *const kStoneTexture;   // "kameni.tga": rough stone, tiled
 extern const char *const kPortalTexture;  // "portal.tga": dressed masonry, tiled
@@ -57,5 +60,10 @@ struct t_model_texture {
     std::function<CImage()> paint;
 };
 
-// The seven material textures, as their models name them.
+// Foliage of that colour under full light: leaf clusters over shadowed depth.
+CImage FoliageTexture(const t_rgba &leaves);
+// Bark of that colour: furrows running up the trunk.
+CImage BarkTexture(const t_rgba &bark);
+
+// Every model's material textures, as their models name them, the trees' included.
 std::vector<t_model_texture> ModelTextures();

@@ -324,8 +324,9 @@ t_x_frame House(int index, bool far)
     t_house_materials m;
     m.walls = b.AddMaterial(Material(house.wallTint, kHouseTexture));
     m.roof = b.AddMaterial(Material(house.roofTint, kHouseTexture));
-    m.stone = b.AddMaterial(Material({0.62f, 0.60f, 0.56f, 1}));
-    m.wood = b.AddMaterial(Material({0.42f, 0.26f, 0.16f, 1}));
+    // Stone and wood carry their colours in their textures, so that far meshes keep them.
+    m.stone = b.AddMaterial(Material({1, 1, 1, 1}, kHouseStoneTexture));
+    m.wood = b.AddMaterial(Material({1, 1, 1, 1}, kHouseWoodTexture));
     m.brick = b.AddMaterial(Material({0.92f, 0.90f, 0.88f, 1}, kHouseTexture));
     Block(b, house, house.main, true, far, m);
     if (house.annex.storeys > 0)

@@ -1,7 +1,6 @@
 #include "models_trees.h"
 
 #include "mesh_shapes.h"
-#include "model_textures.h"
 
 #include <cmath>
 #include <string>
@@ -10,24 +9,38 @@ namespace {
 
 enum e_crown { kRoundCrown, kConeCrown, kColumnCrown, kUmbrellaCrown, kBushCrown, kWeepingCrown };
 
+struct t_bark {
+    const char *texture;
+    t_rgba colour;
+};
+enum e_bark { kBrownBark, kBirchBark, kPineBark };
+const t_bark kBarks[] = {
+    {"bark.tga", {0.40f, 0.30f, 0.22f, 1}},
+    {"bark_birch.tga", {0.90f, 0.88f, 0.84f, 1}},
+    {"bark_pine.tga", {0.58f, 0.36f, 0.24f, 1}},
+};
+
 struct t_tree_design {
     e_crown crown;
     float height;       // to the top of the crown
     float crownRadius;
     float trunkRadius;
-    t_rgba leaves, bark;
+    t_rgba leaves;
+    e_bark bark;
     uint32_t seed;
 };
 
-const t_rgba kBrownBark{0.40f, 0.30f, 0.22f, 1};
+const char kTreeFolder[] = "DATA\\MODELS\\OBJECTS\\TREES\\";
+const t_rgba kWhiteMaterial{1, 1, 1, 1};
+constexpr float kBarkTile = 30;  // units across one repeat of the bark
 
 // strom1 .. strom10 in order.
 const t_tree_design kTrees[] = {
     {kRoundCrown, 150, 52, 6, {0.45f, 0.68f, 0.30f, 1}, kBrownBark, 701},                  // oak
     {kConeCrown, 210, 44, 5, {0.24f, 0.42f, 0.26f, 1}, kBrownBark, 702},                   // spruce
     {kColumnCrown, 200, 24, 5, {0.48f, 0.70f, 0.32f, 1}, kBrownBark, 703},                 // poplar
-    {kRoundCrown, 160, 36, 4, {0.62f, 0.80f, 0.36f, 1}, {0.90f, 0.88f, 0.84f, 1}, 704},    // birch
-    {kUmbrellaCrown, 190, 50, 5, {0.30f, 0.48f, 0.28f, 1}, {0.58f, 0.36f, 0.24f, 1}, 705}, // pine
+    {kRoundCrown, 160, 36, 4, {0.62f, 0.80f, 0.36f, 1}, kBirchBark, 704},                  // birch
+    {kUmbrellaCrown, 190, 50, 5, {0.30f, 0.48f, 0.28f, 1}, kPineBark, 705},                // pine
     {kBushCrown, 52, 40, 3, {0.40f, 0.62f, 0.28f, 1}, kBrownBark, 706},                    // bush
     {kConeCrown, 240, 32, 5, {0.20f, 0.36f, 0.24f, 1}, kBrownBark, 707},                   // fir
     {kRoundCrown, 140, 50, 6, {0.92f, 0.52f, 0.18f, 1}, kBrownBark, 708},                  // autumn maple
@@ -44,6 +57,7 @@ void Trunk(CMeshBuilder &b, const t_tree_design &tree, float top, int segments)
     float r = tree.trunkRadius;
     trunk.profile = {{r * 1.3f, kPlinth}, {r * 1.25f, 0}, {r, top * 0.4f}, {r * 0.55f, top}};
     trunk.segments = segments;
+    trunk.uv = t_uv_map::Tiled(kBarkTile);
     AddLathe(b, trunk);
 }
 
@@ -117,13 +131,18 @@ std::vector<t_lobe> CrownLobes(e_crown crown)
     return {};
 }
 
+std::string LeavesTexture(int index)
+{
+    return "leaves" + std::to_string(index + 1) + ".tga";
+}
+
 // The tree, or with `far` its far mesh: one lobe or cone on a six-sided trunk.
 t_x_frame Tree(int index, bool far)
 {
     const t_tree_design &tree = kTrees[index];
     CMeshBuilder b;
-    b.AddMaterial(Material(tree.bark));
-    int leaves = b.AddMaterial(Material(tree.leaves, kTreeTexture));
+    b.AddMaterial(Material(kWhiteMaterial, kBarks[tree.bark].texture));
+    int leaves = b.AddMaterial(Material(kWhiteMaterial, LeavesTexture(index)));
     bool conifer = tree.crown == kConeCrown;
     float trunkTop = conifer ? tree.height * 0.8f : tree.height - tree.crownRadius * 0.6f;
     if (tree.crown == kBushCrown)
@@ -144,8 +163,18 @@ t_x_frame Tree(int index, bool far)
 void AddTreeModels(std::vector<t_model_job> &jobs)
 {
     for (int i = 0; i < kTreeCount; ++i) {
-        std::string base = "DATA\\MODELS\\OBJECTS\\TREES\\strom" + std::to_string(i + 1);
+        std::string base = std::string(kTreeFolder) + "strom" + std::to_string(i + 1);
         jobs.push_back({base + ".x", [i] { return Tree(i, false); }});
         jobs.push_back({base + "_min.x", [i] { return Tree(i, true); }});
     }
+}
+
+std::vector<t_model_texture> TreeTextures()
+{
+    std::vector<t_model_texture> textures;
+    for (int i = 0; i < kTreeCount; ++i)
+        textures.push_back({kTreeFolder + LeavesTexture(i), [i] { return FoliageTexture(kTrees[i].leaves); }});
+    for (const t_bark &bark : kBarks)
+        textures.push_back({std::string(kTreeFolder) + bark.texture, [&bark] { return BarkTexture(bark.colour); }});
+    return textures;
 }

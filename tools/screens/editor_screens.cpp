@@ -62,14 +62,16 @@ std::vector<CUIBase *> PanelLists(CUIBase *panel)
     return lists;
 }
 
-// Escape, released on an open list or a panel, closes it; the editor's hotkeys hear the
-// same release and open "OPTIONS", which "Cancel" puts away.
+// Escape closes the open list, the panel or the chooser, and that only: an "OPTIONS" it
+// opened as well is a fault, which "Cancel" puts away.
 void Escape(CScreenDriver &driver)
 {
     driver.Tap(SDL_SCANCODE_ESCAPE);
     driver.Frames(kSecond / 4);
-    if (g_App->Modules().GetModal())
+    if (g_App->Modules().GetModal()) {
+        driver.Fail("Escape opened OPTIONS as well as closing what was open");
         script::ChooseModalItem(driver, "OPTIONS", "Cancel");
+    }
 }
 
 void Panel(CScreenDriver &driver, const t_panel_name &panel)

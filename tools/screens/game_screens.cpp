@@ -84,9 +84,22 @@ bool StartLevel(CScreenDriver &driver, int level)
     driver.ClickWidget(script::CurrentWidget(BUTTON_LEVEL_1 + (level - 1) % kLevelsPerChapter));
     const bool started = driver.Until(
         [level] { return g_LevelCampaign && g_LevelCampaign->GetLevelIndex() == level; }, kLevelLoadFrames);
-    if (!started)
+    if (!started) {
         driver.Fail("level " + std::to_string(level) + " did not start");
-    return started;
+        return false;
+    }
+    // The level exists before it has loaded: the loading screen draws frames in between.
+    // Its intro flag is up from the start of the load until a tutorial drops it or the
+    // tour starts.
+    const bool loaded = driver.Until(
+        [] {
+            CIntroTour *tour = g_LevelCampaign ? g_LevelCampaign->GetIntroTour() : nullptr;
+            return !tour || !tour->IsIntroFlagSet() || tour->IsRunning();
+        },
+        kLevelLoadFrames);
+    if (!loaded)
+        driver.Fail("level " + std::to_string(level) + " did not load");
+    return loaded;
 }
 
 // The left click that ends the intro tour, at the screen's middle.

@@ -68,8 +68,12 @@ void CLevelCampaign::KeyEvent(t_input_event *input)
         m_saves->QuickSave();
     else if (input->scan == SCAN_F6)
         m_saves->LoadGameMenu();
-    else if (input->scan == kWinChordKey && !m_tutorial && g_App->Input().IsCtrlDown())
+    else if (input->scan == kWinChordKey && !m_tutorial && g_App->Input().IsCtrlDown()) {
+        // The shortcut ends the level as the last train saved does: the rules, the clock
+        // and the counters drawn with the toolbar stop with it.
+        m_levelOver = 1;
         ReportOutcome(GAMEEVENT_LEVEL_WON);
+    }
 }
 
 void CLevelCampaign::MouseDown(const t_input_event &input)

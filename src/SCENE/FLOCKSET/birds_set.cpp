@@ -123,7 +123,7 @@ void CBirdsSet::Draw(CRendDevice *device, const float (*planes)[4], int planeCou
     SetIdentity(identity);
     device->PushMatrix(&identity[0][0], kComposeWithTop);
     for (CMeshBatch &batch : m_batches)
-        batch.Draw(device, 1);
+        batch.Draw(device);
     device->PopMatrix();
     device->PopRenderState(RENDERSTATE_CULLMODE);
 }

@@ -60,7 +60,7 @@ void CFishSet::Draw(CRendDevice *device, t_fish **fish, int count, float, float 
             BuildAxleFrame(one->position, forward, world);
             m_batch.Add(world);
         }
-        m_batch.Draw(device, 0);
+        m_batch.DrawWhole(device);
     }
 
     device->SetTransform(TRANSFORM_WORLD, savedWorld);

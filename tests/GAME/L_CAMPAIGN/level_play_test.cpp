@@ -60,6 +60,26 @@ TEST_F(WinningTest, TheLastTrainToSaveAtItsGateWinsOnceAndSignsTheUserScene)
     EXPECT_EQ(ReadFile(m_folder.PathOf("signature.dat")), expected);
 }
 
+// The development chord, Ctrl+F12, wins as the last train saved does: the level is over,
+// so that the rules stop and the counters are no longer drawn under "Level complete".
+TEST_F(WinningTest, TheWinChordEndsTheLevel)
+{
+    constexpr int kCtrl = 29, kF12 = 88, kHeld = 0x80;
+    WriteLevel(false);
+    Play();
+    StartGame();
+    ASSERT_EQ(m_level->IsLevelOver(), 0);
+    m_input.keys[kCtrl] = kHeld;
+    t_input_event event = {};
+    event.type = INPUT_KEYDOWN;
+    event.scan = kF12;
+    m_input.events.push_back(event);
+    Step();
+    m_input.keys[kCtrl] = 0;
+    EXPECT_EQ(m_parent->Reported(GAMEEVENT_LEVEL_WON), 1);
+    EXPECT_EQ(m_level->IsLevelOver(), 1);
+}
+
 TEST_F(WinningTest, TheFirstOfTwoTrainsToSaveAtTheGateReportsNothing)
 {
     WriteLevel(true);
