@@ -159,6 +159,8 @@ int main()
     g_GL.BindBuffer(GL_ARRAY_BUFFER, 0);
 
     auto deviceState = [&] {
+        // The plain GL side's turn changed the context behind the device's back.
+        d3d->ForgetSentBindings();
         device.SetRenderState(RENDERSTATE_LIGHTING, 0);
         device.SetRenderState(RENDERSTATE_CULLMODE, CULLMODE_NONE);
         device.SetVertexShader(kFormat);

@@ -7,10 +7,17 @@
 // village) is drawn as the game draws it: Clear, Render, Present, glFinish. Printed:
 // frames per second (median, 95th percentile), triangles, draw calls and state changes
 // per frame, each pass's time, the time to build, load and delete the scene and to
-// delete one with a plain loop of 1,000 pieces. Screenshots of the low run are saved.
+// delete one with a plain loop of 1,000 pieces. A second scene, the heaviest sample
+// level's opening view (level 7, the most models and trains), is drawn for 300 frames
+// from its stored camera, with the same figures. Screenshots of each leg of the path and
+// of the level are saved in the program folder; with SCENE_FRAME_REFERENCE naming a
+// folder of an earlier run's screenshots, each is compared with its namesake there and
+// the largest difference of a colour byte is printed (llvmpipe rounds the same input
+// the same way, so a changed draw path should stay within a few steps).
 // The detail level is the first argument (default 4). The verdict, for
-// LP_NUM_THREADS=8 at detail 4: MET at a median of 60 frames per second or more, else
-// MISS naming the costliest pass. Always exits 0. Run with SDL_VIDEODRIVER=offscreen.
+// LP_NUM_THREADS=8 at detail 4: MET at a median of 90 frames per second or more with at
+// most 600 draw calls a frame, else MISS naming the costliest pass. Always exits 0. Run
+// with SDL_VIDEODRIVER=offscreen.
 
 #include "COMMON/camera.h"
 #include "DEVICE/d3d8_render.h"
@@ -40,6 +47,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -57,7 +65,10 @@ constexpr float kPi = 3.14159265f;
 constexpr int kTerrainSide = 257;
 constexpr float kSpacing = 40.0f;
 constexpr float kTrackHeight = 40.0f;
-constexpr double kTargetFps = 60.0;
+constexpr double kTargetFps = 90.0;
+constexpr double kTargetDraws = 600.0;
+constexpr int kLevelFrames = 300;
+const char *const kHeaviestLevel = "DATA\\SCENES\\DEMO\\L01\\scene_scene.dat";
 const float kVillage[2] = {0.0f, -2600.0f};
 // The middle of the outer loop's bridge, its thirteenth straight.
 const float kBridge[2] = {200.0f, 420.0f};
@@ -312,15 +323,21 @@ std::vector<t_view> CameraPath(CScene *scene)
 }
 
 struct t_pass_times {
-    std::vector<std::pair<const char *, double>> seconds;
-    void Add(const char *name, double value)
+    struct t_pass {
+        const char *name;
+        double seconds;
+        double draws;
+    };
+    std::vector<t_pass> passes;
+    void Add(const char *name, double seconds, int draws)
     {
-        for (auto &pass : seconds)
-            if (pass.first == name) {
-                pass.second += value;
+        for (auto &pass : passes)
+            if (pass.name == name) {
+                pass.seconds += seconds;
+                pass.draws += draws;
                 return;
             }
-        seconds.push_back({name, value});
+        passes.push_back({name, seconds, static_cast<double>(draws)});
     }
 };
 
@@ -332,10 +349,11 @@ void TimePasses(CCountingDevice *device, CScene *scene, CCamera *camera, float t
     float planes[6][4];
     camera->GetFrustumPlanes(0.0f, kViewDistance, planes);
     auto timed = [&](const char *name, const std::function<void()> &pass) {
+        const int draws = device->draws;
         const Clock::time_point start = Clock::now();
         pass();
         glFinish();
-        times->Add(name, Seconds(Clock::now() - start));
+        times->Add(name, Seconds(Clock::now() - start), device->draws - draws);
     };
     timed("terrain", [&] {
         scene->GetTerrain()->SetSkinScale(50.0f);
@@ -390,6 +408,113 @@ double DeletePlainLoop(int pieces)
     return Seconds(Clock::now() - start);
 }
 
+// What a run of frames gives: each frame's time and the sums of the device's counts.
+struct t_run_figures {
+    std::vector<double> frameSeconds;
+    double triangles = 0, draws = 0, stateChanges = 0, textureBinds = 0;
+};
+
+// The largest difference of a colour byte between the screenshot and its namesake in
+// the reference folder, printed; nothing when no reference folder is named.
+void CompareWithReference(const std::string &shot)
+{
+    const char *folder = std::getenv("SCENE_FRAME_REFERENCE");
+    if (!folder)
+        return;
+    auto read = [](const std::string &path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    const std::vector<unsigned char> now = read(shot), before = read(std::string(folder) + "/" + shot);
+    // An uncompressed TGA: an 18-byte header, the identification field, the pixels.
+    const size_t start = now.size() > 18 ? 18u + now[0] : now.size();
+    if (before.empty() || now.size() != before.size() || !std::equal(now.begin(), now.begin() + start, before.begin())) {
+        std::printf("picture %s: no reference of the same size in %s\n", shot.c_str(), folder);
+        return;
+    }
+    int largest = 0;
+    size_t differing = 0;
+    for (size_t i = start; i < now.size(); ++i) {
+        const int difference = std::abs(static_cast<int>(now[i]) - static_cast<int>(before[i]));
+        largest = std::max(largest, difference);
+        differing += difference != 0;
+    }
+    std::printf("picture %s: largest difference %d (of 255), %zu colour bytes differ\n", shot.c_str(), largest,
+                differing);
+}
+
+// Draws the views as the game draws a frame (Clear, Render, Present, glFinish), from
+// the time given on, with a screenshot at each frame that shots names.
+t_run_figures DrawViews(CCountingDevice *device, CScene *scene, const std::vector<t_view> &views, float *time,
+                        const std::map<int, std::string> &shots)
+{
+    t_run_figures figures;
+    CCamera camera;
+    for (int frame = 0; frame < static_cast<int>(views.size()); ++frame, *time += kFrameTime) {
+        camera.LookAt(views[frame].eye, views[frame].target, 0.0f);
+        const Clock::time_point begin = Clock::now();
+        device->Clear(CLEARFLAG_COLOR | CLEARFLAG_DEPTH, 0, 0, 0);
+        float view[16];
+        camera.GetViewMatrix(view);
+        device->SetTransform(TRANSFORM_VIEW, view);
+        device->SetPerspective(90.0f, 75.0f, 60.0f, kViewDistance);
+        device->draws = 0;
+        device->BeginScene();
+        scene->Render(device, kViewDistance, kSecondDistance, &camera, *time, kFrameTime, 0);
+        device->EndScene();
+        const t_render_stats stats = *device->GetRenderStats();
+        device->Present();
+        glFinish();
+        figures.frameSeconds.push_back(Seconds(Clock::now() - begin));
+        figures.triangles += stats.primitives;
+        figures.draws += device->draws;
+        figures.stateChanges += stats.state_changes;
+        figures.textureBinds += stats.texture_binds;
+        const auto shot = shots.find(frame);
+        if (shot != shots.end()) {
+            SaveScreenshot(device, shot->second.c_str());
+            std::printf("screenshot: %s/%s\n", JUNCTIVA_PROGRAM_FOLDER, shot->second.c_str());
+            CompareWithReference(shot->second);
+        }
+    }
+    return figures;
+}
+
+void PrintFigures(const t_run_figures &figures)
+{
+    const double frames = static_cast<double>(figures.frameSeconds.size());
+    std::printf("frames per second: median %.1f, 95th percentile %.1f\n", 1.0 / Percentile(figures.frameSeconds, 0.5),
+                1.0 / Percentile(figures.frameSeconds, 0.95));
+    std::printf("per frame: %.0f triangles, %.0f draw calls, %.0f state changes, %.0f texture binds\n",
+                figures.triangles / frames, figures.draws / frames, figures.stateChanges / frames,
+                figures.textureBinds / frames);
+}
+
+// The heaviest sample level's opening view: its stored camera, the trains placed, for
+// 300 frames.
+void DrawLevelView(CCountingDevice *device, int detail)
+{
+    auto *scene = new CScene;
+    if (!scene->Load(kHeaviestLevel)) {
+        std::fprintf(stderr, "scene_frame: %s does not load\n", kHeaviestLevel);
+        delete scene;
+        return;
+    }
+    scene->OnDetailLevelChanged();
+    scene->GetSimulation()->PlaceTrains();
+    float origin[3], direction[3];
+    scene->GetCamera(origin, direction);
+    const t_view opening = {{origin[0], origin[1], origin[2]},
+                            {origin[0] + direction[0], origin[1] + direction[1], origin[2] + direction[2]}};
+    float time = 1.0f;
+    const std::string shot = "scene_frame_detail" + std::to_string(detail) + "_level7.tga";
+    const t_run_figures figures =
+        DrawViews(device, scene, std::vector<t_view>(kLevelFrames, opening), &time, {{kLevelFrames / 2, shot}});
+    std::printf("level 7's opening view (%s), %d frames:\n", kHeaviestLevel, kLevelFrames);
+    PrintFigures(figures);
+    delete scene;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -425,38 +550,15 @@ int main(int argc, char **argv)
     scene->GetSimulation()->PlaceTrains();
 
     const std::vector<t_view> path = CameraPath(scene);
-    std::vector<double> frameSeconds;
-    double triangles = 0, draws = 0, stateChanges = 0, textureBinds = 0;
-    CCamera camera;
+    const std::string shot = "scene_frame_detail" + std::to_string(detail);
     float time = 1.0f;
-    for (int frame = 0; frame < kFrames; ++frame, time += kFrameTime) {
-        camera.LookAt(path[frame].eye, path[frame].target, 0.0f);
-        const Clock::time_point begin = Clock::now();
-        device.Clear(CLEARFLAG_COLOR | CLEARFLAG_DEPTH, 0, 0, 0);
-        float view[16];
-        camera.GetViewMatrix(view);
-        device.SetTransform(TRANSFORM_VIEW, view);
-        device.SetPerspective(90.0f, 75.0f, 60.0f, kViewDistance);
-        device.draws = 0;
-        device.BeginScene();
-        scene->Render(&device, kViewDistance, kSecondDistance, &camera, time, kFrameTime, 0);
-        device.EndScene();
-        const t_render_stats stats = *device.GetRenderStats();
-        device.Present();
-        glFinish();
-        frameSeconds.push_back(Seconds(Clock::now() - begin));
-        triangles += stats.primitives;
-        draws += device.draws;
-        stateChanges += stats.state_changes;
-        textureBinds += stats.texture_binds;
-        if (frame == kFrames / 2) {
-            const std::string shot = "scene_frame_detail" + std::to_string(detail) + ".tga";
-            SaveScreenshot(&device, shot.c_str());
-            std::printf("screenshot of the low run: %s/%s\n", JUNCTIVA_PROGRAM_FOLDER, shot.c_str());
-        }
-    }
+    const t_run_figures figures = DrawViews(&device, scene, path, &time,
+                                            {{kFrames / 6, shot + "_overview.tga"},
+                                             {kFrames / 2, shot + "_low.tga"},
+                                             {kFrames * 5 / 6, shot + "_village.tga"}});
 
     t_pass_times passes;
+    CCamera camera;
     for (int frame = 0; frame < kFrames; frame += 4) {
         camera.LookAt(path[frame].eye, path[frame].target, 0.0f);
         device.Clear(CLEARFLAG_COLOR | CLEARFLAG_DEPTH, 0, 0, 0);
@@ -475,28 +577,30 @@ int main(int argc, char **argv)
     const double deleteSeconds = Seconds(Clock::now() - start);
     const double plainLoopSeconds = DeletePlainLoop(1000);
 
-    const double median = 1.0 / Percentile(frameSeconds, 0.5);
-    const double slow = 1.0 / Percentile(frameSeconds, 0.95);
+    const double median = 1.0 / Percentile(figures.frameSeconds, 0.5);
+    const double draws = figures.draws / kFrames;
     std::printf("scene_frame: detail %d, LP_NUM_THREADS=%s, %d frames at %d x %d\n", detail,
                 threads ? threads : "(llvmpipe's default)", kFrames, kWidth, kHeight);
-    std::printf("frames per second: median %.1f, 95th percentile %.1f\n", median, slow);
-    std::printf("per frame: %.0f triangles, %.0f draw calls, %.0f state changes, %.0f texture binds\n",
-                triangles / kFrames, draws / kFrames, stateChanges / kFrames, textureBinds / kFrames);
+    PrintFigures(figures);
     const auto costliest =
-        std::max_element(passes.seconds.begin(), passes.seconds.end(),
-                         [](const auto &a, const auto &b) { return a.second < b.second; });
+        std::max_element(passes.passes.begin(), passes.passes.end(),
+                         [](const auto &a, const auto &b) { return a.seconds < b.seconds; });
     const int timedFrames = kFrames / 4;
-    for (const auto &[name, seconds] : passes.seconds)
-        std::printf("pass %-22s %7.2f ms a frame\n", name, 1000.0 * seconds / timedFrames);
+    for (const auto &pass : passes.passes)
+        std::printf("pass %-22s %7.2f ms a frame, %5.0f draw calls\n", pass.name, 1000.0 * pass.seconds / timedFrames,
+                    pass.draws / timedFrames);
     std::printf("build %.2f s (saved), load %.2f s, delete %.3f s; delete of a plain loop of 1,000 pieces %.3f s\n",
                 buildSeconds, loadSeconds, deleteSeconds, plainLoopSeconds);
     if (detail == 4 && threads && std::strcmp(threads, "8") == 0) {
-        if (median >= kTargetFps)
-            std::printf("verdict: MET (median %.1f >= %.0f frames per second)\n", median, kTargetFps);
+        if (median >= kTargetFps && draws <= kTargetDraws)
+            std::printf("verdict: MET (median %.1f >= %.0f frames per second, %.0f <= %.0f draw calls)\n", median,
+                        kTargetFps, draws, kTargetDraws);
         else
-            std::printf("verdict: MISS (median %.1f < %.0f frames per second; costliest pass: %s)\n", median,
-                        kTargetFps, costliest->first);
+            std::printf("verdict: MISS (median %.1f, goal %.0f frames per second; %.0f draw calls, goal %.0f; "
+                        "costliest pass: %s)\n",
+                        median, kTargetFps, draws, kTargetDraws, costliest->name);
     }
+    DrawLevelView(&device, detail);
     application.textures.ReleaseAppTextures(&device);
     SetRailwayApplication(nullptr);
     g_RendDevice = nullptr;

@@ -1,11 +1,16 @@
-// Drawing the queued meshes from the mesh server's buffers: entries of one mesh bind
-// its buffers once, and a texture is bound only when it changes. Lit, each material
-// range is drawn in its material's colour.
+// Drawing the queued meshes: a run of entries of one mesh (with one texture and one
+// shade) placed in one batch, each material range drawn once for all of them in the
+// run's order; a lone entry from the mesh server's buffers, which are bound once, and a
+// texture bound only when it changes. Lit, each material range is drawn in its
+// material's colour. Nothing is kept from one frame to the next, so a model moved or
+// removed is drawn where it now is, or not at all.
 
 #include "SCENE/scene.h"
 
+#include "DEVICE/mesh_batch.h"
 #include "DEVICE/mesh_server.h"
 #include "DEVICE/rend_device.h"
+#include "SCENE/RAILWAYGRAPH/vehicle_frame.h"
 #include "SCENE/scene_render_local.h"
 #include "platform/d3dx/mesh_x.h"
 
@@ -17,7 +22,9 @@ namespace {
 // material's colour (diffuse and ambient alike: the mesh files give no ambient colour).
 class CQueueDrawer {
 public:
-    CQueueDrawer(CRendDevice *device, bool lit) : m_device(device), m_server(device->GetMeshServer()), m_lit(lit)
+    // blended: the entries are drawn over one another in their order.
+    CQueueDrawer(CRendDevice *device, bool lit, bool blended)
+        : m_device(device), m_server(device->GetMeshServer()), m_lit(lit), m_blended(blended)
     {
         m_device->GetTransform(TRANSFORM_WORLD, m_savedWorld);
         m_device->PushVertexShader(0);
@@ -36,15 +43,33 @@ public:
     CQueueDrawer(const CQueueDrawer &) = delete;
     CQueueDrawer &operator=(const CQueueDrawer &) = delete;
 
+    // Draws the entries, each run of one mesh, texture and shade together.
+    void DrawRuns(const CScene::t_scene_draw_entry *entries, int count)
+    {
+        for (int first = 0, end = 0; first < count; first = end) {
+            const CScene::t_scene_draw_entry &head = entries[first];
+            for (end = first + 1; end < count && entries[end].mesh == head.mesh &&
+                                  entries[end].texture == head.texture && entries[end].shade == head.shade;
+                 ++end) {
+            }
+            // Blended copies must each be drawn whole before the next: a batch draws
+            // one material of every copy before the next material.
+            if (end - first == 1 || (m_blended && m_server->GetAttributeRanges(head.mesh).size() > 1)) {
+                for (int i = first; i < end; ++i)
+                    Draw(entries[i]);
+            } else {
+                DrawBatch(entries + first, end - first);
+            }
+        }
+    }
+
+private:
     void Draw(const CScene::t_scene_draw_entry &entry)
     {
         if (!entry.mesh)
             return;
         Bind(entry.mesh);
-        if (entry.shade && entry.shade != m_shade) {
-            BindBitmap(m_device, CProjectedSkin::kStage, entry.shade);
-            m_shade = entry.shade;
-        }
+        BindShade(entry.shade);
         m_device->SetTransform(TRANSFORM_WORLD, &entry.matrix[0][0]);
         const auto &ranges = m_server->GetAttributeRanges(entry.mesh);
         if (ranges.empty()) {
@@ -52,24 +77,54 @@ public:
             return;
         }
         for (const platform::D3DXATTRIBUTERANGE &range : ranges) {
-            t_bitmap *texture =
-                entry.texture ? entry.texture : m_server->GetMaterialTexture(entry.mesh, range.AttribId);
-            if (texture != m_texture || !m_textureBound) {
-                BindBitmap(m_device, 0, texture);
-                m_texture = texture;
-                m_textureBound = true;
-            }
-            if (m_lit) {
-                const t_rend_color &colour = m_server->GetMaterialColour(entry.mesh, range.AttribId);
-                m_device->SetMaterial(&colour, &colour, &m_savedMaterial[2], &m_savedMaterial[3]);
-            }
+            SetUpMaterial(entry, static_cast<int>(range.AttribId));
             m_device->DrawIndexedStream(PRIMITIVE_TRIANGLELIST, static_cast<int>(range.VertexStart),
                                         static_cast<int>(range.VertexCount), static_cast<int>(range.FaceStart * 3),
                                         static_cast<int>(range.FaceCount));
         }
     }
 
-private:
+    // The run placed in a batch under the identity world.
+    void DrawBatch(const CScene::t_scene_draw_entry *run, int count)
+    {
+        if (!run->mesh)
+            return;
+        BindShade(run->shade);
+        float identity[4][4];
+        SetIdentity(identity);
+        m_device->SetTransform(TRANSFORM_WORLD, &identity[0][0]);
+        m_batch.Begin(m_server, run->mesh);
+        for (int i = 0; i < count; ++i)
+            m_batch.Add(run[i].matrix);
+        // The batch draws from memory in the mesh's format: the bound buffers are no
+        // longer what this drawer last set.
+        m_mesh = nullptr;
+        m_batch.Draw(m_device, [this, run](int material) { SetUpMaterial(*run, material); });
+    }
+
+    // The texture of the entry's material (or the entry's own) and, lit, its colour.
+    void SetUpMaterial(const CScene::t_scene_draw_entry &entry, int material)
+    {
+        t_bitmap *texture = entry.texture ? entry.texture : m_server->GetMaterialTexture(entry.mesh, material);
+        if (texture != m_texture || !m_textureBound) {
+            BindBitmap(m_device, 0, texture);
+            m_texture = texture;
+            m_textureBound = true;
+        }
+        if (m_lit) {
+            const t_rend_color &colour = m_server->GetMaterialColour(entry.mesh, material);
+            m_device->SetMaterial(&colour, &colour, &m_savedMaterial[2], &m_savedMaterial[3]);
+        }
+    }
+
+    void BindShade(t_bitmap *shade)
+    {
+        if (shade && shade != m_shade) {
+            BindBitmap(m_device, CProjectedSkin::kStage, shade);
+            m_shade = shade;
+        }
+    }
+
     void Bind(t_mesh_ref *mesh)
     {
         if (mesh == m_mesh)
@@ -86,6 +141,7 @@ private:
     CRendDevice *m_device;
     CMeshServer *m_server;
     bool m_lit;
+    bool m_blended;
     float m_savedWorld[16];
     t_rend_color m_savedMaterial[4] = {};  // diffuse, ambient, specular, emissive
     t_mesh_ref *m_mesh = nullptr;
@@ -94,6 +150,7 @@ private:
     t_bitmap *m_texture = nullptr;
     bool m_textureBound = false;
     t_bitmap *m_shade = nullptr;
+    CMeshBatch m_batch;
 };
 
 }  // namespace
@@ -107,9 +164,8 @@ void CScene::DrawQueueSorted(CRendDevice *device, t_scene_draw_entry *entries, i
             return std::less<t_mesh_ref *>()(a.mesh, b.mesh);
         return a.distance < b.distance;
     });
-    CQueueDrawer drawer(device, true);
-    for (int i = 0; i < count; ++i)
-        drawer.Draw(entries[i]);
+    CQueueDrawer drawer(device, true, false);
+    drawer.DrawRuns(entries, count);
 }
 
 void CScene::DrawQueueProjected(CRendDevice *device, t_scene_draw_entry *entries, int count, int)
@@ -121,7 +177,6 @@ void CScene::DrawQueueProjected(CRendDevice *device, t_scene_draw_entry *entries
     states.Set(RENDERSTATE_LIGHTING, 0);
     states.Set(RENDERSTATE_ZWRITEENABLE, 0);
     states.Set(RENDERSTATE_CULLMODE, CULLMODE_CCW);
-    CQueueDrawer drawer(device, false);
-    for (int i = 0; i < count; ++i)
-        drawer.Draw(entries[i]);
+    CQueueDrawer drawer(device, false, true);
+    drawer.DrawRuns(entries, count);
 }

@@ -309,3 +309,25 @@ TEST_F(DeviceDraw, AFailedFlushLosesItsLinesAndNeverOverrunsTheBatch)
 }
 
 }  // namespace
+
+// The device gives GL a texture unit's binding only when it changes; a texture made
+// meanwhile may have bound its own object on the active unit, as the tests' textures do.
+TEST_F(DeviceDraw, ATextureIsBoundAgainAfterAnotherIsMade)
+{
+    CTestTexture *red = Texel(0xFFFF0000);
+    ASSERT_EQ(m_device->SetStageTexture(0, red), 1);
+    ASSERT_EQ(Rect(0, 0, 64, 64, 0.5f, 0xFFFFFFFF), 1);
+    EXPECT_EQ(Pixel(10, 10), 0xFF0000u);
+    CTestTexture *blue = Texel(0xFF0000FF);
+    ASSERT_EQ(m_device->SetStageTexture(0, blue), 1);
+    ASSERT_EQ(Rect(0, 0, 64, 64, 0.5f, 0xFFFFFFFF), 1);
+    EXPECT_EQ(Pixel(10, 10), 0x0000FFu) << "a new texture with no state change";
+
+    g_GL.ActiveTexture(GL_TEXTURE0);
+    CTestTexture *green = Texel(0xFF00FF00);
+    ASSERT_EQ(Rect(0, 0, 64, 64, 0.5f, 0xFFFFFFFF), 1);
+    EXPECT_EQ(Pixel(10, 10), 0x0000FFu) << "still the stage's texture";
+    ASSERT_EQ(m_device->SetStageTexture(0, nullptr), 1);
+    for (CTestTexture *texture : {red, blue, green})
+        m_device->ReleaseBuffer(texture);
+}

@@ -18,18 +18,7 @@ protected:
     void SetUp() override
     {
         MeshTest::SetUp();
-        WriteTexture("MODELS/red.tga", 0xFFFF0000);
-        std::vector<t_xyz> positions;
-        for (float left : {-1.0f, 0.0f})
-            for (float y : {-1.0f, 1.0f})
-                for (float x : {left, left + 1})
-                    positions.push_back({x, y, 0.5f});
-        const std::array<float, 4> white = {1, 1, 1, 1}, blue = {0, 0, 1, 1};
-        std::string extras = XTextureCoords({{0, 1}, {1, 1}, {0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 0}}) +
-                             XColours({white, white, white, white, blue, blue, blue, blue}) +
-                             XMaterialList({0, 0, 1, 1}, {XMaterial({1, 1, 1, 1}, "red.tga"), XMaterial({1, 1, 1, 1})});
-        Write("MODELS/quad.x", XFile(XMesh("Quad", positions, {{0, 2, 3}, {0, 3, 1}, {4, 6, 7}, {4, 7, 5}}, extras)));
-        m_quad = m_device->LoadMesh("MODELS\\quad.x");
+        m_quad = LoadTwoMaterialQuad();
         ASSERT_NE(m_quad, nullptr);
         ASSERT_EQ(m_device->SetLighting(0), 1);
         ASSERT_EQ(m_device->SetRenderState(RENDERSTATE_CULLMODE, CULLMODE_NONE), 1);

@@ -9,6 +9,7 @@
 #include "support/x_fixtures.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,25 @@ protected:
             bgra.insert(bgra.end(), {static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 8),
                                      static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 24)});
         Write(name, fixtures::Tga32(2, 2, bgra));
+    }
+
+    // A quad over the whole screen: its left half has material 0 with a red texture and
+    // white vertices, its right half material 1 without texture and blue vertices.
+    t_mesh_ref *LoadTwoMaterialQuad()
+    {
+        using namespace fixtures;
+        WriteTexture("MODELS/red.tga", 0xFFFF0000);
+        std::vector<t_xyz> positions;
+        for (float left : {-1.0f, 0.0f})
+            for (float y : {-1.0f, 1.0f})
+                for (float x : {left, left + 1})
+                    positions.push_back({x, y, 0.5f});
+        const std::array<float, 4> white = {1, 1, 1, 1}, blue = {0, 0, 1, 1};
+        std::string extras = XTextureCoords({{0, 1}, {1, 1}, {0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 0}, {1, 0}}) +
+                             XColours({white, white, white, white, blue, blue, blue, blue}) +
+                             XMaterialList({0, 0, 1, 1}, {XMaterial({1, 1, 1, 1}, "red.tga"), XMaterial({1, 1, 1, 1})});
+        Write("MODELS/quad.x", XFile(XMesh("Quad", positions, {{0, 2, 3}, {0, 3, 1}, {4, 6, 7}, {4, 7, 5}}, extras)));
+        return m_device->LoadMesh("MODELS\\quad.x");
     }
 
     static size_t Lines(const CapturedLog &log)

@@ -11,6 +11,7 @@
 #include "SCENE/RAILWAYGRAPH/vehicle.h"
 #include "SCENE/RAILWAYGRAPH/vehicle_frame.h"
 #include "SCENE/TERRAIN/grid_block.h"
+#include "platform/d3d8/d3d8_device.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -449,4 +450,57 @@ TEST_F(SceneRenderPixelsTest, TheTerrainsLightDarkensTrackAndVehiclesNearByTheGr
             EXPECT_LE(PixelAt(c.points[i]).Distance(lit[i]), 12) << "skin " << 1 - c.skin << " point " << i;
         SetSkinLight(1 - c.skin, 255);
     }
+}
+
+// Boxes of one mesh are drawn together: more of them in view add no draw. Nothing of
+// that outlives the frame: a box moved shows at once where it now is, a box removed
+// not at all.
+TEST_F(SceneRenderPixelsTest, MoreBoxesOfOneMeshAddNoDrawAndAMovedOrRemovedBoxShowsAtOnce)
+{
+    const float eye[3] = {0.0f, 600.0f, -1500.0f};
+    const float target[3] = {0.0f, 0.0f, 0.0f};
+    const float left[3] = {-400.0f, 100.0f, 0.0f}, right[3] = {400.0f, 100.0f, 0.0f};
+    const float middle[3] = {0.0f, 100.0f, -400.0f}, farther[3] = {0.0f, 100.0f, 500.0f};
+    Frame(eye, target, 0.05f);
+    const t_rgb ground[4] = {PixelAt(left), PixelAt(right), PixelAt(middle), PixelAt(farther)};
+    auto place = [this](CSceneModel *box, const float at[3]) {
+        const float matrix[4][4] = {{1, 0, 0, at[0]}, {0, 1, 0, at[1]}, {0, 0, 1, at[2]}, {0, 0, 0, 1}};
+        box->SetMatrix(matrix, 1);
+    };
+    auto add = [&](const float at[3]) {
+        CSceneModel *box = scene->AddModel("BOXES\\white_box.x", 1, 1, 1);
+        EXPECT_NE(box, nullptr);
+        if (box)
+            place(box, at);
+        return box;
+    };
+    // What GL is given for the models' pass of the last frame's view.
+    auto modelDraws = [this] {
+        float planes[6][4];
+        camera.GetFrustumPlanes(0.0f, 17000.0f, planes);
+        const uint64_t before = device->GetD3DDevice()->GetDrawCount();
+        scene->RenderModels(device.get(), planes, 6, &camera, 0.05f, 1.0f / 60.0f, 0, 0);
+        return device->GetD3DDevice()->GetDrawCount() - before;
+    };
+
+    CSceneModel *first = add(left);
+    Frame(eye, target, 0.05f);
+    EXPECT_GT(PixelAt(left).Distance(ground[0]), 40) << "the box shows";
+    const uint64_t withOne = modelDraws();
+    CSceneModel *second = add(right);
+    CSceneModel *third = add(middle);
+    ASSERT_TRUE(first && second && third);
+    Frame(eye, target, 0.05f);
+    EXPECT_GT(PixelAt(right).Distance(ground[1]), 40);
+    EXPECT_GT(PixelAt(middle).Distance(ground[2]), 40);
+    EXPECT_EQ(modelDraws(), withOne) << "three boxes in the draws of one";
+
+    place(third, farther);
+    Frame(eye, target, 0.05f);
+    EXPECT_LE(PixelAt(middle).Distance(ground[2]), 6) << "gone from where it was";
+    EXPECT_GT(PixelAt(farther).Distance(ground[3]), 40) << "shown where it went";
+    scene->RemoveModel(second, 1);
+    Frame(eye, target, 0.05f);
+    EXPECT_LE(PixelAt(right).Distance(ground[1]), 6);
+    EXPECT_GT(PixelAt(left).Distance(ground[0]), 40);
 }

@@ -54,7 +54,6 @@ TEST_F(SceneRenderTest, EveryPushOfAFrameAndTheMapIsPoppedNoneDeeperThanFour)
 
 TEST_F(SceneRenderTest, FlocksOnlyAtDetailFourAndNoBirdsUnderTheSeventhSky)
 {
-    // Nothing else that draws indexed streams or birds' meshes.
     for (int which : {IAppServices::kSwitchModels, IAppServices::kSwitchTrains, IAppServices::kSwitchEffectDraw})
         application.SetRenderSwitch(which, 0);
     struct t_case {
@@ -67,22 +66,26 @@ TEST_F(SceneRenderTest, FlocksOnlyAtDetailFourAndNoBirdsUnderTheSeventhSky)
         {4, "DATA\\SKYBOXES\\SKYBOX7.TXT", true, false},
         {4, "DATA\\SKYBOXES\\skybox5.txt", true, false},
     };
+    // The fish and birds draw from memory; so does other scenery, which a frame without
+    // the flocks shows.
+    auto memoryDrawsOfAFrame = [this](float at) {
+        device->memoryDraws.clear();
+        Frame(at);
+        return device->memoryDraws.size();
+    };
     float time = 1.0f;
     for (const t_case &c : cases) {
         application.detailLevel = c.detail;
         scene->SetSkyBox(c.sky);
-        device->streamDraws = 0;
+        application.SetRenderSwitch(IAppServices::kSwitchFlocks, 0);
+        const size_t without = memoryDrawsOfAFrame(time += 0.05f);
+        application.SetRenderSwitch(IAppServices::kSwitchFlocks, 1);
         // The flocks' first frame only takes the time.
-        Frame(time += 0.05f);
+        memoryDrawsOfAFrame(time += 0.05f);
         const std::array<float, 3> before = FirstBird(*scene);
-        Frame(time += 0.05f);
-        EXPECT_EQ(device->streamDraws > 0, c.fish) << c.detail << " " << c.sky;
+        EXPECT_EQ(memoryDrawsOfAFrame(time += 0.05f) > without, c.fish) << c.detail << " " << c.sky;
         EXPECT_EQ(FirstBird(*scene) != before, c.birds) << c.detail << " " << c.sky;
     }
-    application.SetRenderSwitch(IAppServices::kSwitchFlocks, 0);
-    device->streamDraws = 0;
-    Frame(time + 0.05f);
-    EXPECT_EQ(device->streamDraws, 0);
 }
 
 TEST_F(SceneRenderTest, TheTerrainIsLeftOutWithNoTerrainOrItsSwitchOff)

@@ -21,6 +21,8 @@ constexpr const char *kMeshPathFormat = "DATA\\MODELS\\MISC\\bird_%02d.x";
 constexpr float kFlapRate = 10.0f;
 // A box counts as behind a plane only when its nearest corner lies this far behind.
 constexpr float kPlaneTolerance = -0.05f;
+// Multiply the pushed matrix with the top of the world stack.
+constexpr int kComposeWithTop = 1;
 
 bool BehindAPlane(const float boxMin[3], const float boxMax[3], const float (*planes)[4], int planeCount)
 {
@@ -93,6 +95,8 @@ void CBirdsSet::Draw(CRendDevice *device, const float (*planes)[4], int planeCou
 {
     device->PushRenderState(RENDERSTATE_CULLMODE);
     device->SetRenderState(RENDERSTATE_CULLMODE, CULLMODE_NONE);
+    for (int i = 0; i < kMeshCount; ++i)
+        m_batches[i].Begin(device->GetMeshServer(), m_meshes[i]->GetMesh(CSceneModel::kMainMesh));
     const int beat = static_cast<int>(std::floor(time * kFlapRate));
     TGList<CBoid *> &members = m_boids->GetMembers();
     members.push_state();
@@ -105,12 +109,21 @@ void CBirdsSet::Draw(CRendDevice *device, const float (*planes)[4], int planeCou
         // The bird's nose along its flight, its back up.
         float matrix[4][4];
         BuildAxleFrame(boid->position, velocity, matrix);
-        CSceneModel *mesh = m_meshes[((boid->phase + beat) % kMeshCount + kMeshCount) % kMeshCount];
+        const int wingBeat = ((boid->phase + beat) % kMeshCount + kMeshCount) % kMeshCount;
+        CSceneModel *mesh = m_meshes[wingBeat];
         mesh->SetMatrix(matrix, 0);
         if (BehindAPlane(mesh->GetBoxMin(), mesh->GetBoxMax(), planes, planeCount))
             continue;
-        mesh->Render(device, 1, CSceneModel::kMainMesh, 1);
+        m_batches[wingBeat].Add(matrix);
     }
     members.pop_state();
+    // The birds are placed in the batches: the world is the top of the stack, as it
+    // was under each bird's own matrix.
+    float identity[4][4];
+    SetIdentity(identity);
+    device->PushMatrix(&identity[0][0], kComposeWithTop);
+    for (CMeshBatch &batch : m_batches)
+        batch.Draw(device);
+    device->PopMatrix();
     device->PopRenderState(RENDERSTATE_CULLMODE);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DEVICE/mesh_batch.h"
 #include "SCENE/FLOCKSET/flock_set.h"
 
 class CBoidSet;
@@ -37,4 +38,5 @@ private:
     IFlockScene *m_scene;
     CBoidSet *m_boids;
     CSceneModel *m_meshes[kMeshCount] = {};
+    CMeshBatch m_batches[kMeshCount];  // the birds of each wing beat, drawn together
 };

@@ -1,4 +1,4 @@
-// Moving and drawing the fish, one model's buffers bound for all the fish of its kind.
+// Moving and drawing the fish, all the fish of a kind in one batch.
 
 #include "SCENE/FLOCKSET/fish_set.h"
 
@@ -33,21 +33,6 @@ void CFishSet::Swim(t_fish *fish, float dt)
     }
 }
 
-CFishSet::t_model_buffers CFishSet::BuffersOf(int kind) const
-{
-    const CSceneModel *model = m_models[std::min(kind, kModelCount - 1)];
-    const int slot = CSceneModel::kMainMesh;
-    ASSERT(model->GetVertexBuffer(slot));
-    ASSERT(model->GetIndexBuffer(slot));
-    t_model_buffers buffers;
-    buffers.vertexCount = model->GetVertexCount(slot);
-    buffers.faceCount = model->GetFaceCount(slot);
-    buffers.vertices = t_dx8_vbuffer{model->GetVertexBuffer(slot), buffers.vertexCount, model->GetVertexSize(),
-                                     model->GetVertexFormat(), 0};
-    buffers.indices = t_dx8_ibuffer{model->GetIndexBuffer(slot), buffers.faceCount * 3, 0, 0};
-    return buffers;
-}
-
 void CFishSet::Draw(CRendDevice *device, t_fish **fish, int count, float, float dt)
 {
     std::sort(fish, fish + count, [](const t_fish *a, const t_fish *b) { return a->kind < b->kind; });
@@ -58,31 +43,26 @@ void CFishSet::Draw(CRendDevice *device, t_fish **fish, int count, float, float 
     const CSceneModel *first = m_models[0];
     if (first->GetMaterialCount() > 0)
         device->SetStageTexture(0, device->GetCachedBitmap(first->GetMaterialTextures()[0]));
-    device->PushVertexShader(first->GetVertexFormat());
+    // The fish are placed in the batch, so the world stays at identity.
+    float identity[4][4];
+    SetIdentity(identity);
+    device->SetTransform(TRANSFORM_WORLD, &identity[0][0]);
 
-    int boundKind = -1;
-    t_model_buffers buffers = {};
-    for (int i = 0; i < count; ++i) {
-        t_fish *one = fish[i];
-        if (one->kind != boundKind) {
-            boundKind = one->kind;
-            buffers = BuffersOf(boundKind);
-            device->SetVertexShader(buffers.vertices.fvf);
-            device->SetVertexBuffer(0, &buffers.vertices);
-            device->SetIndexBuffer(&buffers.indices, 0);
+    for (int i = 0; i < count;) {
+        const int kind = std::min<int>(fish[i]->kind, kModelCount - 1);
+        m_batch.Begin(device->GetMeshServer(), m_models[kind]->GetMesh(CSceneModel::kMainMesh));
+        for (; i < count && std::min<int>(fish[i]->kind, kModelCount - 1) == kind; ++i) {
+            t_fish *one = fish[i];
+            Swim(one, dt);
+            m_grid->Place(one->position, one);
+            const float forward[3] = {std::cos(one->heading), 0.0f, std::sin(one->heading)};
+            float world[4][4];
+            BuildAxleFrame(one->position, forward, world);
+            m_batch.Add(world);
         }
-        Swim(one, dt);
-        m_grid->Place(one->position, one);
-        const float forward[3] = {std::cos(one->heading), 0.0f, std::sin(one->heading)};
-        float world[4][4];
-        BuildAxleFrame(one->position, forward, world);
-        device->SetTransform(TRANSFORM_WORLD, &world[0][0]);
-        device->DrawIndexedStream(PRIMITIVE_TRIANGLELIST, 0, buffers.vertexCount, 0, buffers.faceCount);
+        m_batch.DrawWhole(device);
     }
 
-    device->SetVertexBuffer(0, nullptr);
-    device->SetIndexBuffer(nullptr, 0);
     device->SetTransform(TRANSFORM_WORLD, savedWorld);
-    device->PopVertexShader();
     device->PopRenderState(RENDERSTATE_CULLMODE);
 }

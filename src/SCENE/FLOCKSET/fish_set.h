@@ -1,7 +1,7 @@
 #pragma once
 
 #include "COMMON/tglist.h"
-#include "DEVICE/rend_types.h"
+#include "DEVICE/mesh_batch.h"
 #include "SCENE/FLOCKSET/flock_set.h"
 #include "SCENE/FLOCKSET/spatial_grid2d.h"
 
@@ -55,17 +55,6 @@ public:
     static constexpr int kModelCount = 4;
 
 private:
-    // A model's buffers in the device's handle form, so that a group of fish binds them
-    // once.
-    struct t_model_buffers {
-        t_dx8_vbuffer vertices;
-        t_dx8_ibuffer indices;
-        int vertexCount;
-        int faceCount;
-    };
-    // The buffers of the model the kind selects; a model without them is an assertion
-    // failure.
-    t_model_buffers BuffersOf(int kind) const;
     // One frame's step of a fish along its heading, bounced off the square's sides.
     static void Swim(t_fish *fish, float dt);
 
@@ -74,5 +63,6 @@ private:
     CSceneModel *m_models[kModelCount] = {};
     CSpatialGrid2D *m_grid = nullptr;
     float m_lastUpdate = 0.0f;
+    CMeshBatch m_batch;              // one kind's fish, drawn together
     std::vector<t_fish *> m_listed;  // Frame's list, kept to spare an allocation a frame
 };

@@ -274,8 +274,12 @@ void CD3DDevice::ReleaseBindings()
     m_layout = t_fvf_layout();
 }
 
+// A resource made or deleted may have changed a texture unit's binding or a buffer
+// the arrays were in (GL unbinds what it deletes, and names come back): GL is given
+// both again at the next draw.
 void CD3DDevice::Track(CD3DResource *resource)
 {
+    ForgetSentBindings();
     resource->m_prev = nullptr;
     resource->m_next = m_resources;
     if (m_resources)
@@ -285,6 +289,7 @@ void CD3DDevice::Track(CD3DResource *resource)
 
 void CD3DDevice::Untrack(CD3DResource *resource)
 {
+    ForgetSentBindings();
     if (resource->m_prev)
         resource->m_prev->m_next = resource->m_next;
     else

@@ -160,6 +160,13 @@ public:
     void SimulateFailures(int presentFailures, HRESULT presentResult, int resetFailures);
     void SimulateDrawFailures(int drawFailures);
 
+    // The draws given to GL since the device was made, for those who count them.
+    uint64_t GetDrawCount() const { return m_drawCount; }
+
+    // For code that draws on the device's context with GL of its own: the texture
+    // units' bindings and the vertex arrays are given to GL again at the next draw.
+    void ForgetSentBindings();
+
 private:
     friend class CD3DResource;
 
@@ -205,10 +212,11 @@ private:
     void ApplyVertexProcessing(bool pretransformed);
     void ApplyStage(uint32_t stage, bool enabled);
     void BindStageTexture(uint32_t stage);
-    // The stage's filters and addressing on the texture object.
-    void ApplySampler(CD3DBaseTexture *texture, const uint32_t *states);
+    // The stage's filters and addressing on the texture object, bound on its unit.
+    void ApplySampler(uint32_t stage, CD3DBaseTexture *texture, const uint32_t *states);
     void ApplyTextureMatrix(uint32_t stage, int inputSize);
-    void SetArrays(uintptr_t base, uint32_t stride);
+    // buffer: the GL buffer the arrays are in (base an offset into it), 0 for memory.
+    void SetArrays(GLuint buffer, uintptr_t base, uint32_t stride);
 
     SDL_Window *m_window = nullptr;
     void *m_context = nullptr;  // SDL_GLContext
@@ -243,8 +251,27 @@ private:
     t_gamma_ramp m_gammaRamp = {};
 
     // What GL was last given, so that draws send only what changed.
-    bool m_matricesSent = false;
+    bool m_projectionSent = false;
+    bool m_modelviewSent = false;
     bool m_pretransformedSent = false;
+    // A texture unit's enabled target (0 when none is known) and bound texture.
+    struct t_unit_binding {
+        GLenum target;
+        GLuint name;
+    };
+    t_unit_binding m_unitBindings[kTextureStages] = {};
+    // The vertex arrays' source: buffer, offset or address, stride, format and, per
+    // texture unit, the coordinate set it reads (-1 for none).
+    struct t_array_binding {
+        bool sent;
+        GLuint buffer;
+        uintptr_t base;
+        uint32_t stride;
+        uint32_t fvf;
+        int8_t coordinateSets[kTextureStages];
+        bool operator==(const t_array_binding &other) const;
+    };
+    t_array_binding m_arrays = {};
     uint32_t m_vertexKey[5] = {};  // the states ApplyVertexProcessing depends on
     bool m_vertexSent = false;
     uint32_t m_dirtyStages = 0;    // bit per stage whose unit GL must be given again
@@ -258,6 +285,7 @@ private:
     HRESULT m_presentResult = D3D_OK;
     int m_resetFailures = 0;
     int m_drawFailures = 0;
+    uint64_t m_drawCount = 0;
 };
 
 }  // namespace platform

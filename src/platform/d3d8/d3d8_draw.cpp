@@ -177,10 +177,8 @@ HRESULT CD3DDevice::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, u
     HRESULT result = BeginDraw(m_streamStride);
     if (result != D3D_OK)
         return result;
-    g_GL.BindBuffer(GL_ARRAY_BUFFER, m_stream->Name());
-    SetArrays(0, m_streamStride);
+    SetArrays(m_stream->Name(), 0, m_streamStride);
     glDrawArrays(primitives.mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(primitives.vertices));
-    g_GL.BindBuffer(GL_ARRAY_BUFFER, 0);
     return D3D_OK;
 }
 
@@ -204,15 +202,13 @@ HRESULT CD3DDevice::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t minInde
     HRESULT result = BeginDraw(m_streamStride);
     if (result != D3D_OK)
         return result;
-    g_GL.BindBuffer(GL_ARRAY_BUFFER, m_stream->Name());
-    g_GL.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indices->Name());
     // GL 2.1 has no base vertex: the arrays start at it instead.
-    SetArrays(static_cast<uintptr_t>(m_baseVertex) * m_streamStride, m_streamStride);
+    SetArrays(m_stream->Name(), static_cast<uintptr_t>(m_baseVertex) * m_streamStride, m_streamStride);
+    g_GL.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indices->Name());
     g_GL.DrawRangeElements(primitives.mode, minIndex, minIndex + vertexCount - 1,
                            static_cast<GLsizei>(primitives.vertices), IndexType(m_indices->Format()),
                            reinterpret_cast<const void *>(static_cast<uintptr_t>(startIndex) * indexSize));
     g_GL.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    g_GL.BindBuffer(GL_ARRAY_BUFFER, 0);
     return D3D_OK;
 }
 
@@ -225,7 +221,7 @@ HRESULT CD3DDevice::DrawPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t primitiveCou
     HRESULT result = BeginDraw(stride);
     if (result != D3D_OK)
         return result;
-    SetArrays(reinterpret_cast<uintptr_t>(vertices), stride);
+    SetArrays(0, reinterpret_cast<uintptr_t>(vertices), stride);
     glDrawArrays(primitives.mode, 0, static_cast<GLsizei>(primitives.vertices));
     return D3D_OK;
 }
@@ -245,7 +241,7 @@ HRESULT CD3DDevice::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE type, uint32_t minIn
     HRESULT result = BeginDraw(stride);
     if (result != D3D_OK)
         return result;
-    SetArrays(reinterpret_cast<uintptr_t>(vertices), stride);
+    SetArrays(0, reinterpret_cast<uintptr_t>(vertices), stride);
     g_GL.DrawRangeElements(primitives.mode, minIndex, minIndex + vertexCount - 1,
                            static_cast<GLsizei>(primitives.vertices), IndexType(indexFormat), indices);
     return D3D_OK;
@@ -261,7 +257,7 @@ HRESULT CD3DDevice::BeginDraw(uint32_t stride)
         return D3DERR_INVALIDCALL;
     MakeCurrent();
     bool pretransformed = (m_fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
-    if (!m_matricesSent || pretransformed != m_pretransformedSent)
+    if (!m_projectionSent || !m_modelviewSent || pretransformed != m_pretransformedSent)
         ApplyMatrices(pretransformed);
     ApplyVertexProcessing(pretransformed);
 
@@ -273,15 +269,15 @@ HRESULT CD3DDevice::BeginDraw(uint32_t stride)
             ApplyStage(stage, enabled);
         if (!enabled)
             continue;
-        // Texture uploads bind textures of their own on any unit.
-        if (!(m_dirtyStages & (1u << stage)))
-            BindStageTexture(stage);
+        // The stage's texture may have changed without a change of its states.
+        BindStageTexture(stage);
         uint32_t index = m_stageStates[stage][D3DTSS_TEXCOORDINDEX];
         int generated = (index & D3DTSS_TCI_MODEMASK) != D3DTSS_TCI_PASSTHRU;
         int set = static_cast<int>(index & ~D3DTSS_TCI_MODEMASK);
         ApplyTextureMatrix(stage, generated || set >= m_layout.tex_sets ? 3 : m_layout.tex_size[set]);
     }
     m_dirtyStages = 0;
+    ++m_drawCount;
     return D3D_OK;
 }
 
@@ -337,8 +333,30 @@ void CD3DDevice::ApplyVertexProcessing(bool pretransformed)
         glDisable(GL_COLOR_SUM);
 }
 
-void CD3DDevice::SetArrays(uintptr_t base, uint32_t stride)
+bool CD3DDevice::t_array_binding::operator==(const t_array_binding &other) const
 {
+    return sent == other.sent && buffer == other.buffer && base == other.base && stride == other.stride &&
+           fvf == other.fvf && std::equal(coordinateSets, coordinateSets + kTextureStages, other.coordinateSets);
+}
+
+void CD3DDevice::SetArrays(GLuint buffer, uintptr_t base, uint32_t stride)
+{
+    // Which coordinate set each unit reads from the vertices, if any.
+    t_array_binding wanted = {true, buffer, base, stride, m_fvf, {}};
+    bool enabled = true;
+    for (uint32_t stage = 0; stage < kTextureStages; ++stage) {
+        enabled = enabled && stage < m_textureUnits && m_stageStates[stage][D3DTSS_COLOROP] != D3DTOP_DISABLE;
+        uint32_t index = m_stageStates[stage][D3DTSS_TEXCOORDINDEX];
+        int set = static_cast<int>(index & ~D3DTSS_TCI_MODEMASK);
+        bool fromVertex = enabled && (index & D3DTSS_TCI_MODEMASK) == D3DTSS_TCI_PASSTHRU && set < m_layout.tex_sets;
+        wanted.coordinateSets[stage] = static_cast<int8_t>(fromVertex ? set : -1);
+    }
+    // GL keeps the arrays, and the buffer they are in, from one draw to the next.
+    if (wanted == m_arrays)
+        return;
+    m_arrays = wanted;
+
+    g_GL.BindBuffer(GL_ARRAY_BUFFER, buffer);
     GLsizei step = static_cast<GLsizei>(stride);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, step, At(base, 0));
@@ -353,17 +371,21 @@ void CD3DDevice::SetArrays(uintptr_t base, uint32_t stride)
     if (m_layout.specular >= 0)
         g_GL.SecondaryColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, step, At(base, m_layout.specular));
 
-    bool enabled = true;
     for (uint32_t stage = 0; stage < m_textureUnits; ++stage) {
-        enabled = enabled && m_stageStates[stage][D3DTSS_COLOROP] != D3DTOP_DISABLE;
-        uint32_t index = m_stageStates[stage][D3DTSS_TEXCOORDINDEX];
-        int set = static_cast<int>(index & ~D3DTSS_TCI_MODEMASK);
-        bool fromVertex = enabled && (index & D3DTSS_TCI_MODEMASK) == D3DTSS_TCI_PASSTHRU && set < m_layout.tex_sets;
+        int set = wanted.coordinateSets[stage];
         g_GL.ClientActiveTexture(GL_TEXTURE0 + stage);
-        EnableArray(GL_TEXTURE_COORD_ARRAY, fromVertex);
-        if (fromVertex)
+        EnableArray(GL_TEXTURE_COORD_ARRAY, set >= 0);
+        if (set >= 0)
             glTexCoordPointer(m_layout.tex_size[set], GL_FLOAT, step, At(base, m_layout.tex_offset[set]));
     }
+    g_GL.BindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void CD3DDevice::ForgetSentBindings()
+{
+    for (t_unit_binding &binding : m_unitBindings)
+        binding = {};
+    m_arrays.sent = false;
 }
 
 void CD3DDevice::SimulateDrawFailures(int drawFailures)

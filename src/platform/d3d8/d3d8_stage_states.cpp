@@ -143,8 +143,8 @@ HRESULT CD3DDevice::SetTexture(uint32_t stage, CD3DBaseTexture *texture)
         texture->AddRef();
     if (m_textures[stage])
         m_textures[stage]->Release();
+    // The next draw binds it (BeginDraw); the stage's other settings stay.
     m_textures[stage] = texture;
-    m_dirtyStages |= 1u << stage;
     return D3D_OK;
 }
 
@@ -171,13 +171,16 @@ void CD3DDevice::SetDefaultStageStates()
 
 void CD3DDevice::ApplyStage(uint32_t stage, bool enabled)
 {
+    g_GL.ActiveTexture(GL_TEXTURE0 + stage);
     if (!enabled) {
-        g_GL.ActiveTexture(GL_TEXTURE0 + stage);
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_TEXTURE_CUBE_MAP);
+        m_unitBindings[stage] = {};
         return;
     }
     BindStageTexture(stage);
+    // The combiner and the coordinate generation are the active unit's.
+    g_GL.ActiveTexture(GL_TEXTURE0 + stage);
     const uint32_t *states = m_stageStates[stage];
     t_gl_combiner combiner = MakeCombiner(states);
     if (!m_combinerSent[stage] || !(combiner == m_combiners[stage])) {
@@ -201,17 +204,22 @@ void CD3DDevice::ApplyStage(uint32_t stage, bool enabled)
 
 void CD3DDevice::BindStageTexture(uint32_t stage)
 {
-    g_GL.ActiveTexture(GL_TEXTURE0 + stage);
     CD3DBaseTexture *texture = m_textures[stage] && m_textures[stage]->Name() ? m_textures[stage] : nullptr;
     GLenum target = texture ? texture->Target() : GL_TEXTURE_2D;
-    glDisable(target == GL_TEXTURE_2D ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
-    glEnable(target);
-    glBindTexture(target, texture ? texture->Name() : m_whiteTexture);
+    GLuint name = texture ? texture->Name() : m_whiteTexture;
+    t_unit_binding &bound = m_unitBindings[stage];
+    if (bound.target != target || bound.name != name) {
+        g_GL.ActiveTexture(GL_TEXTURE0 + stage);
+        glDisable(target == GL_TEXTURE_2D ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D);
+        glEnable(target);
+        glBindTexture(target, name);
+        bound = {target, name};
+    }
     if (texture)
-        ApplySampler(texture, m_stageStates[stage]);
+        ApplySampler(stage, texture, m_stageStates[stage]);
 }
 
-void CD3DDevice::ApplySampler(CD3DBaseTexture *texture, const uint32_t *states)
+void CD3DDevice::ApplySampler(uint32_t stage, CD3DBaseTexture *texture, const uint32_t *states)
 {
     uint32_t min = states[D3DTSS_MINFILTER];
     uint32_t mag = states[D3DTSS_MAGFILTER];
@@ -224,6 +232,7 @@ void CD3DDevice::ApplySampler(CD3DBaseTexture *texture, const uint32_t *states)
     if (key == texture->m_samplerKey)
         return;
     texture->m_samplerKey = key;
+    g_GL.ActiveTexture(GL_TEXTURE0 + stage);
     GLenum target = texture->Target();
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, MinFilter(min, states[D3DTSS_MIPFILTER]));
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, mag == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR);

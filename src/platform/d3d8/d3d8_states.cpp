@@ -323,8 +323,9 @@ void CD3DDevice::SetDefaultStates()
     SendLightsAndPlanes();
 
     // Nothing of the draw state is known to be in GL any more.
-    m_matricesSent = false;
+    m_projectionSent = m_modelviewSent = false;
     m_vertexSent = false;
+    ForgetSentBindings();
     m_dirtyStages = (1u << kTextureStages) - 1;
     for (uint32_t stage = 0; stage < kTextureStages; ++stage) {
         m_combinerSent[stage] = false;

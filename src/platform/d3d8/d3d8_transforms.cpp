@@ -1,5 +1,7 @@
 #include "platform/d3d8/d3d8_device.h"
 
+#include <cstring>
+
 // Transforms. Direct3D transforms row vectors (p' = p M) and GL column vectors
 // (p' = M p) from the same 16 floats, so a matrix loads unchanged and GL's products
 // run in the opposite order: the modelview is view times world in GL's order.
@@ -47,26 +49,36 @@ HRESULT CD3DDevice::SetTransform(D3DTRANSFORMSTATETYPE type, const t_d3d_matrix 
 {
     if (!m_context)
         return D3DERR_INVALIDCALL;
+    // Many draws in a row set the matrix they already have.
+    auto same = [&matrix](const t_d3d_matrix &current) {
+        return std::memcmp(&current, &matrix, sizeof matrix) == 0;
+    };
     switch (type) {
     case D3DTS_WORLD:
-        m_world = matrix;
+        if (!same(m_world)) {
+            m_world = matrix;
+            m_modelviewSent = false;
+        }
         break;
     case D3DTS_PROJECTION:
-        m_projection = matrix;
+        if (!same(m_projection)) {
+            m_projection = matrix;
+            m_projectionSent = false;
+        }
         break;
     case D3DTS_VIEW:
         m_view = matrix;
         MakeCurrent();
         SendLightsAndPlanes();
+        m_modelviewSent = false;
         break;
     default:
         if (type < D3DTS_TEXTURE0 || type >= D3DTS_TEXTURE0 + kTextureStages)
             return D3DERR_INVALIDCALL;
         m_textureMatrices[type - D3DTS_TEXTURE0] = matrix;
         m_textureMatrixKey[type - D3DTS_TEXTURE0] = ~0u;
-        return D3D_OK;
+        break;
     }
-    m_matricesSent = false;
     return D3D_OK;
 }
 
@@ -92,22 +104,31 @@ HRESULT CD3DDevice::GetTransform(D3DTRANSFORMSTATETYPE type, t_d3d_matrix *matri
 
 void CD3DDevice::ApplyMatrices(bool pretransformed)
 {
-    GLfloat matrix[16];
-    glMatrixMode(GL_PROJECTION);
-    if (pretransformed) {
-        PixelProjection(m_params.back_buffer_width, m_params.back_buffer_height, matrix);
-        glLoadMatrixf(matrix);
+    if (pretransformed != m_pretransformedSent)
+        m_projectionSent = m_modelviewSent = false;
+    // Only what changed: a new world must not make GL take the projection again.
+    if (!m_projectionSent) {
+        GLfloat matrix[16];
+        glMatrixMode(GL_PROJECTION);
+        if (pretransformed) {
+            PixelProjection(m_params.back_buffer_width, m_params.back_buffer_height, matrix);
+            glLoadMatrixf(matrix);
+        } else {
+            ClipAdjustment(m_params.back_buffer_width, m_params.back_buffer_height, matrix);
+            glLoadMatrixf(matrix);
+            glMultMatrixf(&m_projection.m[0][0]);
+        }
         glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-    } else {
-        ClipAdjustment(m_params.back_buffer_width, m_params.back_buffer_height, matrix);
-        glLoadMatrixf(matrix);
-        glMultMatrixf(&m_projection.m[0][0]);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadMatrixf(&m_view.m[0][0]);
-        glMultMatrixf(&m_world.m[0][0]);
     }
-    m_matricesSent = true;
+    if (!m_modelviewSent) {
+        if (pretransformed) {
+            glLoadIdentity();
+        } else {
+            glLoadMatrixf(&m_view.m[0][0]);
+            glMultMatrixf(&m_world.m[0][0]);
+        }
+    }
+    m_projectionSent = m_modelviewSent = true;
     m_pretransformedSent = pretransformed;
 }
 

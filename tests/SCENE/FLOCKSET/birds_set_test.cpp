@@ -97,24 +97,39 @@ TEST_F(BirdsTest, EachBirdIsDrawnUprightAlongItsFlightWithItsWingBeatMesh)
     EXPECT_EQ(device->Lines("Pop"), std::vector<std::string>{"Pop 7"});
     EXPECT_EQ(device->pushDepth, 0);
 
-    const std::vector<CBoid *> boids = Members(*birds.GetBoidSet());
-    ASSERT_EQ(device->renderedMeshes.size(), 25u);
-    ASSERT_EQ(device->pushedMatrices.size(), 25u);
-    for (size_t i = 0; i < boids.size(); ++i) {
-        const CBoid *boid = boids[i];
-        const int mesh = (boid->phase + 123) % 6;  // 10 meshes a second from the phase
-        EXPECT_EQ(device->renderedMeshes[i], scene->models[mesh]->GetMesh(CSceneModel::kMainMesh)) << i;
-        const std::array<float, 16> &m = device->pushedMatrices[i];
-        ASSERT_TRUE(AllFinite(m));
-        float velocity[3];
-        boid->GetVelocity(velocity);
-        const float speed = std::sqrt(velocity[0] * velocity[0] + velocity[1] * velocity[1] + velocity[2] * velocity[2]);
-        for (int row = 0; row < 3; ++row) {
-            EXPECT_NEAR(m[row * 4 + 2], velocity[row] / speed, 1e-3) << "the model's +z along the flight";
-            EXPECT_NEAR(m[row * 4 + 3], boid->position[row], 1e-2) << "placed at the bird";
+    // The birds of each wing-beat mesh in flight order (10 meshes a second from the
+    // phase), drawn together: one draw per mesh and material, none per bird.
+    std::vector<std::vector<const CBoid *>> byMesh(6);
+    for (const CBoid *boid : Members(*birds.GetBoidSet()))
+        byMesh[(boid->phase + 123) % 6].push_back(boid);
+    EXPECT_TRUE(device->renderedMeshes.empty());
+    const std::vector<std::array<float, 3>> local = LocalPositions(*scene->models[0]);
+    size_t draw = 0;
+    for (const std::vector<const CBoid *> &birdsOfMesh : byMesh) {
+        if (birdsOfMesh.empty())
+            continue;
+        for (int material = 0; material < 2; ++material, ++draw) {
+            ASSERT_LT(draw, device->memoryDraws.size());
+            const t_memory_draw &drawn = device->memoryDraws[draw];
+            EXPECT_EQ(drawn.world, (std::array<float, 16>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}))
+                << "the birds are placed in their vertices";
+            const std::vector<t_placed_cube> cubes = PlacedCubes(drawn, local);
+            ASSERT_EQ(cubes.size(), birdsOfMesh.size());
+            for (size_t i = 0; i < cubes.size(); ++i) {
+                const CBoid *boid = birdsOfMesh[i];
+                float velocity[3];
+                boid->GetVelocity(velocity);
+                const float speed =
+                    std::sqrt(velocity[0] * velocity[0] + velocity[1] * velocity[1] + velocity[2] * velocity[2]);
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_NEAR(cubes[i].forward[k], velocity[k] / speed, 1e-3) << "the model's +z along the flight";
+                    EXPECT_NEAR(cubes[i].centre[k], boid->position[k], 1e-2) << "placed at the bird";
+                }
+                EXPECT_GT(cubes[i].up[1], 0.9f) << "the model's +y stays up while the bird flies level";
+            }
         }
-        EXPECT_GT(m[1 * 4 + 1], 0.9f) << "the model's +y stays up while the bird flies level";
     }
+    EXPECT_EQ(draw, device->memoryDraws.size());
 }
 
 TEST_F(BirdsTest, BirdsWhoseBoxIsBehindAPlaneAreNotDrawn)
@@ -124,7 +139,7 @@ TEST_F(BirdsTest, BirdsWhoseBoxIsBehindAPlaneAreNotDrawn)
     // Everything lies below y = 3000 ... and the flock flies above it.
     const float below[1][4] = {{0, -1, 0, 3000}};
     birds.Frame(device.get(), nullptr, below, 1, 1.0f, 0.02f);
-    EXPECT_TRUE(device->renderedMeshes.empty());
+    EXPECT_TRUE(device->memoryDraws.empty());
     // The plane y = 3950 parts them: the birds above are drawn, a bird whose unit box
     // reaches below it by more than the tolerance too.
     const float above[1][4] = {{0, 1, 0, -3950}};
@@ -132,7 +147,11 @@ TEST_F(BirdsTest, BirdsWhoseBoxIsBehindAPlaneAreNotDrawn)
     int expected = 0;
     for (const CBoid *boid : Members(*birds.GetBoidSet()))
         expected += boid->position[1] + 0.5f - 3950 > -0.05f ? 1 : 0;
-    EXPECT_EQ(static_cast<int>(device->renderedMeshes.size()), expected);
+    // Each bird is drawn once for each of its mesh's two materials.
+    size_t vertices = 0;
+    for (const t_memory_draw &drawn : device->memoryDraws)
+        vertices += drawn.positions.size();
+    EXPECT_EQ(vertices, 2 * static_cast<size_t>(expected) * LocalPositions(*scene->models[0]).size());
     EXPECT_GT(expected, 0);
     EXPECT_LT(expected, 25);
 }

@@ -3,6 +3,7 @@
 #include "SCENE/FLOCKSET/fish_heading.h"
 #include "platform/d3d8/d3d8_device.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -219,7 +220,7 @@ TEST_F(FishTest, HeadingHelpers)
     EXPECT_EQ(WrapHeading(-1e-9f), 0.0f);
 }
 
-TEST_F(FishTest, FrameBindsEachModelOnceAndLeavesTheDeviceAsItFoundIt)
+TEST_F(FishTest, FrameDrawsEachKindOnceAndLeavesTheDeviceAsItFoundIt)
 {
     fish->Create(200);
     float world[16];
@@ -227,27 +228,41 @@ TEST_F(FishTest, FrameBindsEachModelOnceAndLeavesTheDeviceAsItFoundIt)
     device->SetTransform(TRANSFORM_WORLD, placed);
     device->calls.clear();
     const intptr_t cullMode = device->GetRenderState(RENDERSTATE_CULLMODE);
+    const uint64_t glDraws = device->GetD3DDevice()->GetDrawCount();
     fish->Frame(device.get(), nullptr, nullptr, 6, 3.0f, 0.02f);
+    const uint64_t framesDraws = device->GetD3DDevice()->GetDrawCount() - glDraws;
     EXPECT_EQ(device->Lines("Push"), std::vector<std::string>{"Push 7"});
     ASSERT_FALSE(device->Lines("Set ").empty());
     EXPECT_EQ(device->Lines("Set ")[0], "Set 7 2") << "drawn with culling off";
     EXPECT_EQ(device->GetRenderState(RENDERSTATE_CULLMODE), cullMode);
     EXPECT_EQ(device->Lines("Pop"), std::vector<std::string>{"Pop 7"});
-    EXPECT_EQ(device->streamDraws, 200);
-    EXPECT_EQ(device->vertexBufferBinds, 4) << "one bind per kind";
     device->GetTransform(TRANSFORM_WORLD, world);
     EXPECT_EQ(std::vector<float>(world, world + 16), std::vector<float>(placed, placed + 16));
-    // Each fish's world: +z along its heading, +y up, at its position.
+
+    // One draw per kind, not per fish, each fish placed in it: +z along its heading, +y
+    // up, at its position.
     std::vector<t_fish *> listed = List();
-    std::multiset<std::vector<float>> drawn;
-    for (const std::array<float, 16> &m : device->drawnWorlds) {
-        ASSERT_TRUE(AllFinite(m));
-        drawn.insert({m[3], m[7], m[11]});
-        EXPECT_NEAR(m[5], 1.0f, 1e-5);
-        EXPECT_NEAR(m[6], 0.0f, 1e-5);
+    std::set<int> kinds;
+    for (const t_fish *one : listed)
+        kinds.insert(one->kind);
+    EXPECT_EQ(device->streamDraws, 0);
+    ASSERT_EQ(device->memoryDraws.size(), kinds.size());
+    EXPECT_EQ(framesDraws, kinds.size()) << "what GL was given";
+    const std::vector<std::array<float, 3>> local = LocalPositions(*scene->models[0]);
+    std::vector<std::array<float, 3>> drawn;
+    for (const t_memory_draw &draw : device->memoryDraws) {
+        EXPECT_EQ(draw.world, (std::array<float, 16>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+        for (const t_placed_cube &cube : PlacedCubes(draw, local)) {
+            EXPECT_NEAR(cube.up[1], 1.0f, 1e-5);
+            EXPECT_NEAR(cube.forward[1], 0.0f, 1e-5);
+            drawn.push_back(cube.centre);
+        }
     }
     for (const t_fish *one : listed) {
-        auto found = drawn.find({one->position[0], one->position[1], one->position[2]});
+        auto found = std::find_if(drawn.begin(), drawn.end(), [one](const std::array<float, 3> &centre) {
+            return std::fabs(centre[0] - one->position[0]) < 0.01f && std::fabs(centre[1] - one->position[1]) < 0.01f &&
+                   std::fabs(centre[2] - one->position[2]) < 0.01f;
+        });
         ASSERT_NE(found, drawn.end());
         drawn.erase(found);
     }

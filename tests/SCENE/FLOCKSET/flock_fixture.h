@@ -7,6 +7,8 @@
 #include "SCENE/FLOCKSET/boid_set.h"
 #include "SCENE/FLOCKSET/fish_set.h"
 #include "SCENE/MODEL/scene_model.h"
+#include "platform/d3d8/d3d8_buffers.h"
+#include "platform/d3dx/d3dx_fvf.h"
 #include "platform/win/crt_rand.h"
 #include "support/temp_folder.h"
 #include "support/x_fixtures.h"
@@ -16,14 +18,22 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+// One draw from memory: the positions drawn and the world they were drawn under.
+struct t_memory_draw {
+    std::vector<std::array<float, 3>> positions;
+    std::array<float, 16> world;
+};
 
 // The recording device, also keeping the world matrices, the meshes and the indexed
 // draws the flocks give it.
 class CFlockDevice : public CRecordingDevice {
 public:
+    std::vector<t_memory_draw> memoryDraws;  // indexed draws from memory
     std::vector<std::array<float, 16>> pushedMatrices;
     std::vector<t_mesh_ref *> renderedMeshes;
     std::vector<std::array<float, 16>> drawnWorlds;  // the world transform of each indexed draw
@@ -54,6 +64,20 @@ public:
         if (buffer)
             ++vertexBufferBinds;
         return CRecordingDevice::SetVertexBuffer(stream, buffer);
+    }
+    int DrawIndexedPrimitive(int type, uint32_t fvf, const void *vertices, int vertexCount, const uint16_t *indices,
+                             int indexCount) override
+    {
+        t_memory_draw draw;
+        const size_t stride = platform::D3DXGetFVFVertexSize(fvf);
+        for (int i = 0; i < vertexCount; ++i) {
+            std::array<float, 3> position;
+            std::memcpy(position.data(), static_cast<const uint8_t *>(vertices) + i * stride, sizeof position);
+            draw.positions.push_back(position);
+        }
+        GetTransform(TRANSFORM_WORLD, draw.world.data());
+        memoryDraws.push_back(draw);
+        return CRecordingDevice::DrawIndexedPrimitive(type, fvf, vertices, vertexCount, indices, indexCount);
     }
     int DrawIndexedStream(int type, int minIndex, int vertexCount, int startIndex, int primitiveCount) override
     {
@@ -152,4 +176,43 @@ inline bool AllFinite(const std::array<float, 16> &matrix)
         if (!std::isfinite(value))
             return false;
     return true;
+}
+
+// A unit cube as a batch placed it: its centre and where its +y and +z went.
+struct t_placed_cube {
+    std::array<float, 3> centre, up, forward;
+};
+
+// The model's main-mesh positions as loaded.
+inline std::vector<std::array<float, 3>> LocalPositions(const CSceneModel &model)
+{
+    platform::CD3DVertexBuffer *buffer = model.GetVertexBuffer(CSceneModel::kMainMesh);
+    uint8_t *data = nullptr;
+    EXPECT_EQ(buffer->Lock(0, 0, &data, platform::D3DLOCK_READONLY), platform::D3D_OK);
+    std::vector<std::array<float, 3>> positions(static_cast<size_t>(model.GetVertexCount(CSceneModel::kMainMesh)));
+    for (size_t i = 0; i < positions.size(); ++i)
+        std::memcpy(positions[i].data(), data + i * static_cast<size_t>(model.GetVertexSize()), sizeof positions[i]);
+    buffer->Unlock();
+    return positions;
+}
+
+// The cubes of a draw, copy after copy, each with the local cube's vertices in order:
+// the mean of the placed corners, and the placed +y and +z faces' means less the -y and
+// -z faces' (the model's axes, of length 1 on a unit cube).
+inline std::vector<t_placed_cube> PlacedCubes(const t_memory_draw &draw, const std::vector<std::array<float, 3>> &local)
+{
+    std::vector<t_placed_cube> cubes;
+    for (size_t first = 0; first + local.size() <= draw.positions.size(); first += local.size()) {
+        t_placed_cube cube = {};
+        for (size_t i = 0; i < local.size(); ++i) {
+            const std::array<float, 3> &p = draw.positions[first + i];
+            for (int k = 0; k < 3; ++k) {
+                cube.centre[k] += p[k] / local.size();
+                cube.up[k] += (local[i][1] > 0 ? p[k] : -p[k]) * 2 / local.size();
+                cube.forward[k] += (local[i][2] > 0 ? p[k] : -p[k]) * 2 / local.size();
+            }
+        }
+        cubes.push_back(cube);
+    }
+    return cubes;
 }

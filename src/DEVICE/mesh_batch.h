@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CMeshServer;
+class CRendDevice;
+struct t_mesh_ref;
+
+// Copies of one mesh, each under its own placement, drawn in a few calls instead of one
+// a copy: the copies' vertices are placed on the CPU (positions by the whole matrix,
+// normals by its inverse transpose, as GL turns them) into one array, and each material range is drawn once
+// for all of them from memory, in chunks that 16-bit indices can address. The world
+// transform is the caller's: identity gives what drawing each copy under its own
+// matrix gave. For things that move every frame (a school of fish, a flock of birds);
+// the mesh's format must start with an XYZ position. Main thread only.
+class CMeshBatch {
+public:
+    // Empties the batch and makes it one of the mesh's copies; the vertices and
+    // indices are read once per mesh and kept while the mesh stays the same.
+    void Begin(CMeshServer *server, t_mesh_ref *mesh);
+    // A copy placed by the engine matrix: a point p lands at row . (p, 1) for the first
+    // three rows.
+    void Add(const float matrix[4][4]);
+    int GetCount() const { return m_copies; }
+
+    // Draws the copies in the mesh's vertex format, each material range once for all
+    // of them (a mesh without ranges as one range of material -1). setUp is called with
+    // the material before its range is drawn; without it, the material's texture goes
+    // on stage 0 (none for a material without), as the mesh server draws a mesh. The
+    // statistics gain the copies' faces and vertices. 1, or 0 after a failed draw.
+    int Draw(CRendDevice *device, const std::function<void(int material)> &setUp = {});
+    // Every face of the copies in one range, with the textures already bound.
+    int DrawWhole(CRendDevice *device);
+
+private:
+    struct t_range {
+        int material;
+        uint32_t firstIndex;  // into m_indices
+        uint32_t indexCount;
+    };
+    int DrawRanges(CRendDevice *device, const t_range *begin, const t_range *end,
+                   const std::function<void(int material)> &setUp);
+    // The ranges for the copies of one chunk, from copy first on, count of them.
+    int DrawChunk(CRendDevice *device, const t_range *begin, const t_range *end,
+                  const std::function<void(int material)> &setUp, int first, int count);
+
+    CMeshServer *m_server = nullptr;
+    t_mesh_ref *m_mesh = nullptr;
+    uint32_t m_fvf = 0;
+    int m_stride = 0;
+    int m_vertexCount = 0;
+    int m_normalOffset = -1;  // bytes into a vertex; -1 without normals
+    std::vector<uint8_t> m_vertices;   // the mesh's own
+    std::vector<uint16_t> m_indices;   // the mesh's own, range after range
+    std::vector<t_range> m_ranges;
+    int m_copies = 0;
+    std::vector<uint8_t> m_placed;     // every copy's vertices, copy after copy
+    std::vector<uint16_t> m_chunkIndices;
+};

@@ -1,0 +1,132 @@
+#include "mesh_fixture.h"
+
+#include "DEVICE/mesh_batch.h"
+
+#include <functional>
+
+using namespace fixtures;
+using namespace platform;
+
+namespace {
+
+// A quad over the whole screen, its left half material 0 with a red texture, its right
+// half material 1 untextured and blue; copies of it shrunk into the screen's corners.
+class MeshBatchTest : public MeshTest {
+protected:
+    void SetUp() override
+    {
+        MeshTest::SetUp();
+        m_quad = LoadTwoMaterialQuad();
+        ASSERT_NE(m_quad, nullptr);
+        ASSERT_EQ(m_device->SetLighting(0), 1);
+        ASSERT_EQ(m_device->SetRenderState(RENDERSTATE_CULLMODE, CULLMODE_NONE), 1);
+    }
+
+    // The quad at half size with its centre at (x, y), turned a quarter about z when
+    // asked; an engine matrix.
+    static std::array<float, 16> Corner(float x, float y, bool turned)
+    {
+        if (turned)
+            return {0, -0.5f, 0, x, 0.5f, 0, 0, y, 0, 0, 0.5f, 0, 0, 0, 0, 1};
+        return {0.5f, 0, 0, x, 0, 0.5f, 0, y, 0, 0, 0.5f, 0, 0, 0, 0, 1};
+    }
+
+    // The picture and the GL draws of a frame.
+    std::vector<uint32_t> Frame(const std::function<void()> &draw, uint64_t *glDraws)
+    {
+        EXPECT_EQ(m_device->Clear(CLEARFLAG_COLOR | CLEARFLAG_DEPTH, 0, 0, 0), 1);
+        EXPECT_EQ(m_device->BeginScene(), 1);
+        const uint64_t before = D3D()->GetDrawCount();
+        draw();
+        *glDraws = D3D()->GetDrawCount() - before;
+        EXPECT_EQ(m_device->EndScene(), 1);
+        return Pixels();
+    }
+
+    void SetWorld(const float *matrix) { ASSERT_EQ(m_device->SetTransform(TRANSFORM_WORLD, matrix), 1); }
+
+    t_mesh_ref *m_quad = nullptr;
+    const std::array<float, 16> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const std::vector<std::array<float, 16>> m_copies = {Corner(-0.5f, 0.5f, false), Corner(0.5f, -0.5f, true),
+                                                         Corner(0.5f, 0.5f, false)};
+};
+
+TEST_F(MeshBatchTest, TheBatchDrawsWhatEachCopyDrewUnderItsOwnMatrixInOneDrawPerMaterial)
+{
+    uint64_t oneByOne = 0, batched = 0;
+    const std::vector<uint32_t> expected = Frame(
+        [this] {
+            for (const std::array<float, 16> &copy : m_copies) {
+                SetWorld(copy.data());
+                EXPECT_EQ(m_device->RenderMesh(m_quad, 1), 1);
+            }
+        },
+        &oneByOne);
+    EXPECT_EQ(oneByOne, 6u);
+    EXPECT_TRUE(ColorNear(expected[16 * kSize + 8], 0xFF0000)) << "the first copy's red half, top left";
+    EXPECT_TRUE(ColorNear(expected[48 * kSize + 8], 0)) << "no copy bottom left";
+
+    CMeshBatch batch;
+    const std::vector<uint32_t> drawn = Frame(
+        [&] {
+            SetWorld(kIdentity.data());
+            batch.Begin(m_server, m_quad);
+            for (const std::array<float, 16> &copy : m_copies)
+                batch.Add(reinterpret_cast<const float(*)[4]>(copy.data()));
+            EXPECT_EQ(batch.GetCount(), 3);
+            EXPECT_EQ(batch.Draw(m_device.get()), 1);
+            EXPECT_EQ(m_device->GetRenderStats()->primitives, 12) << "four faces a copy";
+            EXPECT_EQ(m_device->GetRenderStats()->vertices, 48) << "each material's draw counts every copy";
+        },
+        &batched);
+    EXPECT_EQ(batched, 2u) << "one draw per material";
+    size_t differing = 0;
+    for (size_t i = 0; i < drawn.size(); ++i)
+        differing += ColorNear(drawn[i], expected[i]) ? 0 : 1;
+    EXPECT_EQ(differing, 0u);
+}
+
+TEST_F(MeshBatchTest, WithoutMaterialsEveryFaceTakesTheBoundTexture)
+{
+    CTestTexture *cyan = Texel(0xFF00FFFF);
+    ASSERT_EQ(m_device->SetStageTexture(0, cyan), 1);
+    CMeshBatch batch;
+    uint64_t glDraws = 0;
+    const std::vector<uint32_t> drawn = Frame(
+        [&] {
+            SetWorld(kIdentity.data());
+            batch.Begin(m_server, m_quad);
+            batch.Add(reinterpret_cast<const float(*)[4]>(m_copies[0].data()));
+            EXPECT_EQ(batch.DrawWhole(m_device.get()), 1);
+        },
+        &glDraws);
+    EXPECT_EQ(glDraws, 1u);
+    EXPECT_TRUE(ColorNear(drawn[16 * kSize + 8], 0x00FFFF));
+    EXPECT_TRUE(ColorNear(drawn[16 * kSize + 24], 0x0000FF)) << "cyan times the blue vertices";
+    m_device->SetStageTexture(0, nullptr);
+    m_device->ReleaseBuffer(cyan);
+}
+
+TEST_F(MeshBatchTest, CopiesPastSixteenBitIndicesGoInChunksAndBeginEmpties)
+{
+    CMeshBatch batch;
+    // 8 vertices a copy: 8,192 copies fill the 65,536 vertices 16-bit indices reach.
+    constexpr int kCopies = 8193;
+    uint64_t glDraws = 0;
+    Frame(
+        [&] {
+            SetWorld(kIdentity.data());
+            batch.Begin(m_server, m_quad);
+            batch.Add(reinterpret_cast<const float(*)[4]>(m_copies[2].data()));
+            batch.Begin(m_server, m_quad);
+            EXPECT_EQ(batch.GetCount(), 0);
+            for (int i = 0; i < kCopies; ++i)
+                batch.Add(reinterpret_cast<const float(*)[4]>(m_copies[i % 3].data()));
+            EXPECT_EQ(batch.Draw(m_device.get()), 1);
+            EXPECT_EQ(m_device->GetRenderStats()->primitives, 4 * kCopies);
+        },
+        &glDraws);
+    EXPECT_EQ(glDraws, 4u) << "two chunks of two materials";
+}
+
+}  // namespace
