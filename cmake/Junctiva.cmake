@@ -11,21 +11,15 @@ function(junctiva_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# junctiva_test(<name> DEPENDS <libs...> [FIXTURES <fixtures...>] [COST <n>])
-# One GoogleTest program per test folder, made of every .cpp in it; each test case
-# becomes a CTest test, run after the CTest fixtures named. Tests run headless: no
-# display, no sound card. A program of long tests gives them a COST, so that a
-# parallel run starts them first instead of leaving them to its end.
+# junctiva_test(<name> DEPENDS <libs...> [FIXTURES <fixtures...>] [COST <n>] [SEPARATE <suites...>])
+# One GoogleTest program per test folder, made of every .cpp in it; each test suite
+# becomes a CTest test (its cases run in one process), run after the CTest fixtures
+# named. The suites named in SEPARATE, long ones, get a CTest test per case instead, so
+# that a parallel run can spread them. Tests run headless: no display, no sound card. A
+# program of long tests gives them a COST per case, so that a parallel run starts them
+# first instead of leaving them to its end.
 function(junctiva_test name)
-  cmake_parse_arguments(ARG "" "COST" "DEPENDS;FIXTURES" ${ARGN})
-  set(fixtures "")
-  if(ARG_FIXTURES)
-    set(fixtures FIXTURES_REQUIRED "${ARG_FIXTURES}")
-  endif()
-  set(cost "")
-  if(ARG_COST)
-    set(cost COST ${ARG_COST})
-  endif()
+  cmake_parse_arguments(ARG "" "COST" "DEPENDS;FIXTURES;SEPARATE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
@@ -33,14 +27,33 @@ function(junctiva_test name)
   # compiler cache that rewrites paths leaves relative to the build folder.
   target_compile_definitions(${name} PRIVATE JUNCTIVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # gtest_discover_tests spreads a list-valued property over the properties after it,
-  # so the environment is not one: it reaches the tests (and their discovery) through
-  # their launcher.
   junctiva_test_launcher(${name})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ${fixtures} ${cost})
+
+  # The tests are listed when CTest starts, once the program is built or rebuilt
+  # (cmake/gtest_suites.cmake), like gtest_discover_tests' PRE_TEST mode.
+  set(tests_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  string(CONCAT content
+    "if(EXISTS [==[$<TARGET_FILE:${name}>]==])\n"
+    "  if(NOT EXISTS [==[${tests_file}]==] OR\n"
+    "     NOT [==[${tests_file}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${name}>]==] OR\n"
+    "     NOT [==[${tests_file}]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
+    "    include([==[${PROJECT_SOURCE_DIR}/cmake/gtest_suites.cmake]==])\n"
+    "    junctiva_write_suite_tests(\n"
+    "      EXECUTABLE [==[$<TARGET_FILE:${name}>]==]\n"
+    "      LAUNCHER [==[${JUNCTIVA_TEST_LAUNCHER}]==]\n"
+    "      WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]\n"
+    "      OUTPUT [==[${tests_file}]==]\n"
+    "      COST [==[${ARG_COST}]==]\n"
+    "      FIXTURES [==[${ARG_FIXTURES}]==]\n"
+    "      SEPARATE [==[${ARG_SEPARATE}]==])\n"
+    "  endif()\n"
+    "  include([==[${tests_file}]==])\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  file(GENERATE OUTPUT "${include_file}" CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # LP_NUM_THREADS=0: llvmpipe rasterises on the calling thread. Its worker threads, alive
