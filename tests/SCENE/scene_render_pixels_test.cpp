@@ -327,17 +327,28 @@ TEST_F(SceneRenderPixelsTest, AModelShowsItsMaterialsColourAndTheMaterialIsPutBa
     EXPECT_FLOAT_EQ(after[1].b, 0.6f);
 }
 
-TEST_F(SceneRenderPixelsTest, ATreeKeepsItsColourFromNearToFarAndIsLitInEveryHalfOfTheLevel)
+TEST_F(SceneRenderPixelsTest, SampleTreesAndHousesKeepTheirColourFromNearToFarAndAreLitInEveryHalfOfTheLevel)
 {
-    // The oak of the sample data at (-1200, 0, -1200), where x - y + z < 0, seen from
-    // its sunny side within detail level 3's far-mesh distance (1000) and beyond it,
-    // over ground whose skins give full light. (At level 3 culling measures each
+    // Models of the sample data at (-1200, 0, -1200), where x - y + z < 0, each seen
+    // from its sunny side within detail level 3's far-mesh distance (1000) and beyond
+    // it, over ground whose skins give full light. (At level 3 culling measures each
     // model's own distance.)
+    struct t_case {
+        const char *model;
+        float point[3];      // looked at: on the crown, on the sunny wall
+        int strong;          // the colour's strongest channel ...
+        double margin[3];    // ... above each other channel by this much
+        double shares;       // how far near and far may differ in each channel's share
+    };
+    const t_case cases[] = {
+        {"DATA\\MODELS\\OBJECTS\\TREES\\strom1.x", {-1200.0f, 106.0f, -1200.0f}, 1, {20, 0, 40}, 0.04},  // green oak
+        // The barn's weatherboards, barn red, on its wall turned to -x. Its blue is
+        // faint, so the sun's yellowish light (blue 0.6 of the others) and the far
+        // atlas's coarser levels move the blue share the most (seen: 0.145 near, 0.199
+        // far); the untinted atlas far away would give about 0.3.
+        {"DATA\\MODELS\\OBJECTS\\HOUSES\\198.x", {-1242.5f, 40.0f, -1200.0f}, 0, {0, 40, 40}, 0.07},
+    };
     application.SetDetailDistances(3);
-    LoadScene({ModelRecord("DATA\\MODELS\\OBJECTS\\TREES\\strom1.x", Translation(-1200, 0, -1200), 0, kUnscaled)});
-    SetSkinLight(0, 255);
-    SetSkinLight(1, 255);
-    const float crown[3] = {-1200.0f, 106.0f, -1200.0f};
     const float nearEye[3] = {-1600.0f, 300.0f, -1600.0f};
     const float farEye[3] = {-2500.0f, 500.0f, -2500.0f};
     auto farMeshes = [this] {
@@ -346,23 +357,32 @@ TEST_F(SceneRenderPixelsTest, ATreeKeepsItsColourFromNearToFarAndIsLitInEveryHal
             count += scene->GetDrawQueue()[i].lod == 1 ? 1 : 0;
         return count;
     };
-    Frame(nearEye, crown, 1.0f);
-    ASSERT_EQ(farMeshes(), 0);
-    const std::array<double, 3> near = MeanAround(crown);
-    Frame(farEye, crown, 1.0f);
-    ASSERT_EQ(farMeshes(), 1);
-    const std::array<double, 3> far = MeanAround(crown);
+    for (const t_case &c : cases) {
+        SCOPED_TRACE(c.model);
+        LoadScene({ModelRecord(c.model, Translation(-1200, 0, -1200), 0, kUnscaled)});
+        SetSkinLight(0, 255);
+        SetSkinLight(1, 255);
+        Frame(nearEye, c.point, 1.0f);
+        ASSERT_EQ(farMeshes(), 0);
+        const std::array<double, 3> near = MeanAround(c.point);
+        Frame(farEye, c.point, 1.0f);
+        ASSERT_EQ(farMeshes(), 1);
+        const std::array<double, 3> far = MeanAround(c.point);
 
-    // The colour apart from its brightness: each channel's share of the sum.
-    const double nearSum = near[0] + near[1] + near[2], farSum = far[0] + far[1] + far[2];
-    ASSERT_GT(farSum, 60.0) << "the far crown is drawn";
-    for (int k = 0; k < 3; ++k)
-        EXPECT_NEAR(near[k] / nearSum, far[k] / farSum, 0.04) << "channel " << k;
-    EXPECT_GT(near[1], near[0] + 20) << "green foliage";
-    EXPECT_GT(near[1], near[2] + 40) << "green foliage";
-    // The far crown shows the foliage as it is under full light; the ambient light
-    // alone would give 0.35 of that.
-    EXPECT_GT(nearSum, 0.7 * farSum) << "lit by the sun, not by the ambient light alone";
+        // The colour apart from its brightness: each channel's share of the sum.
+        const double nearSum = near[0] + near[1] + near[2], farSum = far[0] + far[1] + far[2];
+        ASSERT_GT(farSum, 60.0) << "the far mesh is drawn";
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(near[k] / nearSum, far[k] / farSum, c.shares) << "channel " << k << ": near " << near[k] << ", far " << far[k];
+        for (int k = 0; k < 3; ++k) {
+            if (k != c.strong) {
+                EXPECT_GT(near[c.strong], near[k] + c.margin[k]) << "its colour, channel " << k;
+            }
+        }
+        // The far mesh shows the texture as it is under full light; the ambient light
+        // alone would give 0.35 of that.
+        EXPECT_GT(nearSum, 0.7 * farSum) << "lit by the sun, not by the ambient light alone";
+    }
 }
 
 TEST_F(SceneRenderPixelsTest, TheMapShowsGroundVehiclesBlinkingGatesAndForwardUp)

@@ -1,12 +1,12 @@
 #include "model_textures.h"
 
+#include "models_houses.h"
 #include "models_trees.h"
 #include "noise.h"
 
 #include <algorithm>
 #include <cmath>
 
-const char *const kHouseTexture = "houses.tga";
 const char *const kTrainTexture = "trains.tga";
 const char *const kHouseStoneTexture = "stone.tga";
 const char *const kHouseWoodTexture = "wood.tga";
@@ -291,6 +291,11 @@ t_uv_map AtlasBand(int band, int count, float unitsPerWidth)
                           unitsPerWidth);
 }
 
+CImage HouseAtlas(const t_rgba &tint)
+{
+    return Bands(256, kHouseBandCount, [&](int band, int x, int y) { return Times(HouseBand(band, x, y), tint); });
+}
+
 CImage FoliageTexture(const t_rgba &leaves)
 {
     return Paint(128, 128, [&](int x, int y) { return Foliage(leaves, x, y); });
@@ -304,7 +309,6 @@ CImage BarkTexture(const t_rgba &bark)
 std::vector<t_model_texture> ModelTextures()
 {
     std::vector<t_model_texture> textures = {
-        {"DATA\\MODELS\\OBJECTS\\HOUSES\\houses.tga", [] { return Bands(256, kHouseBandCount, HouseBand); }},
         {"DATA\\MODELS\\TRAINS\\trains.tga", [] { return Bands(256, kTrainBandCount, TrainBand); }},
         {"DATA\\MODELS\\OBJECTS\\HOUSES\\stone.tga",
          [] { return Paint(64, 64, [](int x, int y) { return PlainStone({0.62f, 0.60f, 0.56f, 1}, x, y); }); }},
@@ -316,7 +320,8 @@ std::vector<t_model_texture> ModelTextures()
         {"DATA\\MODELS\\TUNNEL_PORTALS\\portal.tga", [] { return Paint(128, 128, Masonry); }},
         {"DATA\\MODELS\\FLAGS\\Finish\\finish.tga", [] { return Paint(64, 64, Chequer); }},
     };
-    for (t_model_texture &texture : TreeTextures())
-        textures.push_back(std::move(texture));
+    for (auto *more : {HouseTextures, TreeTextures})
+        for (t_model_texture &texture : more())
+            textures.push_back(std::move(texture));
     return textures;
 }

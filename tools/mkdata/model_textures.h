@@ -10,13 +10,14 @@
 // The material textures of the models, each in its models' folder. The houses' and
 // the trains' are atlases: stacks of horizontal bands that repeat across the
 // texture's width, so a face can repeat a band along u while v stays inside it; the
-// models choose bands by these names and map them with AtlasBand. Light textures
-// are tinted by their material's colour. Far meshes are drawn without their
+// models choose bands by these names and map them with AtlasBand. The trains' light
+// bands are tinted by their material's colour; the houses' atlas is painted once per
+// colour (HouseAtlas). Far meshes are drawn without their
 // materials' colours, so a part meant to look the same from afar carries its colour
 // in its texture and has a white material.
 
 enum e_house_band {
-    kHousePlaster,          // rendered wall, light: tinted by the material
+    kHousePlaster,          // rendered wall, light: takes its atlas's colour
     kHousePlasterWindows,   // a storey of rendered wall with two windows per width quarter
     kHouseBrick,
     kHouseBrickWindows,
@@ -42,7 +43,6 @@ enum e_train_band {
 constexpr int kFishKinds = 4;
 
 // Texture names as the materials spell them.
-extern const char *const kHouseTexture;   // "houses.tga"
 extern const char *const kTrainTexture;   // "trains.tga"
 extern const char *const kHouseStoneTexture;  // "stone.tga": the houses' grey stone, tiled
 extern const char *const kHouseWoodTexture;   // "wood.tga": the houses' brown wood, tiled
@@ -60,6 +60,8 @@ struct t_model_texture {
     std::function<CImage()> paint;
 };
 
+// The houses' atlas times that colour.
+CImage HouseAtlas(const t_rgba &tint);
 // Foliage of that colour under full light: leaf clusters over shadowed depth.
 CImage FoliageTexture(const t_rgba &leaves);
 // Bark of that colour: furrows running up the trunk.

@@ -28,24 +28,52 @@ struct t_block {
     bool turned;
 };
 
+// The walls' and roofs' colours, each an atlas of its own: the light atlas times the
+// colour, so that far meshes, drawn without their materials' colours, keep it.
+enum e_house_tint {
+    kPlain, kCream, kWhite, kPink, kOchre, kPaleBlue, kPaleGreen, kStoneGrey, kDarkBrick, kBarnRed, kTimberGrey,
+    kTimberGreen, kDarkTiles, kGreenSlate, kChimneyBrick, kHouseTintCount
+};
+
+struct t_house_tint {
+    const char *texture;
+    t_rgba colour;
+};
+
+// By e_house_tint.
+const t_house_tint kHouseTints[kHouseTintCount] = {
+    {"houses.tga", {1, 1, 1, 1}},
+    {"houses_cream.tga", {0.98f, 0.93f, 0.80f, 1}},
+    {"houses_white.tga", {0.97f, 0.97f, 0.95f, 1}},
+    {"houses_pink.tga", {0.96f, 0.80f, 0.76f, 1}},
+    {"houses_ochre.tga", {0.95f, 0.80f, 0.52f, 1}},
+    {"houses_pale_blue.tga", {0.80f, 0.88f, 0.95f, 1}},
+    {"houses_pale_green.tga", {0.84f, 0.93f, 0.80f, 1}},
+    {"houses_stone_grey.tga", {0.86f, 0.84f, 0.78f, 1}},
+    {"houses_dark_brick.tga", {0.78f, 0.72f, 0.70f, 1}},
+    {"houses_barn_red.tga", {0.78f, 0.30f, 0.24f, 1}},
+    {"houses_timber_grey.tga", {0.72f, 0.68f, 0.62f, 1}},
+    {"houses_timber_green.tga", {0.58f, 0.70f, 0.54f, 1}},
+    {"houses_dark_tiles.tga", {0.78f, 0.70f, 0.66f, 1}},
+    {"houses_green_slate.tga", {0.80f, 0.96f, 0.86f, 1}},
+    {"houses_chimney.tga", {0.92f, 0.90f, 0.88f, 1}},
+};
+
+const char kHouseFolder[] = "DATA\\MODELS\\OBJECTS\\HOUSES\\";
+const t_rgba kWhiteMaterial{1, 1, 1, 1};
+
 struct t_house_design {
     const char *name;
     e_house_band wall;   // kHousePlaster, kHouseBrick or kHouseTimber
-    t_rgba wallTint;
+    e_house_tint wallTint;
     e_house_band roof;   // kHouseRoofTiles or kHouseRoofSlate
-    t_rgba roofTint;
+    e_house_tint roofTint;
     bool shop;           // a shop front on the ground floor instead of windows and a door
     t_block main, annex;
     t_vec3 chimney;      // the top of the chimney's flue; y 0 for none
     e_feature feature;
     float featureX, featureZ;
 };
-
-const t_rgba kCream{0.98f, 0.93f, 0.80f, 1}, kWhite{0.97f, 0.97f, 0.95f, 1}, kPink{0.96f, 0.80f, 0.76f, 1},
-    kOchre{0.95f, 0.80f, 0.52f, 1}, kPaleBlue{0.80f, 0.88f, 0.95f, 1}, kPaleGreen{0.84f, 0.93f, 0.80f, 1},
-    kStoneGrey{0.86f, 0.84f, 0.78f, 1}, kPlain{1, 1, 1, 1}, kDarkBrick{0.78f, 0.72f, 0.70f, 1},
-    kBarnRed{0.78f, 0.30f, 0.24f, 1}, kTimberGrey{0.72f, 0.68f, 0.62f, 1}, kTimberGreen{0.58f, 0.70f, 0.54f, 1},
-    kDarkTiles{0.78f, 0.70f, 0.66f, 1}, kGreenSlate{0.80f, 0.96f, 0.86f, 1};
 
 constexpr t_block kNone{0, 0, 0, 0, 0, kGable, 0, false};
 
@@ -322,12 +350,12 @@ t_x_frame House(int index, bool far)
     CMeshBuilder b;
     b.PushPlacement(Translation(FootprintCentre(house) * -1));
     t_house_materials m;
-    m.walls = b.AddMaterial(Material(house.wallTint, kHouseTexture));
-    m.roof = b.AddMaterial(Material(house.roofTint, kHouseTexture));
-    // Stone and wood carry their colours in their textures, so that far meshes keep them.
-    m.stone = b.AddMaterial(Material({1, 1, 1, 1}, kHouseStoneTexture));
-    m.wood = b.AddMaterial(Material({1, 1, 1, 1}, kHouseWoodTexture));
-    m.brick = b.AddMaterial(Material({0.92f, 0.90f, 0.88f, 1}, kHouseTexture));
+    // Every part carries its colour in its texture, so that far meshes keep it.
+    m.walls = b.AddMaterial(Material(kWhiteMaterial, kHouseTints[house.wallTint].texture));
+    m.roof = b.AddMaterial(Material(kWhiteMaterial, kHouseTints[house.roofTint].texture));
+    m.stone = b.AddMaterial(Material(kWhiteMaterial, kHouseStoneTexture));
+    m.wood = b.AddMaterial(Material(kWhiteMaterial, kHouseWoodTexture));
+    m.brick = b.AddMaterial(Material(kWhiteMaterial, kHouseTints[kChimneyBrick].texture));
     Block(b, house, house.main, true, far, m);
     if (house.annex.storeys > 0)
         Block(b, house, house.annex, false, far, m);
@@ -342,8 +370,16 @@ t_x_frame House(int index, bool far)
 void AddHouseModels(std::vector<t_model_job> &jobs)
 {
     for (int i = 0; i < kHouseCount; ++i) {
-        std::string base = std::string("DATA\\MODELS\\OBJECTS\\HOUSES\\") + kHouses[i].name;
+        std::string base = kHouseFolder + std::string(kHouses[i].name);
         jobs.push_back({base + ".x", [i] { return House(i, false); }});
         jobs.push_back({base + "_min.x", [i] { return House(i, true); }});
     }
+}
+
+std::vector<t_model_texture> HouseTextures()
+{
+    std::vector<t_model_texture> textures;
+    for (const t_house_tint &tint : kHouseTints)
+        textures.push_back({kHouseFolder + std::string(tint.texture), [&tint] { return HouseAtlas(tint.colour); }});
+    return textures;
 }
