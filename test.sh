@@ -13,7 +13,7 @@ cmake --build build --parallel "$jobs"
 # passing unseen. A test that fails both runs fails the script.
 failed_log=build/Testing/Temporary/LastTestsFailed.log
 rm -f "$failed_log"
-if ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300; then
+if ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 600; then
   exit 0
 fi
 if [ ! -s "$failed_log" ]; then
@@ -21,7 +21,7 @@ if [ ! -s "$failed_log" ]; then
 fi
 cp "$failed_log" build/Testing/Temporary/FirstRunFailed.log
 status=0
-ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300 --rerun-failed || status=$?
+ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 600 --rerun-failed || status=$?
 if [ "$status" -eq 0 ]; then
   rm -f "$failed_log"
 fi

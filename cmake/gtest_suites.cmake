@@ -4,7 +4,8 @@
 # before its first test runs). The cases of the suites named in SEPARATE (long ones,
 # which a parallel run balances better one by one) get a test each.
 
-cmake_policy(SET CMP0057 NEW) # if(IN_LIST) in CTest's scripting
+# The project's policies (if(IN_LIST) among them) in CTest's scripting too.
+cmake_minimum_required(VERSION 3.22)
 
 # junctiva_write_suite_tests(EXECUTABLE <program> LAUNCHER <command...> WORKING_DIRECTORY <dir>
 #                            OUTPUT <file> [COST <n>] [FIXTURES <names...>] [SEPARATE <suites...>])
