@@ -11,17 +11,8 @@ namespace {
 
 // A quad over the whole screen, its left half material 0 with a red texture, its right
 // half material 1 untextured and blue; copies of it shrunk into the screen's corners.
-class MeshBatchTest : public MeshTest {
+class MeshBatchTest : public QuadMeshTest {
 protected:
-    void SetUp() override
-    {
-        MeshTest::SetUp();
-        m_quad = LoadTwoMaterialQuad();
-        ASSERT_NE(m_quad, nullptr);
-        ASSERT_EQ(m_device->SetLighting(0), 1);
-        ASSERT_EQ(m_device->SetRenderState(RENDERSTATE_CULLMODE, CULLMODE_NONE), 1);
-    }
-
     // The quad at half size with its centre at (x, y), turned a quarter about z when
     // asked; an engine matrix.
     static std::array<float, 16> Corner(float x, float y, bool turned)
@@ -45,7 +36,6 @@ protected:
 
     void SetWorld(const float *matrix) { ASSERT_EQ(m_device->SetTransform(TRANSFORM_WORLD, matrix), 1); }
 
-    t_mesh_ref *m_quad = nullptr;
     const std::array<float, 16> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const std::vector<std::array<float, 16>> m_copies = {Corner(-0.5f, 0.5f, false), Corner(0.5f, -0.5f, true),
                                                          Corner(0.5f, 0.5f, false)};

@@ -9,20 +9,11 @@ namespace {
 
 // A quad over the whole screen: its left half has material 0 with a red texture and
 // white vertices, its right half material 1 without texture and blue vertices.
-class MeshDraw : public MeshTest {
+class MeshDraw : public QuadMeshTest {
 protected:
     static constexpr uint32_t kRed = 0xFF0000;
     static constexpr uint32_t kBlue = 0x0000FF;
     static constexpr uint32_t kCyan = 0x00FFFF;
-
-    void SetUp() override
-    {
-        MeshTest::SetUp();
-        m_quad = LoadTwoMaterialQuad();
-        ASSERT_NE(m_quad, nullptr);
-        ASSERT_EQ(m_device->SetLighting(0), 1);
-        ASSERT_EQ(m_device->SetRenderState(RENDERSTATE_CULLMODE, CULLMODE_NONE), 1);
-    }
 
     // Draws in a fresh frame and checks what the statistics gained.
     void Draw(const std::function<int()> &draw)
@@ -38,7 +29,6 @@ protected:
     uint32_t Left() { return Pixel(kSize / 4, kSize / 2); }
     uint32_t Right() { return Pixel(3 * kSize / 4, kSize / 2); }
 
-    t_mesh_ref *m_quad = nullptr;
 };
 
 TEST_F(MeshDraw, TheDeviceDrawsEveryMaterialWithItsTexture)

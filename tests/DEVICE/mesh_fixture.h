@@ -70,3 +70,18 @@ protected:
     std::unique_ptr<CurrentDirectory> m_here;
     CMeshServer *m_server = nullptr;
 };
+
+// The two-material quad above, loaded, drawn unlit and from both sides.
+class QuadMeshTest : public MeshTest {
+protected:
+    void SetUp() override
+    {
+        MeshTest::SetUp();
+        m_quad = LoadTwoMaterialQuad();
+        ASSERT_NE(m_quad, nullptr);
+        ASSERT_EQ(m_device->SetLighting(0), 1);
+        ASSERT_EQ(m_device->SetRenderState(RENDERSTATE_CULLMODE, CULLMODE_NONE), 1);
+    }
+
+    t_mesh_ref *m_quad = nullptr;
+};
