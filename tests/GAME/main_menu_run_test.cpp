@@ -9,7 +9,7 @@
 
 #include "MAIN/application.h"
 #include "MAIN/entry_points.h"
-#include "MAIN/startup.h"
+#include "MAIN/forwarding_platform.h"
 #include "MAIN/text_menu.h"
 
 #include "DEVICE/rend_device.h"
@@ -105,34 +105,18 @@ private:
 };
 
 // The system's platform with the scripted player's input.
-class CScriptedPlatform : public IStartupPlatform {
+class CScriptedPlatform : public CForwardingPlatform {
 public:
     CScriptedPlatform(std::vector<CScriptedInput::t_step> &steps, std::vector<std::string> &done)
-        : m_system(SystemStartupPlatform()), m_steps(steps), m_done(done)
+        : m_steps(steps), m_done(done)
     {
     }
-    int DirectXVersion() override { return m_system.DirectXVersion(); }
-    int DesktopMode(int *width, int *height, int *bytesPerPixel) override
-    {
-        return m_system.DesktopMode(width, height, bytesPerPixel);
-    }
-    int RunProgram(const std::string &path, const char *name) override { return m_system.RunProgram(path, name); }
-    void EnableTaskSwitching(int enable) override { m_system.EnableTaskSwitching(enable); }
-    void ShowSystemCursor(int show) override { m_system.ShowSystemCursor(show); }
     void SetMousePosition(int, int) override {}
-    void Sleep(int ms) override { m_system.Sleep(ms); }
     // The program-wide device the scenes are built on is this one.
-    CRendDevice *CreateDevice() override { return g_RendDevice = m_system.CreateDevice(); }
-    CTimerSystem *CreateTimerSystem() override { return m_system.CreateTimerSystem(); }
+    CRendDevice *CreateDevice() override { return g_RendDevice = CForwardingPlatform::CreateDevice(); }
     CInput *CreateInput(platform::HWND) override { return new CScriptedInput(m_steps, m_done); }
-    CSoundSystem *CreateSoundSystem() override { return m_system.CreateSoundSystem(); }
-    CMusicPlayer *CreateMusicPlayer(t_music_end_callback callback) override
-    {
-        return m_system.CreateMusicPlayer(callback);
-    }
 
 private:
-    IStartupPlatform &m_system;
     std::vector<CScriptedInput::t_step> &m_steps;
     std::vector<std::string> &m_done;
 };

@@ -8,6 +8,7 @@
 #include "soak_user_folder.h"
 
 #include "MAIN/application.h"
+#include "MAIN/forwarding_platform.h"
 #include "MAIN/kexarion/game_program.h"
 #include "MAIN/main_loop.h"
 #include "MAIN/startup.h"
@@ -238,37 +239,19 @@ private:
 };
 
 // The system's platform, with the soak's pump put in once the input exists.
-class CSoakPlatform : public IStartupPlatform {
+class CSoakPlatform : public CForwardingPlatform {
 public:
-    explicit CSoakPlatform(CSoakPump &pump) : m_pump(pump), m_system(SystemStartupPlatform()) {}
+    explicit CSoakPlatform(CSoakPump &pump) : m_pump(pump) {}
 
-    int DirectXVersion() override { return m_system.DirectXVersion(); }
-    int DesktopMode(int *width, int *height, int *bytesPerPixel) override
-    {
-        return m_system.DesktopMode(width, height, bytesPerPixel);
-    }
-    int RunProgram(const std::string &path, const char *name) override { return m_system.RunProgram(path, name); }
-    void EnableTaskSwitching(int enable) override { m_system.EnableTaskSwitching(enable); }
-    void ShowSystemCursor(int show) override { m_system.ShowSystemCursor(show); }
-    void SetMousePosition(int x, int y) override { m_system.SetMousePosition(x, y); }
-    void Sleep(int ms) override { m_system.Sleep(ms); }
-    CRendDevice *CreateDevice() override { return m_system.CreateDevice(); }
-    CTimerSystem *CreateTimerSystem() override { return m_system.CreateTimerSystem(); }
     CInput *CreateInput(platform::HWND window) override
     {
         m_pump.Start(window);
         g_App->Loop().SetMessagePump(&m_pump);
-        return m_system.CreateInput(window);
-    }
-    CSoundSystem *CreateSoundSystem() override { return m_system.CreateSoundSystem(); }
-    CMusicPlayer *CreateMusicPlayer(t_music_end_callback callback) override
-    {
-        return m_system.CreateMusicPlayer(callback);
+        return CForwardingPlatform::CreateInput(window);
     }
 
 private:
     CSoakPump &m_pump;
-    IStartupPlatform &m_system;
 };
 
 }  // namespace

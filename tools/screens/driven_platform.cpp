@@ -47,12 +47,7 @@ private:
 
 }  // namespace
 
-CDrivenPlatform::CDrivenPlatform(CScreenDriver &driver) : m_system(SystemStartupPlatform()), m_driver(driver) {}
-
-int CDrivenPlatform::DirectXVersion()
-{
-    return m_system.DirectXVersion();
-}
+CDrivenPlatform::CDrivenPlatform(CScreenDriver &driver) : m_driver(driver) {}
 
 int CDrivenPlatform::DesktopMode(int *width, int *height, int *bytesPerPixel)
 {
@@ -60,21 +55,6 @@ int CDrivenPlatform::DesktopMode(int *width, int *height, int *bytesPerPixel)
     *height = CScreenDriver::kScreenHeight;
     *bytesPerPixel = 4;
     return 1;
-}
-
-int CDrivenPlatform::RunProgram(const std::string &path, const char *name)
-{
-    return m_system.RunProgram(path, name);
-}
-
-void CDrivenPlatform::EnableTaskSwitching(int enable)
-{
-    m_system.EnableTaskSwitching(enable);
-}
-
-void CDrivenPlatform::ShowSystemCursor(int show)
-{
-    m_system.ShowSystemCursor(show);
 }
 
 // The pointer is the driver's alone.
@@ -88,24 +68,9 @@ CRendDevice *CDrivenPlatform::CreateDevice()
     return new CDrivenDevice(m_driver);
 }
 
-CTimerSystem *CDrivenPlatform::CreateTimerSystem()
-{
-    return m_system.CreateTimerSystem();
-}
-
 CInput *CDrivenPlatform::CreateInput(platform::HWND window)
 {
     return new CWinInput(window, std::make_unique<CCountedInput>(m_driver));
-}
-
-CSoundSystem *CDrivenPlatform::CreateSoundSystem()
-{
-    return m_system.CreateSoundSystem();
-}
-
-CMusicPlayer *CDrivenPlatform::CreateMusicPlayer(t_music_end_callback callback)
-{
-    return m_system.CreateMusicPlayer(callback);
 }
 
 CGameClock::t_raw_clock CDrivenPlatform::RawClock()
