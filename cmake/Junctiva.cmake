@@ -22,6 +22,12 @@ function(junctiva_test name)
   cmake_parse_arguments(ARG "" "COST" "DEPENDS;FIXTURES;SEPARATE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
+  # Compiled eight files at a time: most of a test file's compile time is GoogleTest's
+  # headers and templates, which a batch then parses once instead of eight times. A
+  # file's fixture in an unnamed namespace is then no longer in the compiled file
+  # itself, which GCC would warn of although each batch is compiled once.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   # The tests' own fixture files are found from here, not from __FILE__, which a
   # compiler cache that rewrites paths leaves relative to the build folder.

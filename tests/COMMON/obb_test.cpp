@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float kTolerance = 1e-5f;
+constexpr float kBoxTolerance = 1e-5f;
 
 // A box from its centre, its three unit axes (rows) and half extents.
 t_obb MakeBox(const float centre[3], const float axes[3][3], const float extent[3])
@@ -72,8 +72,8 @@ TEST(BuildOBB, CubeCornersGiveUnitAxesAlongTheCoordinateAxes)
     ASSERT_EQ(BuildOBB(corners.data(), 3 * sizeof(float), 8, centre, axes), 1);
     bool coordinateAxisSeen[3] = {};
     for (int j = 0; j < 3; ++j) {
-        EXPECT_NEAR(centre[j], 0.0f, kTolerance);
-        EXPECT_NEAR(Length(axes[j]), 1.0f, kTolerance);
+        EXPECT_NEAR(centre[j], 0.0f, kBoxTolerance);
+        EXPECT_NEAR(Length(axes[j]), 1.0f, kBoxTolerance);
         EXPECT_GE(NonNegativeCount(axes[j]), 2);
         for (int k = 0; k < 3; ++k) {
             if (std::fabs(axes[j][k]) > 0.5f)

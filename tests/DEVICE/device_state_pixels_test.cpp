@@ -1,6 +1,7 @@
 #include "draw_fixture.h"
 
-#include <cstring>
+#include "support/float_bits.h"
+
 #include <functional>
 
 using namespace platform;
@@ -8,13 +9,6 @@ using namespace platform;
 namespace {
 
 using DeviceStatePixels = DrawTest;
-
-uint32_t FloatBits(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 constexpr uint32_t kBlue = 0x0000FF;
 

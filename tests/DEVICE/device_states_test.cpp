@@ -2,6 +2,7 @@
 #include "test_texture.h"
 
 #include "support/captured_log.h"
+#include "support/float_bits.h"
 
 #include <cstdint>
 #include <cstring>
@@ -29,13 +30,6 @@ protected:
         return value;
     }
 };
-
-uint32_t FloatBits(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 // One engine value of a render state and what Direct3D gets for it. The Direct3D 8
 // numbers are written out, named in the comment, so that a wrong constant fails.

@@ -21,6 +21,8 @@
 #include <memory>
 #include <string>
 
+constexpr float kPi = 3.14159265f;
+
 // The editor over the recording host, with the offscreen device, an application (for
 // the name check's message) and a data root of the test's own: the sample data's
 // catalogues, models and textures linked in, and an empty DATA/SCENES/USER. The

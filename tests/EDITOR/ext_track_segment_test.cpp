@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 float Dot2D(const float a[3], const float b[3])
 {
     return a[0] * b[0] + a[2] * b[2];

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 TEST_F(TrackEditorTest, TerrainSnapsToTheNearestTrackLevelWithin20)
 {
     struct t_case {

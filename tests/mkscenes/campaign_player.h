@@ -21,6 +21,14 @@ class CBaseTrack;
 class CMainCampaign;
 class CScene;
 
+// The toolbar's functions, as a kPressFunction move and PressFunction name them.
+constexpr int32_t kBuild = 1;
+constexpr int32_t kRepair = 2;
+constexpr int32_t kActivate = 3;
+constexpr int32_t kStop = 4;
+constexpr int32_t kBomb = 5;
+constexpr int32_t kGo = 6;
+
 // One timed action of a scripted solution. `at` is seconds of game time after the intro
 // tour ended.
 enum class PlayerMove {

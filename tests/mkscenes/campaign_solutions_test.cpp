@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kFirstLevelOfChapter2 = 7;
 constexpr int kLastLevel = 12;
-constexpr int kGo = 6;
 // Game seconds a solution may take after its last move, and how long naive play is
 // watched in a level without a time limit.
 constexpr double kSolutionTimeout = 200.0;

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int32_t kBuild = 1;
-constexpr int32_t kActivate = 3;
-constexpr int32_t kGo = 6;
 // The first move comes once the level runs; the next one a little after each move.
 constexpr double kFirstMove = 1.0;
 constexpr double kBetweenMoves = 1.0;

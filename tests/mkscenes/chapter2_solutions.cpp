@@ -10,12 +10,6 @@ namespace {
 constexpr PlayerMove kFunction = PlayerMove::kPressFunction;
 constexpr PlayerMove kTrain = PlayerMove::kOrderTrain;
 constexpr PlayerMove kPoint = PlayerMove::kSwitchPoint;
-constexpr int32_t kBuild = 1;
-constexpr int32_t kRepair = 2;
-constexpr int32_t kActivate = 3;
-constexpr int32_t kStop = 4;
-constexpr int32_t kBomb = 5;
-constexpr int32_t kGo = 6;
 
 // Level 7: the gate's point and A's point set, A goes; once A is past the crossing, the
 // merging point is turned for B, and B goes.

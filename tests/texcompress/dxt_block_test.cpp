@@ -12,8 +12,6 @@
 
 namespace {
 
-const double kWeights[3] = {0.309, 0.609, 0.082};
-
 struct t_pixel {
     uint8_t b, g, r, a;
 };

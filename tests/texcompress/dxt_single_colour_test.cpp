@@ -13,7 +13,6 @@
 
 namespace {
 
-const double kWeights[3] = {0.309, 0.609, 0.082};
 const int kChannelBits[3] = {5, 6, 5};  // red, green, blue
 const int kFormats[] = {kDxtFormatDxt1, kDxtFormatDxt1Alpha, kDxtFormatDxt3, kDxtFormatDxt5};
 

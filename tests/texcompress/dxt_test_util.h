@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+// The compressor's colour weights (red, green, blue), as the encoder tests pass them.
+inline const double kWeights[3] = {0.309, 0.609, 0.082};
+
 // One level as the compressor handed it to the callback.
 struct t_level {
     int level;

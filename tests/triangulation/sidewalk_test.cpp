@@ -54,9 +54,9 @@ struct t_mesh {
     }
 };
 
-using Points = std::vector<std::pair<float, float>>;
+using WalkPoints = std::vector<std::pair<float, float>>;
 
-int Build(CSideWalk &walk, Points points, int mode, float width, float width2, t_mesh *mesh)
+int BuildWalk(CSideWalk &walk, WalkPoints points, int mode, float width, float width2, t_mesh *mesh)
 {
     int result = walk.SetData(points.data(), static_cast<int>(points.size()), 8, mode, width, width2);
     if (result && mesh) {
@@ -78,13 +78,13 @@ void ExpectCounterClockwise(const t_mesh &mesh)
         EXPECT_GT(mesh.Area(t), 0.0) << "triangle " << t;
 }
 
-const Points kSquare = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+const WalkPoints kWalkSquare = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
 
 TEST(SideWalkClosed, SquareGetsABevelledBorderFadingToZero)
 {
     CSideWalk walk;
     t_mesh mesh;
-    ASSERT_EQ(Build(walk, kSquare, 1, 40, 20, &mesh), 1);
+    ASSERT_EQ(BuildWalk(walk, kWalkSquare, 1, 40, 20, &mesh), 1);
     EXPECT_NEAR(mesh.TotalArea(), 180.0 * 180.0 - 4 * 800.0, 0.01);
     ExpectCounterClockwise(mesh);
     EXPECT_EQ(mesh.WithWeight(1.0f), 4u);
@@ -101,14 +101,14 @@ TEST(SideWalkClosed, ClockwiseAndSelfCrossingOutlinesUseTheirOuterBoundary)
 {
     // Two ways round one square, and an outline whose tail crosses itself at (15, 50),
     // against its counter-clockwise outer boundary.
-    Points clockwise(kSquare.rbegin(), kSquare.rend());
-    Points crossing = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 60}, {30, 40}, {30, 60}, {0, 40}};
-    Points boundary = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 60}, {15, 50}, {0, 40}};
-    for (auto pair : {std::make_pair(clockwise, kSquare), std::make_pair(crossing, boundary)}) {
+    WalkPoints clockwise(kWalkSquare.rbegin(), kWalkSquare.rend());
+    WalkPoints crossing = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 60}, {30, 40}, {30, 60}, {0, 40}};
+    WalkPoints boundary = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 60}, {15, 50}, {0, 40}};
+    for (auto pair : {std::make_pair(clockwise, kWalkSquare), std::make_pair(crossing, boundary)}) {
         CSideWalk walk, reference;
         t_mesh mesh, expected;
-        ASSERT_EQ(Build(walk, pair.first, 1, 40, 20, &mesh), 1);
-        ASSERT_EQ(Build(reference, pair.second, 1, 40, 20, &expected), 1);
+        ASSERT_EQ(BuildWalk(walk, pair.first, 1, 40, 20, &mesh), 1);
+        ASSERT_EQ(BuildWalk(reference, pair.second, 1, 40, 20, &expected), 1);
         EXPECT_NEAR(mesh.TotalArea(), expected.TotalArea(), 0.01);
         EXPECT_EQ(mesh.ByWeight(), expected.ByWeight());
         ExpectCounterClockwise(mesh);
@@ -118,22 +118,22 @@ TEST(SideWalkClosed, ClockwiseAndSelfCrossingOutlinesUseTheirOuterBoundary)
 TEST(SideWalkClosed, RightAngleCornersGetTwoOffsetsOtherCornersOne)
 {
     // An L: five convex right angles and one reflex corner (at 50, 50).
-    Points shape = {{0, 0}, {100, 0}, {100, 50}, {50, 50}, {50, 100}, {0, 100}};
+    WalkPoints shape = {{0, 0}, {100, 0}, {100, 50}, {50, 50}, {50, 100}, {0, 100}};
     CSideWalk walk;
     t_mesh mesh;
-    ASSERT_EQ(Build(walk, shape, 1, 10, 0, &mesh), 1);
+    ASSERT_EQ(BuildWalk(walk, shape, 1, 10, 0, &mesh), 1);
     EXPECT_EQ(mesh.WithWeight(0.0f), 5u * 2 + 1);
     ExpectCounterClockwise(mesh);
     // An obtuse convex corner gets one.
-    Points obtuse = {{0, 0}, {100, 0}, {150, 50}, {0, 50}};
-    ASSERT_EQ(Build(walk, obtuse, 1, 10, 0, &mesh), 1);
+    WalkPoints obtuse = {{0, 0}, {100, 0}, {150, 50}, {0, 50}};
+    ASSERT_EQ(BuildWalk(walk, obtuse, 1, 10, 0, &mesh), 1);
 }
 
 TEST(SideWalkOpen, StraightLineIsASolidBoxInAFade)
 {
     CSideWalk walk;
     t_mesh mesh;
-    ASSERT_EQ(Build(walk, {{0, 0}, {100, 0}}, 0, 10, 2, &mesh), 1);
+    ASSERT_EQ(BuildWalk(walk, {{0, 0}, {100, 0}}, 0, 10, 2, &mesh), 1);
     EXPECT_NEAR(mesh.TotalArea(), 104.0 * 24.0, 0.01);
     double solid = 0;
     for (int t = 0; t < mesh.Triangles(); ++t) {
@@ -171,16 +171,16 @@ int MostCover(const t_mesh &mesh, double x0, double y0, double x1, double y1)
 
 TEST(SideWalkOpen, AcuteBendsAndZigzagsDoNotOverlap)
 {
-    const std::vector<Points> lines = {
+    const std::vector<WalkPoints> lines = {
         {{0, 0}, {100, 0}, {20, 30}},                      // acute bend to the left
         {{0, 0}, {100, 0}, {20, -30}},                     // and to the right
         {{0, 0}, {60, 0}, {60, 60}, {0, 60}, {0, 10}},      // right angles, nearly closed
         {{0, 0}, {30, 40}, {60, 0}, {90, 40}, {120, 0}},    // zigzag
     };
-    for (const Points &line : lines) {
+    for (const WalkPoints &line : lines) {
         CSideWalk walk;
         t_mesh mesh;
-        ASSERT_EQ(Build(walk, line, 0, 5, 3, &mesh), 1);
+        ASSERT_EQ(BuildWalk(walk, line, 0, 5, 3, &mesh), 1);
         ExpectCounterClockwise(mesh);
         EXPECT_LE(MostCover(mesh, -12, -50, 135, 75), 1);
         EXPECT_GT(mesh.TotalArea(), 0.0);
@@ -192,15 +192,15 @@ TEST(SideWalk, BadInputsFail)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct t_case {
         const char *what;
-        Points points;
+        WalkPoints points;
         int mode;
         float width;
     } cases[] = {
         {"one point", {{0, 0}}, 1, 10},
         {"one point, open", {{0, 0}}, 0, 10},
-        {"zero width", kSquare, 1, 0},
+        {"zero width", kWalkSquare, 1, 0},
         {"negative width", {{0, 0}, {10, 0}}, 0, -1},
-        {"width not a number", kSquare, 1, nan},
+        {"width not a number", kWalkSquare, 1, nan},
         {"collinear outline", {{0, 0}, {50, 0}, {100, 0}}, 1, 10},
         {"outline of two points", {{0, 0}, {100, 0}}, 1, 10},
         {"polyline of one place", {{1.001f, 2}, {1.009f, 2.004f}, {1.0f, 2.0f}}, 0, 10},
@@ -210,7 +210,7 @@ TEST(SideWalk, BadInputsFail)
     for (const t_case &c : cases) {
         CSideWalk walk;
         CDebugCapture quiet;
-        EXPECT_EQ(Build(walk, c.points, c.mode, c.width, 2, nullptr), 0) << c.what;
+        EXPECT_EQ(BuildWalk(walk, c.points, c.mode, c.width, 2, nullptr), 0) << c.what;
     }
 }
 
@@ -218,8 +218,8 @@ TEST(SideWalk, TooFewPointsLeavesTheLastMeshInPlace)
 {
     CSideWalk walk;
     t_mesh before, after;
-    ASSERT_EQ(Build(walk, kSquare, 1, 40, 20, &before), 1);
-    Points one = {{5, 5}};
+    ASSERT_EQ(BuildWalk(walk, kWalkSquare, 1, 40, 20, &before), 1);
+    WalkPoints one = {{5, 5}};
     EXPECT_EQ(walk.SetData(one.data(), 1, 8, 1, 40, 20), 0);
     void *verts = nullptr;
     int *indices = nullptr;
@@ -247,7 +247,7 @@ TEST(SideWalk, StrideSkipsTheCallersOtherFields)
 // Points the helpers at a polyline or outline of the test's own.
 class CSideWalkProbe : public CSideWalk {
 public:
-    void Use(Points &points, int mode, float width, float width2)
+    void Use(WalkPoints &points, int mode, float width, float width2)
     {
         m_points = points.data();
         m_count = static_cast<int>(points.size());
@@ -271,7 +271,7 @@ TEST(SideWalkGeometry, HelpersFollowTheSegmentAddressing)
     EXPECT_EQ(walk.LineIntersection(p, d, q, almost, out), 0);
 
     // Closed, segments wrap round; open, they clamp to the ends.
-    Points square = kSquare;
+    WalkPoints square = kWalkSquare;
     walk.Use(square, 1, 10, 2);
     float v[2];
     walk.Vector(-1, v);
@@ -289,7 +289,7 @@ TEST(SideWalkGeometry, HelpersFollowTheSegmentAddressing)
     EXPECT_FLOAT_EQ(corner[2], 0);    // off the bottom side: below
     EXPECT_FLOAT_EQ(corner[3], -10);
 
-    Points line = {{0, 0}, {100, 0}, {100, 50}};
+    WalkPoints line = {{0, 0}, {100, 0}, {100, 50}};
     walk.Use(line, 0, 10, 2);
     walk.Vector(5, v);
     EXPECT_FLOAT_EQ(v[1], 50);
@@ -310,10 +310,10 @@ TEST(SideWalkGeometry, HelpersFollowTheSegmentAddressing)
     EXPECT_FLOAT_EQ(box[2][1], 52);   // the last one reaches past its end
     EXPECT_EQ(walk.PointReflex(1), 1);
     ASSERT_EQ(walk.LineCorner(1, 0, box), 1);
-    Points straight = {{0, 0}, {50, 0}, {100, 0}};
+    WalkPoints straight = {{0, 0}, {50, 0}, {100, 0}};
     walk.Use(straight, 0, 10, 2);
     EXPECT_EQ(walk.LineCorner(1, 0, box), 0);  // no bend: the chord has no length
-    Points doubled = {{0, 0}, {0, 0}, {10, 0}};
+    WalkPoints doubled = {{0, 0}, {0, 0}, {10, 0}};
     walk.Use(doubled, 0, 10, 2);
     EXPECT_EQ(walk.LinePoints(0, box, 10), 0);
     EXPECT_EQ(walk.LinePoints2(0, box, 10, 2), 0);

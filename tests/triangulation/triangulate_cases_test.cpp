@@ -15,7 +15,7 @@ using Points = std::vector<std::pair<double, double>>;
 using Edges = std::vector<std::pair<int, int>>;
 
 // Triangulates the points and edges (group 1 each) with the given options.
-int Build(CTriangleProbe &tri, const Points &points, const Edges &edges, int options,
+int BuildCase(CTriangleProbe &tri, const Points &points, const Edges &edges, int options,
           double scale = 1.0)
 {
     if (!tri.m_points) {
@@ -32,7 +32,7 @@ int Build(CTriangleProbe &tri, const Points &points, const Edges &edges, int opt
 }
 
 // A square of 10 with a point inside, to give the edges something to cross.
-const Points kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {3, 6}};
+const Points kSquareAndInside = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {3, 6}};
 
 int StateBeside(const CTriangleProbe &tri, int a, int b)
 {
@@ -47,7 +47,7 @@ TEST(TriangulateCases, CoCircularPointsPassBothTests)
     const Points circle = {{5, 0}, {4, 3}, {3, 4}, {0, 5}, {-3, 4}, {-4, 3}, {-5, 0}, {0, -5}};
     for (const Points &points : {circle, Points{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}) {
         CTriangleProbe tri;
-        ASSERT_EQ(Build(tri, points, {}, 0x63), 1);
+        ASSERT_EQ(BuildCase(tri, points, {}, 0x63), 1);
         EXPECT_EQ(tri.TestIntegrityD(), 1);
         EXPECT_EQ(static_cast<int>(tri.LiveTriangles().size()), 2 * static_cast<int>(points.size()) + 1);
     }
@@ -56,10 +56,10 @@ TEST(TriangulateCases, CoCircularPointsPassBothTests)
 TEST(TriangulateCases, DuplicatePointIsAnAliasAndItsEdgesMove)
 {
     // Point 5 rounds onto point 2; the edge given on it ends at point 2.
-    Points points = kSquare;
+    Points points = kSquareAndInside;
     points.push_back({10.000001, 9.999996});
     CTriangleProbe tri;
-    ASSERT_EQ(Build(tri, points, {{0, 5}}, 0x63), 1);
+    ASSERT_EQ(BuildCase(tri, points, {{0, 5}}, 0x63), 1);
     EXPECT_EQ(tri.VertexCount(), 5);
     int corner = tri.VertexOf(5);  // 2 or 5, whichever came first among equal y
     ASSERT_TRUE(corner == 2 || corner == 5);
@@ -71,7 +71,7 @@ TEST(TriangulateCases, DuplicatePointIsAnAliasAndItsEdgesMove)
 TEST(TriangulateCases, RepeatedAndReversedEdgeIsInsertedOnce)
 {
     CTriangleProbe tri;
-    ASSERT_EQ(Build(tri, kSquare, {{0, 2}, {0, 2}, {2, 0}}, 0x63), 1);
+    ASSERT_EQ(BuildCase(tri, kSquareAndInside, {{0, 2}, {0, 2}, {2, 0}}, 0x63), 1);
     EXPECT_EQ(tri.m_edges[0].a, 0);
     EXPECT_EQ(tri.m_edges[1].a, ~0);  // a duplicate
     EXPECT_EQ(tri.m_edges[2].a, ~2);  // reversed: both ends flagged
@@ -84,7 +84,7 @@ TEST(TriangulateCases, EdgeThroughAThirdPointIsSplitThere)
 {
     const Points points = {{0, 0}, {10, 0}, {5, 0}, {5, 5}, {5, -5}};
     CTriangleProbe tri;
-    ASSERT_EQ(Build(tri, points, {{0, 1}}, 0x63), 1);
+    ASSERT_EQ(BuildCase(tri, points, {{0, 1}}, 0x63), 1);
     EXPECT_EQ(StateBeside(tri, 0, 2), 1);
     EXPECT_EQ(StateBeside(tri, 2, 1), 1);
     EXPECT_EQ(StateBeside(tri, 1, 2), 2);
@@ -99,7 +99,7 @@ TEST(TriangulateCases, CrossingEdgesMeetAtANewPoint)
     const Points points = {{0, 0}, {10, 10}, {0, 7}, {10, 0}, {0, 10}};
     for (int options : {0x41, 0x43}) {
         CTriangleProbe tri;
-        ASSERT_EQ(Build(tri, points, {{0, 1}, {2, 3}}, options), 1) << options;
+        ASSERT_EQ(BuildCase(tri, points, {{0, 1}, {2, 3}}, options), 1) << options;
         ASSERT_EQ(tri.m_pointCount, 5 + 3 + 1);
         int x = 8;  // after the three base points
         double xy[2];
@@ -116,7 +116,7 @@ TEST(TriangulateCases, CrossingEdgesMeetAtANewPoint)
 TEST(TriangulateCases, NoEdgesAtAll)
 {
     CTriangleProbe tri;
-    ASSERT_EQ(Build(tri, kSquare, {}, 0x163), 1);
+    ASSERT_EQ(BuildCase(tri, kSquareAndInside, {}, 0x163), 1);
     for (int t : tri.LiveTriangles())
         EXPECT_EQ(tri.m_tris[t].flags, 0);
 }
@@ -150,7 +150,7 @@ TEST(TriangulateCases, SettingsResetAndDone)
     EXPECT_EQ(tri.m_options, 0x163);
     EXPECT_DOUBLE_EQ(tri.m_scale, 1.0);
     tri.SetScale(0.25);
-    ASSERT_EQ(Build(tri, kSquare, {{0, 2}}, 0x163, 0.25), 1);
+    ASSERT_EQ(BuildCase(tri, kSquareAndInside, {{0, 2}}, 0x163, 0.25), 1);
     tri.Reset();
     EXPECT_EQ(tri.m_options, 0x43);
     EXPECT_DOUBLE_EQ(tri.m_scale, 1.0);
@@ -174,10 +174,10 @@ TEST(TriangulateCases, FailuresReturnZeroAndTheObjectStaysUsable)
         {"x beyond the grid", {{0, 0}, {21474.9, 0}, {0, 1}}, {}, 0x63, ""},
         {"y beyond the grid", {{0, 0}, {0, -21474.9}, {1, 0}}, {}, 0x63, ""},
         {"coordinate not a number", {{0, 0}, {nan, 0}, {0, 1}}, {}, 0x63, ""},
-        {"edge naming a missing point", kSquare, {{0, 5}}, 0x63, ""},
-        {"edge naming a negative point", kSquare, {{-1, 2}}, 0x63, ""},
+        {"edge naming a missing point", kSquareAndInside, {{0, 5}}, 0x63, ""},
+        {"edge naming a negative point", kSquareAndInside, {{-1, 2}}, 0x63, ""},
         {"no points", {}, {}, 0x63, ""},
-        {"strict crossing without resolving", kSquare, {{0, 2}, {1, 3}}, 0x42,
+        {"strict crossing without resolving", kSquareAndInside, {{0, 2}, {1, 3}}, 0x42,
          "Error Edge Stripping \n"},
         {"edge through a point without resolving", {{0, 0}, {10, 0}, {5, 0}, {5, 5}}, {{0, 1}},
          0x40, "Error Edge Stripping \n"},
@@ -186,9 +186,9 @@ TEST(TriangulateCases, FailuresReturnZeroAndTheObjectStaysUsable)
         CTriangleProbe tri;
         ASSERT_EQ(tri.Init(8, 4), 1);
         CDebugCapture capture;
-        EXPECT_EQ(Build(tri, c.points, c.edges, c.options), 0) << c.what;
+        EXPECT_EQ(BuildCase(tri, c.points, c.edges, c.options), 0) << c.what;
         EXPECT_EQ(capture.Text(), c.line) << c.what;
-        EXPECT_EQ(Build(tri, kSquare, {{0, 2}}, 0x63), 1) << c.what << ", then a sound run";
+        EXPECT_EQ(BuildCase(tri, kSquareAndInside, {{0, 2}}, 0x63), 1) << c.what << ", then a sound run";
     }
     // The base points lie beyond the grid's limits, whatever the input's extent.
     const Points kBuildable[] = {{{-7200, -7200}, {7200, 7200}, {0, 1}},
@@ -196,7 +196,7 @@ TEST(TriangulateCases, FailuresReturnZeroAndTheObjectStaysUsable)
                                  {{-21474.8, -21474.8}, {21474.8, 21474.8}, {-21474.8, 21474.8}}};
     for (const Points &points : kBuildable) {
         CTriangleProbe tri;
-        EXPECT_EQ(Build(tri, points, {}, 0x63), 1);
+        EXPECT_EQ(BuildCase(tri, points, {}, 0x63), 1);
     }
 }
 
@@ -204,7 +204,7 @@ TEST(TriangulateCases, CrossingRemovesAConstraintWhenNotStrict)
 {
     // Without 0x01 and 0x02 the later edge goes straight through the earlier one.
     CTriangleProbe tri;
-    ASSERT_EQ(Build(tri, kSquare, {{0, 2}, {1, 3}}, 0x40), 1);
+    ASSERT_EQ(BuildCase(tri, kSquareAndInside, {{0, 2}, {1, 3}}, 0x40), 1);
     EXPECT_EQ(StateBeside(tri, 1, 3), 1);
     EXPECT_EQ(StateBeside(tri, 0, 2), -1);
 }
@@ -224,7 +224,7 @@ TEST(TriangulateCases, FailedAllocationsFailTheRun)
         ASSERT_EQ(tri.Init(1, 0), 1);
         CFailingAllocator failing(allowed);
         tri.Settings(0x63, 0, 0);
-        for (const auto &p : kSquare)
+        for (const auto &p : kSquareAndInside)
             tri.AddPoint(p.first, p.second, 1.0);
         tri.AddEdge(0, 2, 1);
         tri.AddEdge(1, 3, 1);
@@ -236,7 +236,7 @@ TEST(TriangulateCases, FailedAllocationsFailTheRun)
         CTriangleProbe tri;
         ASSERT_EQ(tri.Init(5, 2), 1);
         tri.Settings(0x63, 0, 0);
-        for (const auto &p : kSquare)
+        for (const auto &p : kSquareAndInside)
             tri.AddPoint(p.first, p.second, 1.0);
         tri.AddEdge(0, 2, 1);
         CFailingAllocator failing(allowed);
@@ -245,7 +245,7 @@ TEST(TriangulateCases, FailedAllocationsFailTheRun)
     }
     EXPECT_GE(allowed, 2);  // the sort order and the cavity walk's stack
     CTriangleProbe tri;
-    EXPECT_EQ(Build(tri, kSquare, {{0, 2}, {1, 3}}, 0x63), 1);
+    EXPECT_EQ(BuildCase(tri, kSquareAndInside, {{0, 2}, {1, 3}}, 0x63), 1);
 }
 
 }  // namespace

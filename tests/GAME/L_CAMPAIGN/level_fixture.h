@@ -13,6 +13,13 @@
 #include <memory>
 #include <string>
 
+// A train to save (id 1) on track 4 and a service train (id 2) on track 8.
+inline const char kTrainToSaveAndServiceTrain[] = "TRAIN { 4, 60.000000, 1, 2,1,\"80\",1,\"12\"}\n"
+                                                  "TRAIN { 8, 40.000000, 1, 1,2,\"80\"}\n";
+
+// Nowhere near the level: where a marker stands when no one drew it.
+constexpr float kNowhere = -12345.0f;
+
 // Every character the same width, a fit that counts the same way, and centred texts
 // written down as DrawText ones are (x where they start).
 class CFixedWidthGFX2D : public CRecordingGFX2D {

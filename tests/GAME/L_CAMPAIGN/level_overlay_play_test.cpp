@@ -15,11 +15,7 @@
 
 namespace {
 
-constexpr int kScanF6 = 64;
 const char kHint[] = "Right mouse button = next target, left mouse button = start game, M = map";
-// Nowhere near the level: where the arrow stands when no one drew it.
-constexpr float kNowhere = -12345.0f;
-
 // The ray device with its 2D drawer swapped for one that writes its texts down.
 class CTextRecordingDevice : public CRayDevice {
 public:

@@ -29,6 +29,10 @@
 #include <string>
 #include <vector>
 
+// The quick-save keys' scan codes: F5 saves, F6 loads.
+constexpr int kScanF5 = 63;
+constexpr int kScanF6 = 64;
+
 // The module the level reports to: it hands the level every event and writes down what
 // the level reports. It deletes the level, then the level's own scene.
 class CRecordingParent : public CGameCampaign {

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int kScanF5 = 63;
-constexpr int kScanF6 = 64;
-
 // Where a train's front stands, and how it moves.
 struct t_train_state {
     int32_t piece = -1;

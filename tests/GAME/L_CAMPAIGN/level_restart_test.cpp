@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kScanF5 = 63;
-constexpr int kScanF6 = 64;
-
 // Two trains to save and a service train on a line, a Builder and a time limit.
 class RestartTest : public LevelPlayTest {
 protected:

@@ -17,10 +17,6 @@
 
 namespace {
 
-// A train to save (id 1) on track 4 and a service train (id 2) on track 8.
-const char kTrains[] = "TRAIN { 4, 60.000000, 1, 2,1,\"80\",1,\"12\"}\n"
-                       "TRAIN { 8, 40.000000, 1, 1,2,\"80\"}\n";
-
 // Where a train's front stands.
 struct t_place {
     int32_t piece;
@@ -55,7 +51,7 @@ protected:
     void SetUp() override
     {
         LevelTest::SetUp();
-        MakeLevel(kTrains, 2);
+        MakeLevel(kTrainToSaveAndServiceTrain, 2);
         g_LevelItems = {1, 0, 0, 2, 0, 0, 300, 0, 0, 1, 0};
         m_level->SetLevelOver(0);
         m_level->GetToolbar()->LayoutToolbar();

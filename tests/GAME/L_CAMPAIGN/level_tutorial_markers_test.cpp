@@ -16,7 +16,7 @@ namespace {
 
 // A semaphore (id 12, a piece with a model of its own) away from the line, and a train
 // to save on track 4.
-const char kTrains[] = "TRACK { \"semaphore_100\",12,-1,0,1,0.000000,2000.000000,10.000000,0.000000,1.000000,0.000000,"
+const char kMarkedTrains[] = "TRACK { \"semaphore_100\",12,-1,0,1,0.000000,2000.000000,10.000000,0.000000,1.000000,0.000000,"
                        "0.000000,0.000000,0.000000,-1.000000 }\n"
                        "TRAIN { 4, 60.000000, 1, 2,1,\"80\",1,\"12\"}\n";
 
@@ -24,26 +24,23 @@ constexpr int32_t kPoint = 11;
 constexpr int32_t kSemaphore = 12;
 constexpr int32_t kTrack = 5;
 
-const t_tutorial_step kSteps[] = {
+const t_tutorial_step kMarkerSteps[] = {
     {TUTORIAL_SWITCH_POINT, kPoint, 0, "Switch this point", 2.0f, 0.75f},
     {TUTORIAL_SHOW_PIECE_MARKED, kSemaphore, 0, "This is a signal", 2.0f, 0.75f},
     {TUTORIAL_SHOW_PIECE, kTrack, 0, "This is the gate", 2.0f, 0.75f},
     {TUTORIAL_WATCH_PIECE, kTrack, 4, "See how it goes", 2.0f, 0.75f},
 };
-const t_tutorial_script kScript = {kSteps, 4};
-
-// Nowhere near the level: where the arrow stands when no one drew it.
-constexpr float kNowhere = -12345.0f;
+const t_tutorial_script kMarkerScript = {kMarkerSteps, 4};
 
 class TutorialMarkersTest : public LevelTest {
 protected:
     void SetUp() override
     {
         LevelTest::SetUp();
-        MakeLevel(kTrains, 1);
+        MakeLevel(kMarkedTrains, 1);
         m_level->SetTutorialLevel(1);
         m_tutorial = m_level->GetTutorial();
-        m_tutorial->SetScript(&kScript);
+        m_tutorial->SetScript(&kMarkerScript);
         m_arrow = m_scene->GetMarkerModel(kMarkerVerticalArrow);
         ASSERT_NE(m_arrow, nullptr);
     }

@@ -12,10 +12,6 @@
 
 namespace {
 
-// A train to save (id 1) on track 4 and a service train (id 2) on track 8.
-const char kTrains[] = "TRAIN { 4, 60.000000, 1, 2,1,\"80\",1,\"12\"}\n"
-                       "TRAIN { 8, 40.000000, 1, 1,2,\"80\"}\n";
-
 const t_tutorial_step kSteps[] = {
     {TUTORIAL_ORDER_SERVICE, 2, 0, "Order the service train", 3.0f, 0.666f},
     {TUTORIAL_SWITCH_POINT, 5, 0, "Switch point 5", 2.0f, 0.75f},
@@ -35,7 +31,7 @@ protected:
         LevelTest::SetUp();
         g_LevelItems = {};
         g_LevelItems.build = 1;
-        MakeLevel(kTrains, 2);
+        MakeLevel(kTrainToSaveAndServiceTrain, 2);
         m_level->SetTutorialLevel(1);
         m_tutorial = m_level->GetTutorial();
         m_tutorial->SetScript(&kScript);

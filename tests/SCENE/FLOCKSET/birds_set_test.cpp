@@ -1,3 +1,4 @@
+#include "birds_box.h"
 #include "flock_fixture.h"
 
 #include "SCENE/FLOCKSET/boid.h"
@@ -6,9 +7,6 @@
 #include <cmath>
 
 namespace {
-
-const float kBoxMin[3] = {-7680.0f, 3900.0f, -7680.0f};
-const float kBoxMax[3] = {7680.0f, 4000.0f, 7680.0f};
 
 // The position of the single bird of a flock seeded alike, after the updates.
 std::array<float, 3> LoneBirdAfter(std::initializer_list<float> times)

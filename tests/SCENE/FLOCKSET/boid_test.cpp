@@ -1,3 +1,5 @@
+#include "birds_box.h"
+
 #include "SCENE/FLOCKSET/boid.h"
 #include "SCENE/FLOCKSET/boid_set.h"
 
@@ -7,9 +9,6 @@
 #include <memory>
 
 namespace {
-
-const float kBoxMin[3] = {-7680.0f, 3900.0f, -7680.0f};
-const float kBoxMax[3] = {7680.0f, 4000.0f, 7680.0f};
 
 // A flock of the birds' box with hand-placed members, all heading along +z.
 class BoidTest : public ::testing::Test {

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr float kStart = 100.0f;  // game time of the first update
-
 struct t_burst_case {
     const char *kind;
     int byLevel[5];  // particles after the first update at detail 0..4

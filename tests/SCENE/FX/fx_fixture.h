@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+constexpr float kStart = 100.0f;  // game time of the first update
+
 // The offscreen device, keeping a line of text for every state call and every particle
 // draw, and handing out stand-in texture handles so that no texture file is needed.
 class CRecordingDevice : public CRendDeviceDX8 {

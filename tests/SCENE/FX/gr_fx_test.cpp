@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr float kStart = 100.0f;
-
 // Planes that let everything through.
 constexpr float kNoPlanes[1][4] = {{0, 0, 0, 0}};
 

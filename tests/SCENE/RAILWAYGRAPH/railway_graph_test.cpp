@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr float kAlong[3] = {1, 0, 0};
-constexpr float kSide[3] = {0, 0, -1};
-
 TEST(RailwayGraph, CatalogueListsAreThoseOfTheTrackKinds)
 {
     CRecordingScene scene;

@@ -20,9 +20,6 @@ namespace {
 
 using section_invariants::ExpectRailwayConsistent;
 
-const float kAlong[3] = {1, 0, 0};
-const float kSide[3] = {0, 0, -1};
-
 std::unique_ptr<CCatalogTrack> g_bridgeEntry(NewEntry(TRACK_BRIDGE_STRAIGHT));
 std::unique_ptr<CCatalogTrack> g_tunnelEntry(NewEntry(TRACK_TUNNEL_STRAIGHT));
 std::unique_ptr<CCatalogTrack> g_expandableEntry(NewEntry(TRACK_EXPANDABLE));

@@ -15,8 +15,6 @@
 namespace {
 
 constexpr float kTolerance = 1e-4f;
-constexpr float kAlong[3] = {1, 0, 0};
-constexpr float kSide[3] = {0, 0, -1};
 
 float Distance(const float a[3], const float b[3])
 {

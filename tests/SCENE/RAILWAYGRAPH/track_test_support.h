@@ -13,6 +13,9 @@
 
 constexpr double kDegree = 3.141592653589793 / 180.0;
 constexpr float kOrigin[3] = {0, 0, 0};
+// A piece laid along x with its side towards -z.
+constexpr float kAlong[3] = {1, 0, 0};
+constexpr float kSide[3] = {0, 0, -1};
 
 inline CCatalogTrack *NewEntry(int32_t kind, double p1 = 0, double p2 = 0, double p3 = 0, double p4 = 0,
                                double p5 = 0)

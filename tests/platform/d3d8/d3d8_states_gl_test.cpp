@@ -1,6 +1,6 @@
 #include "gl_device_fixture.h"
 
-#include <cstring>
+#include "support/float_bits.h"
 
 using namespace platform;
 
@@ -20,13 +20,6 @@ GLfloat Float(GLenum name)
     GLfloat value = -1;
     glGetFloatv(name, &value);
     return value;
-}
-
-uint32_t FloatBits(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 TEST_F(GLDeviceStates, ANewDeviceHasDirect3DsDefaultsNotGLs)

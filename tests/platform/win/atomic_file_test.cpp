@@ -1,5 +1,6 @@
 #include "platform/win/atomic_file.h"
 
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
 #include <sys/stat.h>
@@ -7,22 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 using namespace platform;
 
 namespace {
-
-std::string ReadAll(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::vector<std::string> Listing(const std::string &folder)
 {
@@ -37,11 +28,11 @@ TEST(AtomicFile, WritesANewFileAndReplacesAnOldOneLeavingNothingElse)
     TempFolder folder;
     std::string path = folder.PathOf("scene.dat");
     ASSERT_TRUE(WriteFileAtomically(path, "first", 5));
-    EXPECT_EQ(ReadAll(path), "first");
+    EXPECT_EQ(ReadFileBytes(path), "first");
     ASSERT_TRUE(WriteFileAtomically(path, "second, longer", 14));
-    EXPECT_EQ(ReadAll(path), "second, longer");
+    EXPECT_EQ(ReadFileBytes(path), "second, longer");
     ASSERT_TRUE(WriteFileAtomically(path, nullptr, 0));
-    EXPECT_EQ(ReadAll(path), "");
+    EXPECT_EQ(ReadFileBytes(path), "");
     EXPECT_EQ(Listing(folder.Path()), std::vector<std::string>{"scene.dat"});
 
     struct stat info;
@@ -56,9 +47,9 @@ TEST(AtomicFile, StreamedWritesAppearOnlyAtCommit)
     CAtomicFile file(path);
     ASSERT_NE(file.File(), nullptr);
     std::fprintf(file.File(), "%d // num trains\n", 3);
-    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(ReadFileBytes(path), "old");
     ASSERT_TRUE(file.Commit());
-    EXPECT_EQ(ReadAll(path), "3 // num trains\n");
+    EXPECT_EQ(ReadFileBytes(path), "3 // num trains\n");
     EXPECT_FALSE(file.Commit());  // nothing left to commit
 }
 
@@ -71,7 +62,7 @@ TEST(AtomicFile, AnAbandonedWriteKeepsTheOldFileAndLeavesNoTemporary)
         ASSERT_NE(file.File(), nullptr);
         std::fputs("half of the new", file.File());
     }
-    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(ReadFileBytes(path), "old");
     EXPECT_EQ(Listing(folder.Path()), std::vector<std::string>{"terrain.trn"});
 }
 
@@ -88,7 +79,7 @@ TEST(AtomicFile, FailuresReportFalseAndKeepWhatWasThere)
     std::string occupied = folder.MakeFolder("occupied");
     folder.Write("occupied/inside", "kept");
     EXPECT_FALSE(WriteFileAtomically(occupied, "x", 1));
-    EXPECT_EQ(ReadAll(occupied + "/inside"), "kept");
+    EXPECT_EQ(ReadFileBytes(occupied + "/inside"), "kept");
     EXPECT_EQ(Listing(folder.Path()), std::vector<std::string>{"occupied"});
 }
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int kN = 65;
 constexpr size_t kHeader = 18;
 
 std::vector<uint8_t> ReadFile(const std::string &path)

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr float kSpacing = 40.0f;
-
 struct t_hit {
     bool hit = false;
     double point[3] = {};

@@ -15,10 +15,8 @@
 
 namespace {
 
-constexpr float kSpacing = 40.0f;
 constexpr float kEyeHeight = 25.0f;
 constexpr float kNearGround = 150.0f;
-const float kThresholds[2][2] = {{8.0f, 10.0f}, {8.0f, 16.0f}};
 
 // A drawn triangle in x and z, with its heights.
 struct t_flat_triangle {

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr float kSpacing = 40.0f;
-const float kThresholds[2][2] = {{8.0f, 10.0f}, {8.0f, 16.0f}};
-
 struct t_view {
     const char *name;
     float position[3];  // x and z in grid fractions from the centre (-0.5 .. 0.5), y above the ground there

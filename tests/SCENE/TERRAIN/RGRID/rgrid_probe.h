@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <random>
 
+// The tests' grids: 65 x 65 samples, 40 apart, and the two threshold pairs they refine with.
+constexpr int kN = 65;
+constexpr float kSpacing = 40.0f;
+constexpr float kThresholds[2][2] = {{8.0f, 10.0f}, {8.0f, 16.0f}};
+
 // The grid with its private grids readable, and a draw of the level-of-detail values
 // as a test sets them (Render computes its own).
 class CRegularGridProbe : public CRegularGrid {

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kN = 65;
-
 class RegularGridRoughness : public ::testing::Test {
 protected:
     void SetUp() override { grid.InitCentred(kN, 40.0f); }
