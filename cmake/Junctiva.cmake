@@ -68,9 +68,11 @@ endfunction()
 # of the dynamic thread-local blocks of loaded libraries (the GL driver's among them) can
 # hold a block that is gone by exit, and the scan then crashes the same way ("Tracer
 # caught signal 11", now and then on a loaded machine); the libraries' blocks are not
-# scanned. MESA_SHADER_CACHE_DISABLE: the tests write nothing into the user's cache.
+# scanned. MESA_SHADER_CACHE_DIR: the rasteriser's compiled shaders are kept in the
+# build folder for every later test process (compiling them again cost a quarter of a
+# level-playing test's CPU time), never in the user's cache.
 set(JUNCTIVA_TEST_ENVIRONMENT
-  "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LC_ALL=C;LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LC_ALL=C;LP_NUM_THREADS=0;MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/test-shader-cache;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 
 # Every test process starts through this launcher: the environment above, and a home of
 # its own (cmake/own_home.sh: HOME, XDG_CONFIG_HOME and the other XDG folders, new and

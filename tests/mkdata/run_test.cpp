@@ -132,11 +132,15 @@ TEST(MkdataRun, BadInputStopsWithItsMessageAndNoStamp)
         {"no asf muxer", [](const TempFolder &) { return std::string(MKDATA_SOURCE); }, "the FFmpeg muxer asf is missing",
          [](const TempFolder &) { return HidingFFmpeg("muxer"); }},
     };
+    // One good run's tree, copied for each case: a whole run costs most of this test.
+    TempFolder earlier;
+    ASSERT_EQ(RunMkdata(MKDATA_SOURCE, earlier.Path()).status, 0);
     for (const t_bad_input &bad : cases) {
         SCOPED_TRACE(bad.name);
         TempFolder folder;
-        std::string program = folder.MakeFolder("program");
-        ASSERT_EQ(RunMkdata(MKDATA_SOURCE, program).status, 0);
+        std::string program = folder.PathOf("program");
+        fs::copy(earlier.Path(), program, fs::copy_options::recursive);
+        ASSERT_TRUE(fs::exists(folder.PathOf("program/mkdata.stamp")));
         std::string source = bad.spoil(folder);
         t_program_run run = RunMkdata(source, program, bad.environment(folder));
         EXPECT_EQ(run.status, 1);
