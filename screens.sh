@@ -8,8 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 if [[ "${1:-}" == "--renew-goldens" ]]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJUNCTIVA_SANITIZE=ON -DJUNCTIVA_TESTS=ON -DJUNCTIVA_WERROR=ON \
-    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" > /dev/null
+  ./scripts/configure-test-build.sh
   cmake --build build --parallel "$(nproc)" --target screens data
   exec build/screens --renew tests/screens/goldens build build/screens-golden
 fi

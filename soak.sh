@@ -13,8 +13,7 @@ minutes=${1:-10}
 first_seed=${2:-$(date +%s)}
 events=${SOAK_EVENTS:-400}
 ./scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJUNCTIVA_SANITIZE=ON -DJUNCTIVA_TESTS=ON -DJUNCTIVA_WERROR=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" > /dev/null
+./scripts/configure-test-build.sh
 cmake --build build --target soak
 soak=$PWD/build/tests/soak/soak
 out=$PWD/soak-out

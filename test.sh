@@ -5,8 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJUNCTIVA_SANITIZE=ON -DJUNCTIVA_TESTS=ON -DJUNCTIVA_WERROR=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" > /dev/null
+./scripts/configure-test-build.sh
 cmake --build build --parallel "$jobs"
 # A test that fails runs once more before it counts as failed; one that passes the
 # second time is listed at the end as unsteady, so that it gets mended rather than
