@@ -36,7 +36,7 @@ bool IsTimeOfDay(const char *name)
 }
 
 // Records every event the module gets.
-class CRecordingModule : public CGameModule {
+class CEventCodesModule : public CGameModule {
 public:
     int OnEvent(t_game_event *event) override
     {
@@ -264,7 +264,7 @@ TEST_F(LevelSavesTest, SixQuickSavesKeepTheLastFiveOldestFirst)
 
 TEST_F(LevelSavesTest, TheEmptyEntryOnlyClosesTheMenuContinueResumes)
 {
-    CRecordingModule *campaign = new CRecordingModule;
+    CEventCodesModule *campaign = new CEventCodesModule;
     m_app.Modules().SetGameModule(campaign);
     SaveWithTimeLeft(42.0f);
     m_level->SetClock(1, 7.0f, Now());

@@ -1,13 +1,14 @@
 // The level interface's tables: toolbar layout and wrap-around, the clock's text, the
 // tutorial text's wrap and the tutorial scripts.
 
+#include "fixed_width_gfx2d.h"
+
 #include "GAME/L_CAMPAIGN/level_hud.h"
 #include "GAME/L_CAMPAIGN/level_toolbar.h"
 #include "GAME/L_CAMPAIGN/level_tutorial.h"
 #include "GAME/L_CAMPAIGN/tutorial_scripts.h"
 
 #include "SCENE/level_items.h"
-#include "UI/recording_gfx2d.h"
 
 #include <gtest/gtest.h>
 
@@ -85,24 +86,6 @@ TEST(LevelClock, ShowsMinutesAndTwoDigitSeconds)
         EXPECT_STREQ(text, c.text) << c.timeLeft;
     }
 }
-
-// Every character the same width, and a fit that counts the same way.
-class CFixedWidthGFX2D : public CRecordingGFX2D {
-public:
-    CFixedWidthGFX2D(CRendDevice *device, float charWidth) : CRecordingGFX2D(device), m_charWidth(charWidth) {}
-    float GetTextWidth(float, const char *text) override
-    {
-        return m_charWidth * static_cast<float>(strlen(text));
-    }
-    int FitTextLength(float available, float, const char *text) override
-    {
-        const int fits = static_cast<int>(available / m_charWidth);
-        return fits < static_cast<int>(strlen(text)) ? fits : 0;  // 0: the whole text fits
-    }
-
-private:
-    float m_charWidth;
-};
 
 class TutorialWrapTest : public GFX2DTest {
 protected:
