@@ -5,23 +5,14 @@
 
 #include "DEVICE/image_header.h"
 #include "platform/d3dx/image_file.h"
+#include "support/file_bytes.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
-
-inline std::string FileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 inline uint32_t Little(const std::string &bytes, size_t offset, int size)
 {

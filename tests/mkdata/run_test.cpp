@@ -2,15 +2,14 @@
 
 #include "mkdata/run_mkdata.h"
 
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -23,10 +22,7 @@ std::map<std::string, std::string> TreeBytes(const fs::path &folder)
     for (const fs::directory_entry &file : fs::recursive_directory_iterator(folder)) {
         if (!file.is_regular_file())
             continue;
-        std::ifstream in(file.path(), std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        tree[file.path().lexically_relative(folder).string()] = bytes.str();
+        tree[file.path().lexically_relative(folder).string()] = FileBytes(file.path().string());
     }
     return tree;
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 // The whole file as bytes; empty when it cannot be read.
-inline std::string ReadFileBytes(const std::string &path)
+inline std::string FileBytes(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;

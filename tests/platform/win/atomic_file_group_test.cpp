@@ -42,12 +42,12 @@ TEST(AtomicFileGroup, ReplacesEveryFileOnlyWhenCommitted)
             EXPECT_EQ(std::filesystem::path(temporary).parent_path(), std::filesystem::path(target).parent_path());
             ASSERT_TRUE(WriteThrough(temporary, "new " + target.substr(target.size() - 5, 1)));
         }
-        EXPECT_EQ(ReadFileBytes(targets[0]), "old a");
+        EXPECT_EQ(FileBytes(targets[0]), "old a");
         EXPECT_EQ(EntryCount(folder.Path()), 5u);
         // Not committed: the old files stay and every temporary file goes.
     }
-    EXPECT_EQ(ReadFileBytes(targets[0]), "old a");
-    EXPECT_EQ(ReadFileBytes(targets[1]), "old b");
+    EXPECT_EQ(FileBytes(targets[0]), "old a");
+    EXPECT_EQ(FileBytes(targets[1]), "old b");
     EXPECT_FALSE(std::filesystem::exists(targets[2]));
     EXPECT_EQ(EntryCount(folder.Path()), 2u);
 
@@ -56,7 +56,7 @@ TEST(AtomicFileGroup, ReplacesEveryFileOnlyWhenCommitted)
         ASSERT_TRUE(WriteThrough(group.Reserve(target), "new"));
     ASSERT_TRUE(group.Commit());
     for (const std::string &target : targets)
-        EXPECT_EQ(ReadFileBytes(target), "new");
+        EXPECT_EQ(FileBytes(target), "new");
     EXPECT_EQ(EntryCount(folder.Path()), 3u);
 }
 
@@ -75,9 +75,9 @@ TEST(AtomicFileGroup, AnInjectedFaultFailsTheCountedCommitOnly)
     FailAtomicCommitForTesting(2);
     EXPECT_TRUE(WriteThrough(path, "first"));
     EXPECT_FALSE(WriteThrough(path, "second"));
-    EXPECT_EQ(ReadFileBytes(path), "first");
+    EXPECT_EQ(FileBytes(path), "first");
     EXPECT_TRUE(WriteThrough(path, "third"));
-    EXPECT_EQ(ReadFileBytes(path), "third");
+    EXPECT_EQ(FileBytes(path), "third");
     EXPECT_EQ(EntryCount(folder.Path()), 1u);
 }
 

@@ -28,11 +28,11 @@ TEST(AtomicFile, WritesANewFileAndReplacesAnOldOneLeavingNothingElse)
     TempFolder folder;
     std::string path = folder.PathOf("scene.dat");
     ASSERT_TRUE(WriteFileAtomically(path, "first", 5));
-    EXPECT_EQ(ReadFileBytes(path), "first");
+    EXPECT_EQ(FileBytes(path), "first");
     ASSERT_TRUE(WriteFileAtomically(path, "second, longer", 14));
-    EXPECT_EQ(ReadFileBytes(path), "second, longer");
+    EXPECT_EQ(FileBytes(path), "second, longer");
     ASSERT_TRUE(WriteFileAtomically(path, nullptr, 0));
-    EXPECT_EQ(ReadFileBytes(path), "");
+    EXPECT_EQ(FileBytes(path), "");
     EXPECT_EQ(Listing(folder.Path()), std::vector<std::string>{"scene.dat"});
 
     struct stat info;
@@ -47,9 +47,9 @@ TEST(AtomicFile, StreamedWritesAppearOnlyAtCommit)
     CAtomicFile file(path);
     ASSERT_NE(file.File(), nullptr);
     std::fprintf(file.File(), "%d // num trains\n", 3);
-    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_EQ(FileBytes(path), "old");
     ASSERT_TRUE(file.Commit());
-    EXPECT_EQ(ReadFileBytes(path), "3 // num trains\n");
+    EXPECT_EQ(FileBytes(path), "3 // num trains\n");
     EXPECT_FALSE(file.Commit());  // nothing left to commit
 }
 
@@ -62,7 +62,7 @@ TEST(AtomicFile, AnAbandonedWriteKeepsTheOldFileAndLeavesNoTemporary)
         ASSERT_NE(file.File(), nullptr);
         std::fputs("half of the new", file.File());
     }
-    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_EQ(FileBytes(path), "old");
     EXPECT_EQ(Listing(folder.Path()), std::vector<std::string>{"terrain.trn"});
 }
 
@@ -79,7 +79,7 @@ TEST(AtomicFile, FailuresReportFalseAndKeepWhatWasThere)
     std::string occupied = folder.MakeFolder("occupied");
     folder.Write("occupied/inside", "kept");
     EXPECT_FALSE(WriteFileAtomically(occupied, "x", 1));
-    EXPECT_EQ(ReadFileBytes(occupied + "/inside"), "kept");
+    EXPECT_EQ(FileBytes(occupied + "/inside"), "kept");
     EXPECT_EQ(Listing(folder.Path()), std::vector<std::string>{"occupied"});
 }
 
