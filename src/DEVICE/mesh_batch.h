@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -13,8 +14,10 @@ struct t_mesh_ref;
 // normals by its inverse transpose, as GL turns them) into one array, and each material range is drawn once
 // for all of them from memory, in chunks that 16-bit indices can address. The world
 // transform is the caller's: identity gives what drawing each copy under its own
-// matrix gave. For things that move every frame (a school of fish, a flock of birds);
-// the mesh's format must start with an XYZ position. Main thread only.
+// matrix gave. A copy whose bounding box lies wholly outside the view volume of the
+// device's transforms at the draw could light no pixel; it is neither placed nor given
+// to GL. For things that move every frame (a school of fish, a flock of birds); the
+// mesh's format must start with an XYZ position. Main thread only.
 class CMeshBatch {
 public:
     // Empties the batch and makes it one of the mesh's copies; the vertices and
@@ -23,7 +26,8 @@ public:
     // A copy placed by the engine matrix: a point p lands at row . (p, 1) for the first
     // three rows.
     void Add(const float matrix[4][4]);
-    int GetCount() const { return m_copies; }
+    // Copies added since Begin, drawn or not.
+    int GetCount() const { return static_cast<int>(m_matrices.size()); }
 
     // Draws the copies in the mesh's vertex format, each material range once for all
     // of them (a mesh without ranges as one range of material -1). setUp is called with
@@ -35,6 +39,7 @@ public:
     int DrawWhole(CRendDevice *device);
 
 private:
+    using t_placement = std::array<float, 12>;  // the first three rows of an engine matrix
     struct t_range {
         int material;
         uint32_t firstIndex;  // into m_indices
@@ -42,7 +47,11 @@ private:
     };
     int DrawRanges(CRendDevice *device, const t_range *begin, const t_range *end,
                    const std::function<void(int material)> &setUp);
-    // The ranges for the copies of one chunk, from copy first on, count of them.
+    // Places the copies that can reach the device's view volume into m_placed; returns
+    // how many.
+    int PlaceVisible(CRendDevice *device);
+    bool MayBeVisible(const float viewProjection[16], const t_placement &placement) const;
+    // The ranges for the placed copies of one chunk, from copy first on, count of them.
     int DrawChunk(CRendDevice *device, const t_range *begin, const t_range *end,
                   const std::function<void(int material)> &setUp, int first, int count);
 
@@ -55,7 +64,9 @@ private:
     std::vector<uint8_t> m_vertices;   // the mesh's own
     std::vector<uint16_t> m_indices;   // the mesh's own, range after range
     std::vector<t_range> m_ranges;
-    int m_copies = 0;
-    std::vector<uint8_t> m_placed;     // every copy's vertices, copy after copy
+    float m_boxMin[3] = {};
+    float m_boxMax[3] = {};            // the mesh's own bounding box
+    std::vector<t_placement> m_matrices;
+    std::vector<uint8_t> m_placed;     // the drawn copies' vertices, copy after copy
     std::vector<uint16_t> m_chunkIndices;
 };

@@ -119,4 +119,93 @@ TEST_F(MeshBatchTest, CopiesPastSixteenBitIndicesGoInChunksAndBeginEmpties)
     EXPECT_EQ(glDraws, 4u) << "two chunks of two materials";
 }
 
+// Copies in view and out of it under the identity view and projection: the view volume
+// is -1 <= x, y <= 1 and 0 <= z <= 1, the quad at z 0.5.
+struct t_placed_copy {
+    const char *where;
+    std::array<float, 16> matrix;
+    bool drawn;
+};
+
+std::array<float, 16> Moved(float x, float y, float z)
+{
+    return {0.5f, 0, 0, x, 0, 0.5f, 0, y, 0, 0, 0.5f, z, 0, 0, 0, 1};
+}
+
+TEST_F(MeshBatchTest, CopiesWhollyOutsideTheViewVolumeReachNoDrawAndTheRestDrawAsBefore)
+{
+    const std::vector<t_placed_copy> copies = {
+        {"left of the screen", Moved(-1.6f, 0, 0), false},
+        {"right of it", Moved(1.6f, 0, 0), false},
+        {"above it", Moved(0, 1.6f, 0), false},
+        {"below it", Moved(0, -1.6f, 0), false},
+        {"in front of the near plane", Moved(0, 0, -0.6f), false},
+        {"beyond the far plane", Moved(0, 0, 0.9f), false},
+        {"across the right edge", Moved(1.2f, 0.5f, 0), true},
+        // Turned out of the screen's plane: its left end in front of the near plane.
+        {"across the near plane", {0.35f, 0, 0, -0.5f, 0, 0.5f, 0, -0.5f, 0.35f, 0, 0, 0.1f, 0, 0, 0, 1}, true},
+        {"inside", Moved(-0.5f, 0.5f, 0), true},
+    };
+    uint64_t glDraws = 0;
+    int drawnCopies = 0;
+    const std::vector<uint32_t> expected = Frame(
+        [&] {
+            for (const t_placed_copy &copy : copies) {
+                if (!copy.drawn)
+                    continue;
+                SetWorld(copy.matrix.data());
+                EXPECT_EQ(m_device->RenderMesh(m_quad, 1), 1);
+                ++drawnCopies;
+            }
+        },
+        &glDraws);
+    EXPECT_TRUE(ColorNear(expected[16 * kSize + 8], 0xFF0000)) << "the inside copy's red half, top left";
+    EXPECT_TRUE(ColorNear(expected[16 * kSize + 63], 0xFF0000)) << "the red half of the copy across the edge";
+
+    CMeshBatch batch;
+    const std::vector<uint32_t> drawn = Frame(
+        [&] {
+            SetWorld(kIdentity.data());
+            batch.Begin(m_server, m_quad);
+            for (const t_placed_copy &copy : copies)
+                batch.Add(reinterpret_cast<const float(*)[4]>(copy.matrix.data()));
+            EXPECT_EQ(batch.GetCount(), static_cast<int>(copies.size())) << "every copy counts as added";
+            EXPECT_EQ(batch.Draw(m_device.get()), 1);
+            EXPECT_EQ(m_device->GetRenderStats()->primitives, 4 * drawnCopies) << "only the copies in view";
+        },
+        &glDraws);
+    EXPECT_EQ(glDraws, 2u);
+    size_t differing = 0;
+    for (size_t i = 0; i < drawn.size(); ++i)
+        differing += ColorNear(drawn[i], expected[i]) ? 0 : 1;
+    EXPECT_EQ(differing, 0u);
+}
+
+TEST_F(MeshBatchTest, TheViewVolumeIsTheOneOfTheWorldInForceAtTheDraw)
+{
+    // Right of the screen under the identity world, in its middle once the world moves
+    // it back.
+    const std::array<float, 16> right = Moved(2.5f, 0, 0), back = {1, 0, 0, -2.5f, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    CMeshBatch batch;
+    uint64_t glDraws = 0;
+    const std::vector<uint32_t> drawn = Frame(
+        [&] {
+            SetWorld(kIdentity.data());
+            batch.Begin(m_server, m_quad);
+            batch.Add(reinterpret_cast<const float(*)[4]>(right.data()));
+            SetWorld(back.data());
+            EXPECT_EQ(batch.Draw(m_device.get()), 1);
+        },
+        &glDraws);
+    EXPECT_EQ(glDraws, 2u);
+    EXPECT_TRUE(ColorNear(drawn[32 * kSize + 24], 0xFF0000)) << "the copy's red half, left of the middle";
+    Frame(
+        [&] {
+            SetWorld(kIdentity.data());
+            EXPECT_EQ(batch.Draw(m_device.get()), 1);
+        },
+        &glDraws);
+    EXPECT_EQ(glDraws, 0u) << "out of view again under the identity world";
+}
+
 }  // namespace

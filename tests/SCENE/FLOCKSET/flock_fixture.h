@@ -133,6 +133,8 @@ protected:
         m_here = std::make_unique<CurrentDirectory>(m_folder.Path());
         device = std::make_unique<CFlockDevice>();
         ASSERT_EQ(device->Init(kSize, kSize, 2, 0x88E, nullptr), 1);
+        // The flocks' whole space in view: a batch gives GL no copy outside the view.
+        ASSERT_EQ(device->SetOrtho(-20000, 20000, -20000, 20000, -20000, 20000), 1);
         scene = std::make_unique<CTestFlockScene>(device.get());
         platform::CrtSrand(1234);
     }
