@@ -36,6 +36,24 @@ protected:
 
     void SetWorld(const float *matrix) { ASSERT_EQ(m_device->SetTransform(TRANSFORM_WORLD, matrix), 1); }
 
+    // The batch begun under the identity world, the copies added.
+    void BeginWith(CMeshBatch &batch, const std::vector<std::array<float, 16>> &copies)
+    {
+        SetWorld(kIdentity.data());
+        batch.Begin(m_server, m_quad);
+        for (const std::array<float, 16> &copy : copies)
+            batch.Add(reinterpret_cast<const float(*)[4]>(copy.data()));
+    }
+
+    // How many pixels of the two pictures differ by more than rounding.
+    static size_t Differing(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b)
+    {
+        size_t differing = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            differing += ColorNear(a[i], b[i]) ? 0 : 1;
+        return differing;
+    }
+
     const std::array<float, 16> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const std::vector<std::array<float, 16>> m_copies = {Corner(-0.5f, 0.5f, false), Corner(0.5f, -0.5f, true),
                                                          Corner(0.5f, 0.5f, false)};
@@ -59,10 +77,7 @@ TEST_F(MeshBatchTest, TheBatchDrawsWhatEachCopyDrewUnderItsOwnMatrixInOneDrawPer
     CMeshBatch batch;
     const std::vector<uint32_t> drawn = Frame(
         [&] {
-            SetWorld(kIdentity.data());
-            batch.Begin(m_server, m_quad);
-            for (const std::array<float, 16> &copy : m_copies)
-                batch.Add(reinterpret_cast<const float(*)[4]>(copy.data()));
+            BeginWith(batch, m_copies);
             EXPECT_EQ(batch.GetCount(), 3);
             EXPECT_EQ(batch.Draw(m_device.get()), 1);
             EXPECT_EQ(m_device->GetRenderStats()->primitives, 12) << "four faces a copy";
@@ -70,10 +85,7 @@ TEST_F(MeshBatchTest, TheBatchDrawsWhatEachCopyDrewUnderItsOwnMatrixInOneDrawPer
         },
         &batched);
     EXPECT_EQ(batched, 2u) << "one draw per material";
-    size_t differing = 0;
-    for (size_t i = 0; i < drawn.size(); ++i)
-        differing += ColorNear(drawn[i], expected[i]) ? 0 : 1;
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(Differing(drawn, expected), 0u);
 }
 
 TEST_F(MeshBatchTest, WithoutMaterialsEveryFaceTakesTheBoundTexture)
@@ -84,9 +96,7 @@ TEST_F(MeshBatchTest, WithoutMaterialsEveryFaceTakesTheBoundTexture)
     uint64_t glDraws = 0;
     const std::vector<uint32_t> drawn = Frame(
         [&] {
-            SetWorld(kIdentity.data());
-            batch.Begin(m_server, m_quad);
-            batch.Add(reinterpret_cast<const float(*)[4]>(m_copies[0].data()));
+            BeginWith(batch, {m_copies[0]});
             EXPECT_EQ(batch.DrawWhole(m_device.get()), 1);
         },
         &glDraws);
@@ -165,20 +175,17 @@ TEST_F(MeshBatchTest, CopiesWhollyOutsideTheViewVolumeReachNoDrawAndTheRestDrawA
     CMeshBatch batch;
     const std::vector<uint32_t> drawn = Frame(
         [&] {
-            SetWorld(kIdentity.data());
-            batch.Begin(m_server, m_quad);
+            std::vector<std::array<float, 16>> matrices;
             for (const t_placed_copy &copy : copies)
-                batch.Add(reinterpret_cast<const float(*)[4]>(copy.matrix.data()));
+                matrices.push_back(copy.matrix);
+            BeginWith(batch, matrices);
             EXPECT_EQ(batch.GetCount(), static_cast<int>(copies.size())) << "every copy counts as added";
             EXPECT_EQ(batch.Draw(m_device.get()), 1);
             EXPECT_EQ(m_device->GetRenderStats()->primitives, 4 * drawnCopies) << "only the copies in view";
         },
         &glDraws);
     EXPECT_EQ(glDraws, 2u);
-    size_t differing = 0;
-    for (size_t i = 0; i < drawn.size(); ++i)
-        differing += ColorNear(drawn[i], expected[i]) ? 0 : 1;
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(Differing(drawn, expected), 0u);
 }
 
 TEST_F(MeshBatchTest, TheViewVolumeIsTheOneOfTheWorldInForceAtTheDraw)
@@ -190,9 +197,7 @@ TEST_F(MeshBatchTest, TheViewVolumeIsTheOneOfTheWorldInForceAtTheDraw)
     uint64_t glDraws = 0;
     const std::vector<uint32_t> drawn = Frame(
         [&] {
-            SetWorld(kIdentity.data());
-            batch.Begin(m_server, m_quad);
-            batch.Add(reinterpret_cast<const float(*)[4]>(right.data()));
+            BeginWith(batch, {right});
             SetWorld(back.data());
             EXPECT_EQ(batch.Draw(m_device.get()), 1);
         },
