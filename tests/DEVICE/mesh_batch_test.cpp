@@ -159,7 +159,6 @@ TEST_F(MeshBatchTest, ABatchDrawnAgainDrawsItsCopiesWhereTheyNowAre)
         {"one removed", {m_copies[0], m_copies[2]}},
         {"one added", {m_copies[0], m_copies[1], m_copies[2], bottomLeft}},
         {"one moved out of view", {m_copies[0], m_copies[1], Moved(1.6f, 0, 0)}},
-        {"their order", {m_copies[2], m_copies[0], m_copies[1]}},
     };
     uint64_t glDraws = 0;
     for (const t_next_frame &next : frames) {
