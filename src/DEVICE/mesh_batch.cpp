@@ -103,7 +103,8 @@ int CMeshBatch::PlaceVisible(CRendDevice *device)
     const int count = static_cast<int>(m_visible.size());
     // The same bytes placed from the same vertices give the same vertices.
     if (m_copy == m_placedCopy && m_visible.size() == m_placedMatrices.size() &&
-        std::memcmp(m_visible.data(), m_placedMatrices.data(), m_visible.size() * sizeof(t_placement)) == 0)
+        (count == 0 ||
+         std::memcmp(m_visible.data(), m_placedMatrices.data(), m_visible.size() * sizeof(t_placement)) == 0))
         return count;
     if (m_copy != m_placedCopy)
         m_chunkIndices.clear();
