@@ -19,21 +19,6 @@ namespace {
 // 16-bit indices reach this many vertices of a chunk.
 constexpr int kChunkVertices = 65536;
 
-// Reads a buffer's memory copy; the read-only lock uploads nothing.
-template <typename T>
-std::vector<T> ReadBuffer(CD3DBuffer *buffer, size_t count)
-{
-    std::vector<T> out;
-    uint8_t *data = nullptr;
-    if (!buffer || buffer->Lock(0, 0, &data, D3DLOCK_READONLY) != D3D_OK)
-        return out;
-    const size_t available = buffer->Length() / sizeof(T);
-    out.resize(std::min(count, available));
-    std::memcpy(out.data(), data, out.size() * sizeof(T));
-    buffer->Unlock();
-    return out;
-}
-
 // The inverse transpose of the matrix's 3 x 3 part (its cofactors over its
 // determinant); the part itself when it has no inverse.
 void NormalMatrix(const float m[4][4], float out[3][3])
@@ -60,39 +45,10 @@ void NormalMatrix(const float m[4][4], float out[3][3])
 void CMeshBatch::Begin(CMeshServer *server, t_mesh_ref *mesh)
 {
     m_matrices.clear();
-    if (mesh == m_mesh && server == m_server)
-        return;
     m_server = server;
     m_mesh = mesh;
-    m_ranges.clear();
-    m_fvf = server->GetMeshFVF(mesh);
-    ASSERT((m_fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZ);
-    m_stride = server->GetVertexSize(mesh);
-    m_vertexCount = server->GetNumVertices(mesh);
-    ASSERT(m_vertexCount <= kChunkVertices);
-    m_normalOffset = (m_fvf & D3DFVF_NORMAL) ? 12 : -1;
-    m_vertices = ReadBuffer<uint8_t>(server->GetVertexBuffer(mesh), static_cast<size_t>(m_vertexCount) * m_stride);
-    const int faces = server->GetNumFaces(mesh);
-    m_indices = ReadBuffer<uint16_t>(server->GetIndexBuffer(mesh), static_cast<size_t>(faces) * 3);
-    ASSERT(m_vertices.size() == static_cast<size_t>(m_vertexCount) * m_stride);
-    ASSERT(m_indices.size() == static_cast<size_t>(faces) * 3);
-    for (int axis = 0; axis < 3; ++axis) {
-        m_boxMin[axis] = m_vertexCount > 0 ? std::numeric_limits<float>::max() : 0.0f;
-        m_boxMax[axis] = m_vertexCount > 0 ? std::numeric_limits<float>::lowest() : 0.0f;
-    }
-    for (int i = 0; i < m_vertexCount; ++i) {
-        float p[3];
-        std::memcpy(p, m_vertices.data() + static_cast<size_t>(i) * m_stride, sizeof p);
-        for (int axis = 0; axis < 3; ++axis) {
-            m_boxMin[axis] = std::min(m_boxMin[axis], p[axis]);
-            m_boxMax[axis] = std::max(m_boxMax[axis], p[axis]);
-        }
-    }
-    const auto &ranges = server->GetAttributeRanges(mesh);
-    for (const D3DXATTRIBUTERANGE &range : ranges)
-        m_ranges.push_back({static_cast<int>(range.AttribId), range.FaceStart * 3, range.FaceCount * 3});
-    if (ranges.empty())
-        m_ranges.push_back({-1, 0, static_cast<uint32_t>(faces) * 3});
+    m_copy = server->GetMeshCopy(mesh);
+    ASSERT(m_copy->vertexCount <= kChunkVertices);
 }
 
 void CMeshBatch::Add(const float matrix[4][4])
@@ -117,10 +73,11 @@ bool CMeshBatch::MayBeVisible(const float viewProjection[16], const t_placement 
                                  viewProjection[row * 4 + 2] * placement[8 + column] +
                                  (column == 3 ? viewProjection[row * 4 + 3] : 0.0f);
     constexpr float kSlack = 1e-4f;
+    const t_mesh_copy &box = *m_copy;
     bool inside[6] = {};
     for (int corner = 0; corner < 8; ++corner) {
-        const float p[3] = {(corner & 1) ? m_boxMax[0] : m_boxMin[0], (corner & 2) ? m_boxMax[1] : m_boxMin[1],
-                            (corner & 4) ? m_boxMax[2] : m_boxMin[2]};
+        const float p[3] = {(corner & 1) ? box.boxMax[0] : box.boxMin[0], (corner & 2) ? box.boxMax[1] : box.boxMin[1],
+                            (corner & 4) ? box.boxMax[2] : box.boxMin[2]};
         float clip[4];
         for (int row = 0; row < 4; ++row)
             clip[row] = whole[row][0] * p[0] + whole[row][1] * p[1] + whole[row][2] * p[2] + whole[row][3];
@@ -139,45 +96,59 @@ int CMeshBatch::PlaceVisible(CRendDevice *device)
 {
     float viewProjection[16];
     const bool culling = device->GetViewProjMatrix(viewProjection) != 0;
-    m_placed.clear();
-    int placed = 0;
-    for (const t_placement &placement : m_matrices) {
-        if (culling && !MayBeVisible(viewProjection, placement))
+    m_visible.clear();
+    for (const t_placement &placement : m_matrices)
+        if (!culling || MayBeVisible(viewProjection, placement))
+            m_visible.push_back(placement);
+    const int count = static_cast<int>(m_visible.size());
+    // The same bytes placed from the same vertices give the same vertices.
+    if (m_copy == m_placedCopy && m_visible.size() == m_placedMatrices.size() &&
+        (count == 0 ||
+         std::memcmp(m_visible.data(), m_placedMatrices.data(), m_visible.size() * sizeof(t_placement)) == 0))
+        return count;
+    if (m_copy != m_placedCopy)
+        m_chunkIndices.clear();
+    m_placedCopy = m_copy;
+    m_placedMatrices.swap(m_visible);
+    const size_t bytes = m_copy->vertices.size();
+    m_placed.resize(bytes * count);
+    for (int i = 0; i < count; ++i)
+        Place(m_placedMatrices[i], m_placed.data() + bytes * i);
+    return count;
+}
+
+void CMeshBatch::Place(const t_placement &placement, uint8_t *out) const
+{
+    const float(*matrix)[4] = reinterpret_cast<const float(*)[4]>(placement.data());
+    // GL turns normals by the inverse transpose of the placement; a turned and
+    // scaled copy's normals keep the length GL would have given them.
+    float normalMatrix[3][3];
+    NormalMatrix(matrix, normalMatrix);
+    const int stride = m_copy->stride, normalOffset = m_copy->normalOffset;
+    std::memcpy(out, m_copy->vertices.data(), m_copy->vertices.size());
+    for (int i = 0; i < m_copy->vertexCount; ++i, out += stride) {
+        float p[3];
+        std::memcpy(p, out, sizeof p);
+        float moved[3];
+        for (int row = 0; row < 3; ++row)
+            moved[row] = matrix[row][0] * p[0] + matrix[row][1] * p[1] + matrix[row][2] * p[2] + matrix[row][3];
+        std::memcpy(out, moved, sizeof moved);
+        if (normalOffset < 0)
             continue;
-        const float(*matrix)[4] = reinterpret_cast<const float(*)[4]>(placement.data());
-        // GL turns normals by the inverse transpose of the placement; a turned and
-        // scaled copy's normals keep the length GL would have given them.
-        float normalMatrix[3][3];
-        NormalMatrix(matrix, normalMatrix);
-        const size_t bytes = m_vertices.size();
-        m_placed.resize(m_placed.size() + bytes);
-        uint8_t *out = m_placed.data() + m_placed.size() - bytes;
-        std::memcpy(out, m_vertices.data(), bytes);
-        for (int i = 0; i < m_vertexCount; ++i, out += m_stride) {
-            float p[3];
-            std::memcpy(p, out, sizeof p);
-            float moved[3];
-            for (int row = 0; row < 3; ++row)
-                moved[row] = matrix[row][0] * p[0] + matrix[row][1] * p[1] + matrix[row][2] * p[2] + matrix[row][3];
-            std::memcpy(out, moved, sizeof moved);
-            if (m_normalOffset < 0)
-                continue;
-            float n[3];
-            std::memcpy(n, out + m_normalOffset, sizeof n);
-            for (int row = 0; row < 3; ++row)
-                moved[row] = normalMatrix[row][0] * n[0] + normalMatrix[row][1] * n[1] + normalMatrix[row][2] * n[2];
-            std::memcpy(out + m_normalOffset, moved, sizeof moved);
-        }
-        ++placed;
+        float n[3];
+        std::memcpy(n, out + normalOffset, sizeof n);
+        for (int row = 0; row < 3; ++row)
+            moved[row] = normalMatrix[row][0] * n[0] + normalMatrix[row][1] * n[1] + normalMatrix[row][2] * n[2];
+        std::memcpy(out + normalOffset, moved, sizeof moved);
     }
-    return placed;
 }
 
 int CMeshBatch::Draw(CRendDevice *device, const std::function<void(int material)> &setUp)
 {
+    const std::vector<t_range> &ranges = m_copy->ranges;
     if (setUp)
-        return DrawRanges(device, m_ranges.data(), m_ranges.data() + m_ranges.size(), setUp);
-    return DrawRanges(device, m_ranges.data(), m_ranges.data() + m_ranges.size(), [this, device](int material) {
+        return DrawRanges(device, ranges.data(), ranges.data() + ranges.size(), setUp);
+    return DrawRanges(device, ranges.data(), ranges.data() + ranges.size(), [this, device](int material) {
         t_bitmap *texture = material >= 0 ? m_server->GetMaterialTexture(m_mesh, material) : nullptr;
         device->SetStageTexture(0, device->GetCachedBitmap(texture));
     });
@@ -185,7 +156,7 @@ int CMeshBatch::Draw(CRendDevice *device, const std::function<void(int material)
 
 int CMeshBatch::DrawWhole(CRendDevice *device)
 {
-    const t_range whole = {-1, 0, static_cast<uint32_t>(m_indices.size())};
+    const t_range whole = {-1, 0, static_cast<uint32_t>(m_copy->indices.size())};
     return DrawRanges(device, &whole, &whole + 1, [](int) {});
 }
 
@@ -197,8 +168,8 @@ int CMeshBatch::DrawRanges(CRendDevice *device, const t_range *begin, const t_ra
     const int copies = PlaceVisible(device);
     if (copies == 0)
         return 1;
-    device->PushVertexShader(m_fvf);
-    const int perChunk = std::max(1, kChunkVertices / std::max(1, m_vertexCount));
+    device->PushVertexShader(m_copy->fvf);
+    const int perChunk = std::max(1, kChunkVertices / std::max(1, m_copy->vertexCount));
     int drawn = 1;
     for (int first = 0; first < copies && drawn; first += perChunk)
         drawn = DrawChunk(device, begin, end, setUp, first, std::min(perChunk, copies - first));
@@ -206,24 +177,36 @@ int CMeshBatch::DrawRanges(CRendDevice *device, const t_range *begin, const t_ra
     return drawn;
 }
 
+const uint16_t *CMeshBatch::ChunkIndices(const t_range &range, int count)
+{
+    auto kept = std::find_if(m_chunkIndices.begin(), m_chunkIndices.end(), [&range](const t_chunk_indices &indices) {
+        return indices.firstIndex == range.firstIndex && indices.indexCount == range.indexCount;
+    });
+    if (kept == m_chunkIndices.end()) {
+        m_chunkIndices.push_back(t_chunk_indices{range.firstIndex, range.indexCount, {}});
+        kept = m_chunkIndices.end() - 1;
+    }
+    const uint16_t *in = m_copy->indices.data() + range.firstIndex;
+    for (size_t copy = kept->indices.size() / range.indexCount; copy < static_cast<size_t>(count); ++copy) {
+        const auto offset = static_cast<uint16_t>(copy * m_copy->vertexCount);
+        for (uint32_t i = 0; i < range.indexCount; ++i)
+            kept->indices.push_back(static_cast<uint16_t>(in[i] + offset));
+    }
+    return kept->indices.data();
+}
+
 int CMeshBatch::DrawChunk(CRendDevice *device, const t_range *begin, const t_range *end,
                           const std::function<void(int material)> &setUp, int first, int count)
 {
-    const uint8_t *vertices = m_placed.data() + static_cast<size_t>(first) * m_vertexCount * m_stride;
+    const int vertexCount = m_copy->vertexCount;
+    const uint8_t *vertices = m_placed.data() + static_cast<size_t>(first) * vertexCount * m_copy->stride;
     for (const t_range *range = begin; range != end; ++range) {
         if (range->indexCount == 0)
             continue;
-        m_chunkIndices.resize(static_cast<size_t>(range->indexCount) * count);
-        uint16_t *out = m_chunkIndices.data();
-        const uint16_t *in = m_indices.data() + range->firstIndex;
-        for (int copy = 0; copy < count; ++copy) {
-            const auto offset = static_cast<uint16_t>(copy * m_vertexCount);
-            for (uint32_t i = 0; i < range->indexCount; ++i)
-                *out++ = static_cast<uint16_t>(in[i] + offset);
-        }
+        const uint16_t *indices = ChunkIndices(*range, count);
         setUp(range->material);
-        if (!device->DrawIndexedPrimitive(PRIMITIVE_TRIANGLELIST, m_fvf, vertices, count * m_vertexCount,
-                                          m_chunkIndices.data(), static_cast<int>(m_chunkIndices.size())))
+        if (!device->DrawIndexedPrimitive(PRIMITIVE_TRIANGLELIST, m_copy->fvf, vertices, count * vertexCount, indices,
+                                          static_cast<int>(range->indexCount) * count))
             return 0;
     }
     return 1;

@@ -3,7 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "DEVICE/mesh_copy.h"
 
 class CMeshServer;
 class CRendDevice;
@@ -16,12 +19,14 @@ struct t_mesh_ref;
 // transform is the caller's: identity gives what drawing each copy under its own
 // matrix gave. A copy whose bounding box lies wholly outside the view volume of the
 // device's transforms at the draw could light no pixel; it is neither placed nor given
-// to GL. For things that move every frame (a school of fish, a flock of birds); the
-// mesh's format must start with an XYZ position. Main thread only.
+// to GL. A batch drawn again with the same copies in view, under the same placements
+// in the same order, of the same mesh, draws the vertices it placed the last time
+// without placing them again. The mesh's format must start with an XYZ position. Main
+// thread only.
 class CMeshBatch {
 public:
-    // Empties the batch and makes it one of the mesh's copies; the vertices and
-    // indices are read once per mesh and kept while the mesh stays the same.
+    // Empties the batch and makes it one of the mesh's copies, from the mesh's memory
+    // copy (CMeshServer::GetMeshCopy).
     void Begin(CMeshServer *server, t_mesh_ref *mesh);
     // A copy placed by the engine matrix: a point p lands at row . (p, 1) for the first
     // three rows.
@@ -40,33 +45,34 @@ public:
 
 private:
     using t_placement = std::array<float, 12>;  // the first three rows of an engine matrix
-    struct t_range {
-        int material;
-        uint32_t firstIndex;  // into m_indices
+    using t_range = t_mesh_copy::t_range;
+    // A range's indices for the copies of a chunk, copy after copy: the first count
+    // copies of any chunk take the first count x indexCount of them.
+    struct t_chunk_indices {
+        uint32_t firstIndex;
         uint32_t indexCount;
+        std::vector<uint16_t> indices;
     };
     int DrawRanges(CRendDevice *device, const t_range *begin, const t_range *end,
                    const std::function<void(int material)> &setUp);
-    // Places the copies that can reach the device's view volume into m_placed; returns
-    // how many.
+    // Places the copies that can reach the device's view volume into m_placed, unless
+    // m_placed holds them already; returns how many.
     int PlaceVisible(CRendDevice *device);
     bool MayBeVisible(const float viewProjection[16], const t_placement &placement) const;
+    void Place(const t_placement &placement, uint8_t *out) const;
+    // The range's indices for count copies of a chunk.
+    const uint16_t *ChunkIndices(const t_range &range, int count);
     // The ranges for the placed copies of one chunk, from copy first on, count of them.
     int DrawChunk(CRendDevice *device, const t_range *begin, const t_range *end,
                   const std::function<void(int material)> &setUp, int first, int count);
 
     CMeshServer *m_server = nullptr;
     t_mesh_ref *m_mesh = nullptr;
-    uint32_t m_fvf = 0;
-    int m_stride = 0;
-    int m_vertexCount = 0;
-    int m_normalOffset = -1;  // bytes into a vertex; -1 without normals
-    std::vector<uint8_t> m_vertices;   // the mesh's own
-    std::vector<uint16_t> m_indices;   // the mesh's own, range after range
-    std::vector<t_range> m_ranges;
-    float m_boxMin[3] = {};
-    float m_boxMax[3] = {};            // the mesh's own bounding box
-    std::vector<t_placement> m_matrices;
-    std::vector<uint8_t> m_placed;     // the drawn copies' vertices, copy after copy
-    std::vector<uint16_t> m_chunkIndices;
+    std::shared_ptr<const t_mesh_copy> m_copy;
+    std::vector<t_placement> m_matrices;  // added since Begin
+    std::vector<t_placement> m_visible;   // of them, those that may be in view
+    std::shared_ptr<const t_mesh_copy> m_placedCopy;  // what m_placed was placed from
+    std::vector<t_placement> m_placedMatrices;        // and under which placements
+    std::vector<uint8_t> m_placed;                    // the drawn copies' vertices, copy after copy
+    std::vector<t_chunk_indices> m_chunkIndices;      // of m_placedCopy's ranges
 };

@@ -12,6 +12,7 @@
 
 class CRendDeviceDX8;
 struct t_bitmap;
+struct t_mesh_copy;
 namespace platform {
 class CD3DIndexBuffer;
 class CD3DVertexBuffer;
@@ -37,6 +38,7 @@ struct t_mesh_ref {
     int32_t ref_cnt;
     std::string id;  // the file name, the key of the index
     t_tree_node<t_mesh_ref *> *node;
+    std::shared_ptr<const t_mesh_copy> copy;  // read at the first GetMeshCopy
 };
 
 // The render device's cache of static meshes from X files: asking twice for one file
@@ -99,6 +101,11 @@ public:
     virtual int GetVertexSize(t_mesh_ref *handle);
     // The faces and vertices of each material, one range per material in face order.
     virtual const std::vector<platform::D3DXATTRIBUTERANGE> &GetAttributeRanges(t_mesh_ref *handle);
+    // The mesh's memory copy (the format must start with an XYZ position), read at the
+    // first call and kept with the mesh: later calls give the same one until the mesh
+    // is freed. A holder of the pointer keeps the copy alive after that, so a copy is
+    // never mistaken for that of a later mesh at the same address.
+    std::shared_ptr<const t_mesh_copy> GetMeshCopy(t_mesh_ref *handle);
 
     // Holders counted by hand; DropMeshRef never frees, and a count below 0 is an
     // assertion failure.

@@ -2,6 +2,7 @@
 
 #include "COMMON/root_object.h"
 #include "COMMON/tglist.h"
+#include "DEVICE/mesh_batch.h"
 #include "DEVICE/rend_types.h"
 #include "SCENE/FLOCKSET/flock_set.h"
 #include "SCENE/MODEL/scene_model.h"
@@ -265,11 +266,15 @@ public:
     };
     static constexpr int kDrawQueueCapacity = 4096;
     // Sorted by mesh, then distance, and drawn from the mesh server's buffers, one draw
-    // per material range, lit by the device's lights as set.
-    virtual void DrawQueueSorted(CRendDevice *device, t_scene_draw_entry *entries, int count, float time);
+    // per material range, lit by the device's lights as set. batches: the queue's own,
+    // kept from one frame to the next (a run of copies the same as in the last frame is
+    // not placed again).
+    virtual void DrawQueueSorted(CRendDevice *device, t_scene_draw_entry *entries, int count, float time,
+                                 std::vector<CMeshBatch> &batches);
     // Farthest first, with lighting and depth writes off and counter-clockwise faces
     // culled.
-    virtual void DrawQueueProjected(CRendDevice *device, t_scene_draw_entry *entries, int count, int flag);
+    virtual void DrawQueueProjected(CRendDevice *device, t_scene_draw_entry *entries, int count, int flag,
+                                    std::vector<CMeshBatch> &batches);
     // The models' queue of the last RenderModels, and its vehicles' queue.
     const t_scene_draw_entry *GetDrawQueue() const { return m_drawQueue.data(); }
     int GetDrawQueueCount() const { return m_drawCount; }
@@ -418,6 +423,10 @@ private:
     std::vector<t_scene_draw_entry> m_drawQueue;
     int m_drawCount = 0;
     std::vector<t_scene_draw_entry> m_vehicleQueue;
+    // The batches of the near models', the far models' and the vehicles' runs.
+    std::vector<CMeshBatch> m_nearBatches;
+    std::vector<CMeshBatch> m_farBatches;
+    std::vector<CMeshBatch> m_vehicleBatches;
     int m_vehicleCount = 0;
     // ---- end of drawing state ----
 };

@@ -148,7 +148,7 @@ void CScene::RenderModels(CRendDevice *device, const float (*planes)[4], int pla
     const int nearCount = static_cast<int>(far - queue);
     states.Set(RENDERSTATE_ALPHAREF, kNearAlphaReference);
     if (nearCount > 0)
-        DrawQueueSorted(device, queue, nearCount, time);
+        DrawQueueSorted(device, queue, nearCount, time, m_nearBatches);
     device->SetRenderState(RENDERSTATE_ALPHAREF, kFarAlphaReference);
     // Far meshes are drawn whether or not a near one is in view: an overview of
     // distant scenery must not go empty. Unlit, they take the ground's light.
@@ -156,7 +156,7 @@ void CScene::RenderModels(CRendDevice *device, const float (*planes)[4], int pla
         CPassStates farStates(device);
         farStates.Blend();
         CProjectedSkin shade(device, lightSource, camera);
-        DrawQueueProjected(device, far, m_drawCount - nearCount, shade.IsOn() ? 1 : 0);
+        DrawQueueProjected(device, far, m_drawCount - nearCount, shade.IsOn() ? 1 : 0, m_farBatches);
     }
 
     m_vehicleQueue.resize(kDrawQueueCapacity);
@@ -174,7 +174,7 @@ void CScene::RenderModels(CRendDevice *device, const float (*planes)[4], int pla
         CProjectedSkin shade(device, lightSource, camera);
         for (int i = 0; i < m_vehicleCount; ++i)
             m_vehicleQueue[i].shade = shade.SkinFor(m_vehicleQueue[i].distance);
-        DrawQueueSorted(device, m_vehicleQueue.data(), m_vehicleCount, time);
+        DrawQueueSorted(device, m_vehicleQueue.data(), m_vehicleCount, time, m_vehicleBatches);
     }
     device->SetTransform(TRANSFORM_PROJECTION, projection);
 }

@@ -2,8 +2,9 @@
 // shade) placed in one batch, each material range drawn once for all of them in the
 // run's order; a lone entry from the mesh server's buffers, which are bound once, and a
 // texture bound only when it changes. Lit, each material range is drawn in its
-// material's colour. Nothing is kept from one frame to the next, so a model moved or
-// removed is drawn where it now is, or not at all.
+// material's colour. A run's batch is the one the same run of the queue had in the last
+// frame: it places the copies again unless they are the same, under the same
+// placements, so a model moved or removed is drawn where it now is, or not at all.
 
 #include "SCENE/scene.h"
 
@@ -22,9 +23,10 @@ namespace {
 // material's colour (diffuse and ambient alike: the mesh files give no ambient colour).
 class CQueueDrawer {
 public:
-    // blended: the entries are drawn over one another in their order.
-    CQueueDrawer(CRendDevice *device, bool lit, bool blended)
-        : m_device(device), m_server(device->GetMeshServer()), m_lit(lit), m_blended(blended)
+    // blended: the entries are drawn over one another in their order. batches: the
+    // queue's, run by run, kept from one frame to the next.
+    CQueueDrawer(CRendDevice *device, bool lit, bool blended, std::vector<CMeshBatch> &batches)
+        : m_device(device), m_server(device->GetMeshServer()), m_lit(lit), m_blended(blended), m_batches(batches)
     {
         m_device->GetTransform(TRANSFORM_WORLD, m_savedWorld);
         m_device->PushVertexShader(0);
@@ -33,6 +35,7 @@ public:
     }
     ~CQueueDrawer()
     {
+        m_batches.resize(m_batchCount);
         if (m_lit)
             m_device->SetMaterial(&m_savedMaterial[0], &m_savedMaterial[1], &m_savedMaterial[2], &m_savedMaterial[3]);
         m_device->SetVertexBuffer(0, nullptr);
@@ -93,13 +96,16 @@ private:
         float identity[4][4];
         SetIdentity(identity);
         m_device->SetTransform(TRANSFORM_WORLD, &identity[0][0]);
-        m_batch.Begin(m_server, run->mesh);
+        if (m_batchCount == m_batches.size())
+            m_batches.emplace_back();
+        CMeshBatch &batch = m_batches[m_batchCount++];
+        batch.Begin(m_server, run->mesh);
         for (int i = 0; i < count; ++i)
-            m_batch.Add(run[i].matrix);
+            batch.Add(run[i].matrix);
         // The batch draws from memory in the mesh's format: the bound buffers are no
         // longer what this drawer last set.
         m_mesh = nullptr;
-        m_batch.Draw(m_device, [this, run](int material) { SetUpMaterial(*run, material); });
+        batch.Draw(m_device, [this, run](int material) { SetUpMaterial(*run, material); });
     }
 
     // The texture of the entry's material (or the entry's own) and, lit, its colour.
@@ -150,12 +156,14 @@ private:
     t_bitmap *m_texture = nullptr;
     bool m_textureBound = false;
     t_bitmap *m_shade = nullptr;
-    CMeshBatch m_batch;
+    std::vector<CMeshBatch> &m_batches;
+    size_t m_batchCount = 0;  // of them, used by this queue's runs so far
 };
 
 }  // namespace
 
-void CScene::DrawQueueSorted(CRendDevice *device, t_scene_draw_entry *entries, int count, float)
+void CScene::DrawQueueSorted(CRendDevice *device, t_scene_draw_entry *entries, int count, float,
+                             std::vector<CMeshBatch> &batches)
 {
     // One mesh's entries together, so that its buffers and textures are bound once;
     // near to far within a mesh.
@@ -164,11 +172,12 @@ void CScene::DrawQueueSorted(CRendDevice *device, t_scene_draw_entry *entries, i
             return std::less<t_mesh_ref *>()(a.mesh, b.mesh);
         return a.distance < b.distance;
     });
-    CQueueDrawer drawer(device, true, false);
+    CQueueDrawer drawer(device, true, false, batches);
     drawer.DrawRuns(entries, count);
 }
 
-void CScene::DrawQueueProjected(CRendDevice *device, t_scene_draw_entry *entries, int count, int)
+void CScene::DrawQueueProjected(CRendDevice *device, t_scene_draw_entry *entries, int count, int,
+                                std::vector<CMeshBatch> &batches)
 {
     // Without depth writes the far meshes hide one another only by their order.
     std::sort(entries, entries + count,
@@ -177,6 +186,6 @@ void CScene::DrawQueueProjected(CRendDevice *device, t_scene_draw_entry *entries
     states.Set(RENDERSTATE_LIGHTING, 0);
     states.Set(RENDERSTATE_ZWRITEENABLE, 0);
     states.Set(RENDERSTATE_CULLMODE, CULLMODE_CCW);
-    CQueueDrawer drawer(device, false, true);
+    CQueueDrawer drawer(device, false, true, batches);
     drawer.DrawRuns(entries, count);
 }

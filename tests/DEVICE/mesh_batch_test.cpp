@@ -142,6 +142,80 @@ std::array<float, 16> Moved(float x, float y, float z)
     return {0.5f, 0, 0, x, 0, 0.5f, 0, y, 0, 0, 0.5f, z, 0, 0, 0, 1};
 }
 
+// What a batch draws again, by what changed in its copies since its last draw.
+struct t_next_frame {
+    const char *change;
+    std::vector<std::array<float, 16>> copies;
+};
+
+TEST_F(MeshBatchTest, ABatchDrawnAgainDrawsItsCopiesWhereTheyNowAre)
+{
+    const std::array<float, 16> bottomLeft = Corner(-0.5f, -0.5f, false);
+    const std::vector<t_next_frame> frames = {
+        {"nothing", m_copies},
+        {"the first moved", {bottomLeft, m_copies[1], m_copies[2]}},
+        {"the last moved", {m_copies[0], m_copies[1], bottomLeft}},
+        {"the middle one turned back in its place", {m_copies[0], Corner(0.5f, -0.5f, false), m_copies[2]}},
+        {"one removed", {m_copies[0], m_copies[2]}},
+        {"one added", {m_copies[0], m_copies[1], m_copies[2], bottomLeft}},
+        {"one moved out of view", {m_copies[0], m_copies[1], Moved(1.6f, 0, 0)}},
+    };
+    uint64_t glDraws = 0;
+    for (const t_next_frame &next : frames) {
+        SCOPED_TRACE(next.change);
+        const std::vector<uint32_t> expected = Frame(
+            [&] {
+                for (const std::array<float, 16> &copy : next.copies) {
+                    SetWorld(copy.data());
+                    EXPECT_EQ(m_device->RenderMesh(m_quad, 1), 1);
+                }
+            },
+            &glDraws);
+        // The batch draws the first frame's copies, then the next frame's.
+        CMeshBatch batch;
+        std::vector<uint32_t> drawn;
+        for (const std::vector<std::array<float, 16>> *copies : {&m_copies, &next.copies})
+            drawn = Frame(
+                [&] {
+                    BeginWith(batch, *copies);
+                    EXPECT_EQ(batch.Draw(m_device.get()), 1);
+                },
+                &glDraws);
+        EXPECT_EQ(Differing(drawn, expected), 0u);
+    }
+}
+
+TEST_F(MeshBatchTest, AMeshLoadedAfterTheBatchsMeshWasFreedIsDrawnAsItself)
+{
+    CMeshBatch batch;
+    uint64_t glDraws = 0;
+    Frame(
+        [&] {
+            BeginWith(batch, m_copies);
+            EXPECT_EQ(batch.Draw(m_device.get()), 1);
+        },
+        &glDraws);
+    // Another mesh, perhaps at the freed one's address: a green quad over the screen.
+    ASSERT_EQ(m_device->ReleaseMesh(m_quad), 0);
+    WriteTexture("MODELS/green.tga", 0xFF00FF00);
+    std::vector<t_xyz> positions = {{-1, -1, 0.5f}, {1, -1, 0.5f}, {-1, 1, 0.5f}, {1, 1, 0.5f}};
+    Write("MODELS/green.x",
+          XFile(XMesh("Green", positions, {{0, 2, 3}, {0, 3, 1}},
+                      XTextureCoords({{0, 1}, {1, 1}, {0, 0}, {1, 0}}) +
+                          XMaterialList({0, 0}, {XMaterial({1, 1, 1, 1}, "green.tga")}))));
+    m_quad = m_device->LoadMesh("MODELS\\green.x");
+    ASSERT_NE(m_quad, nullptr);
+    const std::vector<uint32_t> drawn = Frame(
+        [&] {
+            BeginWith(batch, m_copies);
+            EXPECT_EQ(batch.Draw(m_device.get()), 1);
+        },
+        &glDraws);
+    EXPECT_EQ(glDraws, 1u) << "one material";
+    for (int x : {8, 24, 40, 56})
+        EXPECT_TRUE(ColorNear(drawn[16 * kSize + x], 0x00FF00)) << "the top copies green across, at x " << x;
+}
+
 TEST_F(MeshBatchTest, CopiesWhollyOutsideTheViewVolumeReachNoDrawAndTheRestDrawAsBefore)
 {
     const std::vector<t_placed_copy> copies = {

@@ -1,6 +1,7 @@
 #include "mesh_fixture.h"
 
 #include "COMMON/obb.h"
+#include "DEVICE/mesh_copy.h"
 #include "DEVICE/texture_server.h"
 #include "platform/d3d8/d3d8_buffers.h"
 
@@ -224,6 +225,44 @@ TEST_F(MeshServer, BoundsAsLoadedAndPlaced)
     m_server->SetMeshTransform(cube, kIdentity);
     m_device->GetMeshBounds(cube, min, max);
     ExpectNear3(max, {0.5f, 0.5f, 0.5f});
+}
+
+TEST_F(MeshServer, TheMemoryCopyIsReadOnceAndAMeshLoadedAfterAReleaseGetsItsOwn)
+{
+    t_mesh_ref *cube = Cube();
+    ASSERT_NE(cube, nullptr);
+    const std::shared_ptr<const t_mesh_copy> copy = m_server->GetMeshCopy(cube);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(m_server->GetMeshCopy(cube), copy) << "read once";
+    EXPECT_EQ(copy->vertexCount, m_server->GetNumVertices(cube));
+    EXPECT_EQ(copy->vertices.size(), static_cast<size_t>(copy->vertexCount * m_server->GetVertexSize(cube)));
+    EXPECT_EQ(copy->indices.size(), static_cast<size_t>(3 * m_server->GetNumFaces(cube)));
+    ASSERT_EQ(copy->ranges.size(), 2u);
+    EXPECT_EQ(copy->ranges[0].material, 0);
+    EXPECT_EQ(copy->ranges[1].material, 1);
+    EXPECT_EQ(copy->ranges[1].firstIndex, copy->ranges[0].indexCount);
+    EXPECT_EQ(copy->ranges[0].indexCount + copy->ranges[1].indexCount, copy->indices.size());
+    float min[3], max[3];
+    m_device->GetMeshBounds(cube, min, max);
+    const float doubled[12] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0};
+    m_server->SetMeshTransform(cube, doubled);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(copy->boxMin[axis], min[axis]) << "the vertices' own box, whatever the mesh transform";
+        EXPECT_EQ(copy->boxMax[axis], max[axis]);
+    }
+
+    // The file changes while the mesh is out of use: the mesh loaded again is the new
+    // file's, and the old copy's holder still has the old vertices.
+    const std::vector<uint8_t> before = copy->vertices;
+    EXPECT_EQ(m_device->ReleaseMesh(cube), 0);
+    Write("MODELS/cube.x", XFile(XMesh("Flat", {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}}, {{0, 1, 2}})));
+    t_mesh_ref *again = Cube();
+    ASSERT_NE(again, nullptr);
+    const std::shared_ptr<const t_mesh_copy> fresh = m_server->GetMeshCopy(again);
+    EXPECT_NE(fresh, copy);
+    EXPECT_EQ(fresh->vertexCount, 3);
+    EXPECT_EQ(fresh->indices, (std::vector<uint16_t>{0, 1, 2}));
+    EXPECT_EQ(copy->vertices, before);
 }
 
 TEST_F(MeshServer, AFlatMeshHasAZeroHalfExtent)

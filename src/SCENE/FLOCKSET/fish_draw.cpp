@@ -50,7 +50,8 @@ void CFishSet::Draw(CRendDevice *device, t_fish **fish, int count, float, float 
 
     for (int i = 0; i < count;) {
         const int kind = std::min<int>(fish[i]->kind, kModelCount - 1);
-        m_batch.Begin(device->GetMeshServer(), m_models[kind]->GetMesh(CSceneModel::kMainMesh));
+        CMeshBatch &batch = m_batches[kind];
+        batch.Begin(device->GetMeshServer(), m_models[kind]->GetMesh(CSceneModel::kMainMesh));
         for (; i < count && std::min<int>(fish[i]->kind, kModelCount - 1) == kind; ++i) {
             t_fish *one = fish[i];
             Swim(one, dt);
@@ -58,9 +59,9 @@ void CFishSet::Draw(CRendDevice *device, t_fish **fish, int count, float, float 
             const float forward[3] = {std::cos(one->heading), 0.0f, std::sin(one->heading)};
             float world[4][4];
             BuildAxleFrame(one->position, forward, world);
-            m_batch.Add(world);
+            batch.Add(world);
         }
-        m_batch.DrawWhole(device);
+        batch.DrawWhole(device);
     }
 
     device->SetTransform(TRANSFORM_WORLD, savedWorld);

@@ -63,6 +63,6 @@ private:
     CSceneModel *m_models[kModelCount] = {};
     CSpatialGrid2D *m_grid = nullptr;
     float m_lastUpdate = 0.0f;
-    CMeshBatch m_batch;              // one kind's fish, drawn together
-    std::vector<t_fish *> m_listed;  // Frame's list, kept to spare an allocation a frame
+    CMeshBatch m_batches[kModelCount];  // each kind's fish, drawn together
+    std::vector<t_fish *> m_listed;     // Frame's list, kept to spare an allocation a frame
 };
