@@ -14,7 +14,7 @@ first_seed=${2:-$(date +%s)}
 events=${SOAK_EVENTS:-400}
 ./scripts/install-deps.sh
 ./scripts/configure-test-build.sh
-cmake --build build --target soak
+cmake --build build --target soak data
 soak=$PWD/build/tests/soak/soak
 out=$PWD/soak-out
 mkdir -p "$out"

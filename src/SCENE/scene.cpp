@@ -96,7 +96,8 @@ CScene::CScene()
                                      kFlatHeight);
     ASSERT(flat);
 
-    SetSkyBox(kDefaultSkyList);
+    m_skyListPath = kDefaultSkyList;
+    m_defaultSkyPending = true;
 
     // Program data, met at start-up.
     for (int i = 0; i < kMarkerCount; ++i) {
@@ -218,6 +219,7 @@ void CScene::SetSkyBox(const char *listPath)
     delete m_skyBox;
     m_skyBox = nullptr;
     m_skyListPath = path;
+    m_defaultSkyPending = false;
     if (!IsProgramDataPath(path.c_str())) {
         DebugLog("Cannot load sky list \"%s\"", path.c_str());
         return;
@@ -228,6 +230,13 @@ void CScene::SetSkyBox(const char *listPath)
         delete m_skyBox;
         m_skyBox = nullptr;
     }
+}
+
+CSkyBox *CScene::GetSkyBox()
+{
+    if (m_defaultSkyPending)
+        SetSkyBox(kDefaultSkyList);
+    return m_skyBox;
 }
 
 float CScene::GetTerrainHeight(float x, float z)

@@ -180,7 +180,9 @@ public:
     CGridBlock *GetTerrain() { return m_terrain; }
     CSceneOctree *GetOctree() { return m_octree; }
     CRailwaySimulation *GetSimulation() { return m_simulation; }
-    CSkyBox *GetSkyBox() { return m_skyBox; }
+    // The sky box; a new scene's default sky is loaded here, at its first use, so that a
+    // scene loaded before it is drawn never reads a sky it replaces.
+    CSkyBox *GetSkyBox();
     const char *GetSkyListPath() { return m_skyListPath.c_str(); }
     int GetVersion() const { return m_version; }
     float GetWaterLevel() const override { return m_waterLevel; }
@@ -362,6 +364,7 @@ private:
     CGrFx *m_effects = nullptr;
     CSkyBox *m_skyBox = nullptr;
     std::string m_skyListPath;
+    bool m_defaultSkyPending = false;  // the sky list is the default one, not loaded yet
     int m_version = 1;
     float m_cameraOrigin[3] = {0.0f, 0.0f, 0.0f};
     float m_cameraDirection[3] = {0.0f, 0.0f, 0.0f};

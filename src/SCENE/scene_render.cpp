@@ -70,7 +70,7 @@ void CScene::Render(CRendDevice *device, float viewDistance, float secondDistanc
     }
     float eye[3];
     camera->GetPosition(eye);
-    if (Switch(IAppServices::kSwitchSky) && m_skyBox)
+    if (Switch(IAppServices::kSwitchSky) && GetSkyBox())
         m_skyBox->Render(device, eye);
 
     float planes[kFrustumPlanes][4];

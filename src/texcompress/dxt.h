@@ -41,7 +41,8 @@ using DxtLevelCallback = void (*)(const uint8_t *data, int level, int32_t size);
 int DxtCompress(const uint8_t *pixels, int width, int height, int format, bool mipLevels, bool dither,
                 int depth, DxtLevelCallback callback);
 
-// How many threads share the block rows of a level: 0 (the default) for one per core.
+// How many threads share the block rows of a level: 0 (the default) for one per
+// processor the process may use (UsableProcessors).
 // The output is the same bytes for any count. Returns the count set before.
 int DxtSetWorkers(int count);
 

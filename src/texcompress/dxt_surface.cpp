@@ -2,6 +2,7 @@
 // coders and laying out their bits.
 
 #include "texcompress/dxt.h"
+#include "COMMON/processors.h"
 #include "texcompress/dxt_local.h"
 
 #include <algorithm>
@@ -140,7 +141,7 @@ bool DxtEncodeSurface(const DxtWorkImage &surface, uint8_t *out, const DxtEncode
     // Each block row writes its own part of the output, so the bytes do not depend on
     // which worker encodes it. The workers take the rows in turn, so that rows of costly
     // blocks (edges, text) are shared out however they lie in the image.
-    int workers = g_workers > 0 ? g_workers : int(std::thread::hardware_concurrency());
+    int workers = g_workers > 0 ? g_workers : UsableProcessors();
     workers = std::max(1, std::min({workers, blocksY, blocksX * blocksY / kMinBlocksPerWorker}));
     std::atomic<int> nextRow{0};
     std::atomic<bool> failed{false};

@@ -4,6 +4,7 @@
 #include "scene_fixture.h"
 
 #include "DEVICE/mesh_server.h"
+#include "DEVICE/texture_server.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
@@ -81,6 +82,26 @@ TEST_F(SceneTest, ANewSceneHoldsAFlatTerrainTheDefaultSkyAndNothingElse)
     EXPECT_TRUE(log.Contains("Octree nodes 2047"));
     EXPECT_TRUE(log.Contains("Octree leaves 1024"));
     EXPECT_TRUE(log.Contains("Octree memsize 167 kB"));
+}
+
+// A scene given its own sky (as a load gives it) before it is first drawn never reads
+// the default one; a new scene reads it when it is first asked for.
+TEST_F(SceneTest, TheDefaultSkyIsReadOnlyWhenItIsUsed)
+{
+    CTextureServer *textures = g_RendDevice->GetTextureServer();
+    const char defaultFace[] = "DATA\\TEXTURES\\SKYBOX\\sky4_left.tga";
+    CScene loaded;
+    EXPECT_EQ(textures->FindBitmap(defaultFace), nullptr);
+    loaded.SetSkyBox("DATA\\SKYBOXES\\skybox2.txt");
+    EXPECT_NE(loaded.GetSkyBox(), nullptr);
+    EXPECT_NE(textures->FindBitmap("DATA\\TEXTURES\\SKYBOX\\sky2_left.tga"), nullptr);
+    EXPECT_EQ(textures->FindBitmap(defaultFace), nullptr);
+
+    CScene fresh;
+    EXPECT_EQ(textures->FindBitmap(defaultFace), nullptr);
+    EXPECT_NE(fresh.GetSkyBox(), nullptr);
+    EXPECT_NE(textures->FindBitmap(defaultFace), nullptr);
+    EXPECT_STREQ(fresh.GetSkyListPath(), "DATA\\SKYBOXES\\skybox4.txt");
 }
 
 TEST_F(SceneTest, ASkyListThatDoesNotLoadLeavesNoSkyButKeepsItsPath)

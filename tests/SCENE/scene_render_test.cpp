@@ -88,6 +88,23 @@ TEST_F(SceneRenderTest, FlocksOnlyAtDetailFourAndNoBirdsUnderTheSeventhSky)
     }
 }
 
+// A scene that was never loaded draws the default sky it was made with.
+TEST_F(SceneRenderTest, ANewSceneDrawsTheDefaultSky)
+{
+    scene.reset();
+    scene = std::make_unique<CScene>();
+    auto callsOfAFrame = [this](float at) {
+        device->calls.clear();
+        Frame(at);
+        return device->calls.size();
+    };
+    application.SetRenderSwitch(IAppServices::kSwitchSky, 0);
+    const size_t without = callsOfAFrame(1.0f);
+    application.SetRenderSwitch(IAppServices::kSwitchSky, 1);
+    EXPECT_GT(callsOfAFrame(1.1f), without);
+    EXPECT_STREQ(scene->GetSkyListPath(), "DATA\\SKYBOXES\\skybox4.txt");
+}
+
 TEST_F(SceneRenderTest, TheTerrainIsLeftOutWithNoTerrainOrItsSwitchOff)
 {
     // The terrain's light projected over track and vehicles sets texture matrices too.

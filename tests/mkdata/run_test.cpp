@@ -61,12 +61,14 @@ TEST(MkdataRun, ARunReplacesTheOldTreeAndLeavesNoStagingFolder)
 }
 
 // Each spoilt input stops the run with its message and no stamp, so the build runs
-// mkdata again; a tree from an earlier run is not replaced.
+// mkdata again; a tree from an earlier run is not replaced. A part the system lacks
+// stops the run before it has made anything.
 struct t_bad_input {
     const char *name;
     std::function<std::string(const TempFolder &)> spoil;  // returns the source folder
     const char *message;
     std::function<std::string(const TempFolder &)> environment;  // "NAME=value ..." for the run
+    bool systemPart = false;
 };
 
 std::string NoEnvironment(const TempFolder &)
@@ -122,11 +124,11 @@ TEST(MkdataRun, BadInputStopsWithItsMessageAndNoStamp)
              return std::string(MKDATA_SOURCE);
          },
          "the typeface DejaVu Sans Bold is missing: install the package fonts-dejavu-core",
-         [](const TempFolder &folder) { return "FONTCONFIG_FILE='" + folder.PathOf("fonts.conf") + "'"; }},
+         [](const TempFolder &folder) { return "FONTCONFIG_FILE='" + folder.PathOf("fonts.conf") + "'"; }, true},
         {"no wmav2 encoder", [](const TempFolder &) { return std::string(MKDATA_SOURCE); },
-         "the FFmpeg encoder wmav2 is missing", [](const TempFolder &) { return HidingFFmpeg("encoder"); }},
+         "the FFmpeg encoder wmav2 is missing", [](const TempFolder &) { return HidingFFmpeg("encoder"); }, true},
         {"no asf muxer", [](const TempFolder &) { return std::string(MKDATA_SOURCE); }, "the FFmpeg muxer asf is missing",
-         [](const TempFolder &) { return HidingFFmpeg("muxer"); }},
+         [](const TempFolder &) { return HidingFFmpeg("muxer"); }, true},
     };
     // One good run's tree, copied for each case: a whole run costs most of this test.
     TempFolder earlier;
@@ -143,6 +145,9 @@ TEST(MkdataRun, BadInputStopsWithItsMessageAndNoStamp)
         EXPECT_NE(run.output.find(std::string("mkdata: ") + bad.message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(folder.PathOf("program/mkdata.stamp")));
         EXPECT_TRUE(fs::exists(folder.PathOf("program/DATA/TRACKINFO/track_catalog.txt")));
+        if (bad.systemPart && fs::exists(folder.PathOf("program/mkdata.staging"))) {
+            EXPECT_TRUE(TreeBytes(folder.PathOf("program/mkdata.staging")).empty()) << "files made before the check";
+        }
     }
 }
 

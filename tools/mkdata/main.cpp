@@ -24,8 +24,11 @@ int main(int argc, char **argv)
         return 2;
     }
     COutputTree tree(argv[2]);
-    CopyHandWritten(argv[1], tree);
+    // What the run needs of the system is checked before anything is made, so that a
+    // missing part ends the run at once rather than after most of its work.
     CTypeface typeface;
+    RequireWmaEncoder();
+    CopyHandWritten(argv[1], tree);
     MakeSkies(tree);
     MakeDefaultSkins(tree);
     MakeFontTexture(tree, typeface);

@@ -38,7 +38,8 @@ const t_track_style kTracks[] = {
 };
 constexpr int kTrackCount = static_cast<int>(std::size(kTracks));
 
-// Ends the run, naming what is missing, before any music is composed.
+}  // namespace
+
 void RequireWmaEncoder()
 {
     if (!avcodec_find_encoder_by_name(platform::kWmaEncoderName))
@@ -47,11 +48,8 @@ void RequireWmaEncoder()
         Fail("the FFmpeg muxer %s is missing: install an FFmpeg (libavformat) that has it", platform::kWmaMuxerName);
 }
 
-}  // namespace
-
 void MakeMusic(COutputTree &tree)
 {
-    RequireWmaEncoder();
     std::vector<std::vector<uint8_t>> files(kTrackCount);
     std::vector<std::string> errors(kTrackCount);
     std::vector<char> encoded(kTrackCount, 0);

@@ -1,5 +1,7 @@
 #include "parallel.h"
 
+#include "COMMON/processors.h"
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -12,7 +14,7 @@ void ParallelFor(int count, const std::function<void(int)> &job)
         for (int i; (i = next++) < count;)
             job(i);
     };
-    int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::max(count, 1));
+    int threads = std::clamp(UsableProcessors(), 1, std::max(count, 1));
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t)
         pool.emplace_back(worker);
