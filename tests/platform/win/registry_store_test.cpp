@@ -55,6 +55,16 @@ TEST(RegistryStore, ATestProcessHasAnEmptySettingsFolderOfItsOwn)
     EXPECT_TRUE(!std::filesystem::exists(folder, error) || std::filesystem::is_empty(folder, error)) << folder;
 }
 
+// Its temporary folder lies in that home too, so that whatever a test leaves there (a
+// death test's child exits without removing its own) goes with the home.
+TEST(RegistryStore, ATestProcessesTemporaryFolderLiesInItsOwnHome)
+{
+    const char *home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    TempFolder folder;
+    EXPECT_EQ(folder.Path().rfind(std::string(home) + '/', 0), 0u) << folder.Path();
+}
+
 TEST(RegistryStore, MakesThePrivateFolderAtTheFirstWriteAndRefusesPathNames)
 {
     TempFolder folder;
