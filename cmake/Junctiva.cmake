@@ -28,6 +28,10 @@ function(junctiva_test name)
   # itself, which GCC would warn of although each batch is compiled once.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  # The tests' build (Debug) optimises the product's libraries, which the tests run
+  # hard, but not the tests' own code, which runs little: unoptimised, a batch of test
+  # files compiles in under half the time.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Debug>:-O0>)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   # The tests' own fixture files are found from here, not from __FILE__, which a
   # compiler cache that rewrites paths leaves relative to the build folder.
