@@ -30,10 +30,11 @@ constexpr int kDeviceWidth = 256;
 constexpr int kDeviceHeight = 192;
 constexpr int kVirtualWidth = 1024;
 constexpr int kVirtualHeight = 768;
-// A frame (input, the game's update, drawing) comes every third simulation step, and
-// draws the 3D view once a second of game time; the others draw the 2D overlays only.
-constexpr int kStepsPerFrame = 3;
-constexpr int kFramesPerSceneView = 25;
+// A frame (input, the game's update, drawing) comes every sixth simulation step, 12.5
+// frames a second as on a slow machine, and draws the 3D view about once a second of
+// game time; the others draw the 2D overlays only. Frames are most of a level's cost.
+constexpr int kStepsPerFrame = 6;
+constexpr int kFramesPerSceneView = 12;
 // The camera looks down at a target from above and a little behind.
 constexpr float kViewHeight = 260.0f;
 constexpr float kViewBack = 90.0f;
