@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -27,6 +28,40 @@ std::map<std::string, std::string> TreeBytes(const fs::path &folder)
     return tree;
 }
 
+// What the build's own run of mkdata made in the program folder (the data fixture's
+// tree), by relative path, with its bytes: the sample scenes, which mkscenes adds under
+// DATA/SCENES, left out.
+constexpr const char *kScenesFolder = "DATA/SCENES";
+constexpr const char *kRunsTopFiles[] = {"users.ini", "mkdata.stamp"};
+
+std::map<std::string, std::string> BuildsTree()
+{
+    const fs::path program = MKDATA_PROGRAM_FOLDER;
+    std::map<std::string, std::string> tree;
+    for (auto file = fs::recursive_directory_iterator(program / "DATA"); file != fs::recursive_directory_iterator();
+         ++file) {
+        const std::string relative = file->path().lexically_relative(program).string();
+        if (relative == kScenesFolder)
+            file.disable_recursion_pending();
+        else if (file->is_regular_file())
+            tree[relative] = FileBytes(file->path().string());
+    }
+    for (const char *name : kRunsTopFiles)
+        tree[name] = FileBytes((program / name).string());
+    return tree;
+}
+
+// Copies the build's run's tree (see BuildsTree) into the folder, as a run would have
+// left it there.
+void CopyBuildsTree(const std::string &folder)
+{
+    for (const auto &[path, bytes] : BuildsTree()) {
+        const fs::path to = fs::path(folder) / path;
+        fs::create_directories(to.parent_path());
+        std::ofstream(to, std::ios::binary) << bytes;
+    }
+}
+
 // A copy of the hand-written sources that a test may spoil.
 std::string CopyOfSources(const TempFolder &folder)
 {
@@ -34,12 +69,13 @@ std::string CopyOfSources(const TempFolder &folder)
     return folder.PathOf("source");
 }
 
+// The other run is the build's own, which made the data fixture's tree from the same
+// sources: a whole run costs most of this test.
 TEST(MkdataRun, TwoRunsWriteTheSameBytes)
 {
-    TempFolder first, second;
-    ASSERT_EQ(RunMkdata(MKDATA_SOURCE, first.Path()).status, 0);
+    TempFolder second;
     ASSERT_EQ(RunMkdata(MKDATA_SOURCE, second.Path()).status, 0);
-    std::map<std::string, std::string> a = TreeBytes(first.Path()), b = TreeBytes(second.Path());
+    std::map<std::string, std::string> a = BuildsTree(), b = TreeBytes(second.Path());
     EXPECT_GT(a.size(), 2u);
     EXPECT_EQ(a.size(), b.size());
     for (const auto &[path, bytes] : a) {
@@ -130,14 +166,12 @@ TEST(MkdataRun, BadInputStopsWithItsMessageAndNoStamp)
         {"no asf muxer", [](const TempFolder &) { return std::string(MKDATA_SOURCE); }, "the FFmpeg muxer asf is missing",
          [](const TempFolder &) { return HidingFFmpeg("muxer"); }, true},
     };
-    // One good run's tree, copied for each case: a whole run costs most of this test.
-    TempFolder earlier;
-    ASSERT_EQ(RunMkdata(MKDATA_SOURCE, earlier.Path()).status, 0);
+    // The tree of an earlier good run, the build's own, copied for each case.
     for (const t_bad_input &bad : cases) {
         SCOPED_TRACE(bad.name);
         TempFolder folder;
         std::string program = folder.PathOf("program");
-        fs::copy(earlier.Path(), program, fs::copy_options::recursive);
+        CopyBuildsTree(program);
         ASSERT_TRUE(fs::exists(folder.PathOf("program/mkdata.stamp")));
         std::string source = bad.spoil(folder);
         t_program_run run = RunMkdata(source, program, bad.environment(folder));
