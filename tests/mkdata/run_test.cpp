@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 
@@ -55,11 +54,15 @@ std::map<std::string, std::string> BuildsTree()
 // left it there.
 void CopyBuildsTree(const std::string &folder)
 {
-    for (const auto &[path, bytes] : BuildsTree()) {
-        const fs::path to = fs::path(folder) / path;
-        fs::create_directories(to.parent_path());
-        std::ofstream(to, std::ios::binary) << bytes;
+    const fs::path program = MKDATA_PROGRAM_FOLDER;
+    fs::create_directories(fs::path(folder) / "DATA");
+    for (const fs::directory_entry &entry : fs::directory_iterator(program / "DATA")) {
+        const fs::path to = fs::path(folder) / "DATA" / entry.path().filename();
+        if (entry.path().lexically_relative(program) != kScenesFolder)
+            fs::copy(entry.path(), to, fs::copy_options::recursive);
     }
+    for (const char *name : kRunsTopFiles)
+        fs::copy_file(program / name, fs::path(folder) / name);
 }
 
 // A copy of the hand-written sources that a test may spoil.
