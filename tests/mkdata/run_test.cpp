@@ -27,12 +27,13 @@ std::map<std::string, std::string> TreeBytes(const fs::path &folder)
     return tree;
 }
 
-// What the build's own run of mkdata made in the program folder (the data fixture's
-// tree), by relative path, with its bytes: the sample scenes, which mkscenes adds under
-// DATA/SCENES, left out.
+// Where mkscenes adds the sample scenes to the tree, and the files a run of mkdata
+// leaves beside its DATA folder.
 constexpr const char *kScenesFolder = "DATA/SCENES";
 constexpr const char *kRunsTopFiles[] = {"users.ini", "mkdata.stamp"};
 
+// What the build's own run of mkdata made in the program folder (the data fixture's
+// tree), by relative path, with its bytes: the sample scenes left out.
 std::map<std::string, std::string> BuildsTree()
 {
     const fs::path program = MKDATA_PROGRAM_FOLDER;
