@@ -7,6 +7,7 @@
 // need only the sums of t, t^2 and t x over the runs.
 
 #include "texcompress/dxt_colour.h"
+#include "texcompress/dxt_local.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -36,7 +37,7 @@ uint64_t OrderAlong(const DxtColourSet &set, const double axis[3], int order[16]
         projection[i] = set.x[i][0] * axis[0] + set.x[i][1] * axis[1] + set.x[i][2] * axis[2];
         order[i] = i;
     }
-    std::stable_sort(order, order + set.count, [&](int l, int r) { return projection[l] < projection[r]; });
+    DxtStableSort(order, order + set.count, [&](int l, int r) { return projection[l] < projection[r]; });
     uint64_t key = 0;
     for (int i = 0; i < set.count; ++i)
         key |= uint64_t(order[i]) << (4 * i);

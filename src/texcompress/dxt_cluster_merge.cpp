@@ -3,6 +3,7 @@
 // until two clusters remain.
 
 #include "texcompress/dxt_colour.h"
+#include "texcompress/dxt_local.h"
 
 #include "COMMON/reporters.h"
 
@@ -267,7 +268,7 @@ bool CBucketTree::MergeDownTo(int wanted)
             DebugLog("%s", "find_candidates");
             return false;
         }
-        std::stable_sort(candidates, candidates + count,
+        DxtStableSort(candidates, candidates + count,
                          [](const t_candidate &l, const t_candidate &r) { return l.cost < r.cost; });
         // Several leaves merge at once, each its own cheapest pair, but never past the
         // number wanted.

@@ -56,6 +56,21 @@ inline int DxtExpand(int q, int bits)
 // integers exactly as the decoder builds it; returns the number of colours.
 int DxtPalette(int a, int b, int mode, int out[4]);
 
+// Sorts the few elements of one block (at most sixteen) keeping equal ones in their
+// order, as std::stable_sort does, but without the buffer it allocates on every call:
+// the coders sort millions of times per texture.
+template <typename T, typename Less>
+void DxtStableSort(T *first, T *last, Less less)
+{
+    for (T *next = first + 1; next < last; ++next) {
+        T value = *next;
+        T *slot = next;
+        for (; slot > first && less(value, *(slot - 1)); --slot)
+            *slot = *(slot - 1);
+        *slot = value;
+    }
+}
+
 // One 4 x 4 block as the coders see it, pixels in row order.
 struct DxtBlock {
     double colour[16][3];  // red, green, blue in 0..1

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -267,6 +269,25 @@ TEST(DxtRandomBlocks, TwoColoursExactIn565DecodeLosslessly)
         std::vector<uint8_t> input = Image(pixels);
         std::vector<uint8_t> decoded = Decode(kDxtFormatDxt1, CompressLevel0(input, 4, 4, kDxtFormatDxt1), 4, 4);
         EXPECT_EQ(decoded, input) << "words " << words[0] << " and " << words[1];
+    }
+}
+
+// The coders' own sort must order a block's elements exactly as std::stable_sort does,
+// ties included: the cluster fit keys its tried orders by the positions.
+TEST(DxtStableSort, OrdersAsTheStandardStableSortDoes)
+{
+    std::mt19937 random(7);
+    for (int count = 0; count <= 16; ++count) {
+        for (int round = 0; round < 50; ++round) {
+            std::vector<std::pair<int, int>> keyAndPlace;
+            for (int i = 0; i < count; ++i)
+                keyAndPlace.emplace_back(int(random() % 4), i);
+            auto byKey = [](const std::pair<int, int> &l, const std::pair<int, int> &r) { return l.first < r.first; };
+            std::vector<std::pair<int, int>> expected = keyAndPlace;
+            std::stable_sort(expected.begin(), expected.end(), byKey);
+            DxtStableSort(keyAndPlace.data(), keyAndPlace.data() + count, byKey);
+            EXPECT_EQ(keyAndPlace, expected) << count << " elements";
+        }
     }
 }
 

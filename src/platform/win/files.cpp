@@ -322,6 +322,11 @@ bool ReadWholeFile(const char *path, FileKind kind, std::vector<uint8_t> &bytes)
     FILE *file = OpenInputFile(path, "rb", kind);
     if (!file)
         return false;
+    // Room for the whole file at once (its size was checked against its kind's limit when
+    // it was opened): grown chunk by chunk, a large image would be copied over and over.
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0)
+        bytes.reserve(bytes.size() + static_cast<size_t>(info.st_size));
     uint8_t chunk[65536];
     size_t count;
     while ((count = fread(chunk, 1, sizeof chunk, file)) > 0)
