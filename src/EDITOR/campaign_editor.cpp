@@ -7,11 +7,11 @@
 #include "EDITOR/editor_picking.h"
 #include "EDITOR/editor_shell.h"
 #include "EDITOR/panel_delete_switch.h"
+#include "EDITOR/panel_shared.h"
 
 #include "COMMON/reporters.h"
 #include "INPUT/input_event.h"
 #include "MAIN/text_menu.h"
-#include "OS/app_services.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
@@ -19,19 +19,17 @@
 #include "UI/ui_combo_button.h"
 #include "UI/ui_toolbar.h"
 
+#include <iterator>
+
 namespace {
 
-const char *const kHelpIdle = "Each rail can have a game function assigned (or removed) by left clicking.";
-const char *const kHelpDelete = "Game entity deletion.";
-const char *const kHelpClearAll = "Deletion of all game entities.";
+const char *const kCampaignHelpIdle = "Each rail can have a game function assigned (or removed) by left clicking.";
+const char *const kCampaignHelpDelete = "Game entity deletion.";
+const char *const kCampaignHelpClearAll = "Deletion of all game entities.";
 
-constexpr int kPanelId = 7;
-constexpr int kButtonSize = 50;
-constexpr int kFrameTexture = 21;
-constexpr int kDeleteButton = 1430;
-constexpr int kClearAllButton = 1431;
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
+constexpr int kCampaignPanelId = 7;
+constexpr int kCampaignDeleteButton = 1430;
+constexpr int kCampaignClearAllButton = 1431;
 
 // The game functions a click gives, numbered as the items of the operation list.
 enum {
@@ -56,7 +54,7 @@ struct t_list_item {
     const char *help;  // the message line when the item is chosen
 };
 
-struct t_list {
+struct t_campaign_list {
     int id;
     const char *text;
     int icon;
@@ -83,41 +81,22 @@ const t_list_item kColours[] = {
     {1426, 149, nullptr, nullptr}, {1427, 150, nullptr, nullptr}, {1428, 151, nullptr, nullptr},
 };
 
-template <int N>
-constexpr int Count(const t_list_item (&)[N])
-{
-    return N;
-}
-
-const t_list kLists[] = {
-    {kOperationList, "Select operation", 132, 635, 250, kOperations, Count(kOperations), -1},
-    {kLifetimeList, "Bridge lifetime", 137, 835, 110, kLifetimes, Count(kLifetimes), kFirstLifetime},
-    {kColourList, "Teleport colour", 143, 835, 110, kColours, Count(kColours), kFirstColour},
+const t_campaign_list kCampaignLists[] = {
+    {kOperationList, "Select operation", 132, 635, 250, kOperations, static_cast<int>(std::size(kOperations)), -1},
+    {kLifetimeList, "Bridge lifetime", 137, 835, 110, kLifetimes, static_cast<int>(std::size(kLifetimes)),
+     kFirstLifetime},
+    {kColourList, "Teleport colour", 143, 835, 110, kColours, static_cast<int>(std::size(kColours)), kFirstColour},
 };
 
-const t_delete_switch kDeleteSwitch = {kDeleteButton, kClearAllButton, CAMPAIGN_MODE_ASSIGNING, CAMPAIGN_MODE_DELETE,
-                                       CAMPAIGN_MODE_CLEAR_ALL, kHelpIdle, kHelpDelete, kHelpClearAll};
+const t_delete_switch kCampaignDeleteSwitch = {kCampaignDeleteButton, kCampaignClearAllButton, CAMPAIGN_MODE_ASSIGNING,
+                                               CAMPAIGN_MODE_DELETE, CAMPAIGN_MODE_CLEAR_ALL, kCampaignHelpIdle,
+                                               kCampaignHelpDelete, kCampaignHelpClearAll};
 
 struct t_campaign_panel : t_deleting_panel {
     t_campaign_panel() { mode = CAMPAIGN_MODE_INACTIVE; }
     int function = FUNCTION_NONE;
 };
 t_campaign_panel g_CampaignPanel;
-
-t_bitmap *Texture(int index)
-{
-    return g_AppServices->GetAppTexture(index);
-}
-
-void ShowHelp(const char *text)
-{
-    EditorHost().ShowMessage(0, text);
-}
-
-CScene *Scene()
-{
-    return EditorHost().GetScene();
-}
 
 // The selected item of a list, as an offset from its first item; -1 without one.
 int SelectedIndex(int listId, int firstItem)
@@ -128,36 +107,29 @@ int SelectedIndex(int listId, int firstItem)
     return selected < 0 ? -1 : selected - firstItem;
 }
 
-void BuildList(CUIToolbar *toolbar, const t_list &list)
+void BuildCampaignList(CUIToolbar *toolbar, const t_campaign_list &list)
 {
-    auto *combo = new CUIComboButton(5, toolbar, Texture(list.icon));
-    combo->SetText(list.text);
-    combo->SetId(list.id);
-    combo->SetSize(kButtonSize, kButtonSize);
-    combo->SetListSize(list.width, list.height);
+    CUIComboButton *combo =
+        NewListButton(toolbar, kListButtonLook, list.id, list.text, AppTexture(list.icon), list.width, list.height);
     for (int i = 0; i < list.itemCount; ++i)
-        combo->AddItem(list.items[i].id, Texture(list.items[i].icon), list.items[i].text);
-    if (list.selected >= 0)
-        combo->SelectItem(list.selected);
-    combo->SetHighlightAll(Texture(kFrameTexture));
-    toolbar->AddWidget(combo);
+        combo->AddItem(list.items[i].id, AppTexture(list.items[i].icon), list.items[i].text);
+    AddListButton(toolbar, combo, list.selected);
 }
 
-void Deactivate()
+void DeactivateCampaignEditor()
 {
-    LeaveDeleteModeIfOn(g_CampaignPanel, kDeleteSwitch);
+    LeaveDeleteModeIfOn(g_CampaignPanel, kCampaignDeleteSwitch);
     g_CampaignPanel.mode = CAMPAIGN_MODE_INACTIVE;
 }
 
 void ChooseFunction(int itemId)
 {
     // A function chosen while deleting starts assigning with the Delete button up.
-    LeaveDeleteModeIfOn(g_CampaignPanel, kDeleteSwitch);
+    LeaveDeleteModeIfOn(g_CampaignPanel, kCampaignDeleteSwitch);
     g_CampaignPanel.mode = CAMPAIGN_MODE_ASSIGNING;
     g_CampaignPanel.function = itemId - kOperationList;
     ShowHelp(kOperations[itemId - kOperations[0].id].help);
 }
-
 
 CBaseTrack *PickAtPointer()
 {
@@ -182,12 +154,12 @@ void ClickAt(int button)
 {
     const int mode = g_CampaignPanel.mode;
     if (mode == CAMPAIGN_MODE_DELETE && (button & kRightButton) && !(button & kLeftButton)) {
-        LeaveDeleteMode(g_CampaignPanel, kDeleteSwitch);
+        LeaveDeleteMode(g_CampaignPanel, kCampaignDeleteSwitch);
         return;
     }
     if ((mode != CAMPAIGN_MODE_ASSIGNING && mode != CAMPAIGN_MODE_DELETE) || !(button & kLeftButton))
         return;
-    CScene *scene = Scene();
+    CScene *scene = EditorScene();
     scene->BeginChange();
     if (CBaseTrack *piece = PickAtPointer()) {
         if (mode == CAMPAIGN_MODE_ASSIGNING)
@@ -199,7 +171,7 @@ void ClickAt(int button)
     scene->EndChange();
 }
 
-void ButtonDown(const t_input_event &event)
+void CampaignButtonDown(const t_input_event &event)
 {
     IEditorHost &host = EditorHost();
     if (!host.IsPointerOverToolbar() && !host.IsCtrlDown())
@@ -210,14 +182,10 @@ void ButtonDown(const t_input_event &event)
 
 CUIToolbar *CreateCampaignEditor()
 {
-    auto *toolbar = new CUIToolbar(5, 0, GetEditorToolbar(), "Edit campaigns");
-    toolbar->SetId(kPanelId);
-    toolbar->SetRect(0.0f, 0.0f, 75.0f, 104.0f);
-    toolbar->SetButtonSize(kButtonSize, kButtonSize);
-    toolbar->SetTitle("Edit campaigns");
-    for (const t_list &list : kLists)
-        BuildList(toolbar, list);
-    AddDeleteButtons(toolbar, kDeleteSwitch);
+    CUIToolbar *toolbar = NewPanelToolbar("Edit campaigns", kCampaignPanelId, 75.0f);
+    for (const t_campaign_list &list : kCampaignLists)
+        BuildCampaignList(toolbar, list);
+    AddDeleteButtons(toolbar, kCampaignDeleteSwitch);
     toolbar->SetActive(0);
     g_CampaignPanel = t_campaign_panel();
     g_CampaignPanel.toolbar = toolbar;
@@ -236,11 +204,11 @@ void CampaignEditorUICallback(t_event_notify *notify)
     switch (notify->code) {
     case EDITOR_NOTIFY_ACTIVATE:
         g_CampaignPanel.mode = CAMPAIGN_MODE_ASSIGNING;
-        ShowHelp(kHelpIdle);
+        ShowHelp(kCampaignHelpIdle);
         return;
     case EDITOR_NOTIFY_DEACTIVATE:
     case NOTIFY_CLOSE:
-        Deactivate();
+        DeactivateCampaignEditor();
         ShowHelp("");
         return;
     case NOTIFY_CLICK:
@@ -249,27 +217,28 @@ void CampaignEditorUICallback(t_event_notify *notify)
         return;
     }
     const int id = notify->id;
-    if (id >= kOperations[0].id && id < kOperations[0].id + Count(kOperations))
+    if (id >= kOperations[0].id && id < kOperations[0].id + static_cast<int>(std::size(kOperations)))
         ChooseFunction(id);
     else if (id == kOperationList || id == kLifetimeList || id == kColourList)
-        LeaveDeleteModeIfOn(g_CampaignPanel, kDeleteSwitch);
-    else if (id == kDeleteButton)
-        ToggleDeleteMode(g_CampaignPanel, kDeleteSwitch);
-    else if (id == kClearAllButton)
-        AskClearAll(g_CampaignPanel, kDeleteSwitch);
+        LeaveDeleteModeIfOn(g_CampaignPanel, kCampaignDeleteSwitch);
+    else if (id == kCampaignDeleteButton)
+        ToggleDeleteMode(g_CampaignPanel, kCampaignDeleteSwitch);
+    else if (id == kCampaignClearAllButton)
+        AskClearAll(g_CampaignPanel, kCampaignDeleteSwitch);
 }
 
 void CampaignEditorInputEvent(const t_input_event *event)
 {
-    static const t_panel_gestures gestures = {ButtonDown, nullptr, nullptr,
-                                              [] { ToggleDeleteMode(g_CampaignPanel, kDeleteSwitch); }, Deactivate};
+    static const t_panel_gestures gestures = {CampaignButtonDown, nullptr, nullptr,
+                                              [] { ToggleDeleteMode(g_CampaignPanel, kCampaignDeleteSwitch); },
+                                              DeactivateCampaignEditor};
     RoutePanelInput(event, gestures, g_CampaignPanel.mode != CAMPAIGN_MODE_INACTIVE);
 }
 
 int CampaignEditorResetAnswer(int answer)
 {
     if (answer == 0) {
-        CScene *scene = Scene();
+        CScene *scene = EditorScene();
         CRailwayGraph *graph = EditorGraph();
         scene->BeginChange();
         for (t_list_node<CBaseTrack *> *node = FirstNode(graph->GetTracks()); node; node = node->next)
@@ -278,7 +247,7 @@ int CampaignEditorResetAnswer(int answer)
         scene->EndChange();
         scene->BuildTrackGeometry(0);
     }
-    CloseClearDialog(g_CampaignPanel, kDeleteSwitch);
+    CloseClearDialog(g_CampaignPanel, kCampaignDeleteSwitch);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "COMMON/reporters.h"
 #include "OS/app_services.h"
+#include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/scene.h"
 
@@ -43,4 +44,10 @@ CBaseTrack *PickTrackUnder(int x, int y)
 {
     float origin[3], reach[3];
     return EditorRay(x, y, origin, reach) ? EditorGraph()->PickTrack(origin, reach) : nullptr;
+}
+
+bool IsTrackOccupied(CBaseTrack *piece)
+{
+    CTrain *train = nullptr;
+    return piece->GetOccupyingTrain(&train) != 0;
 }

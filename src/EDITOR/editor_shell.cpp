@@ -2,10 +2,11 @@
 
 #include "EDITOR/editor_host.h"
 #include "EDITOR/editor_scene_files.h"
+#include "EDITOR/panel_shared.h"
+#include "EDITOR/terrain_editor.h"
 
 #include "COMMON/reporters.h"
 #include "MAIN/text_menu.h"
-#include "OS/app_services.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/TERRAIN/grid_block.h"
@@ -17,10 +18,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kButtonFrameTexture = 21;
-constexpr int kButtonSize = 50;
-constexpr int kToolbarStyle = 5;
 
 enum {
     ROOT_LOAD = 10,
@@ -47,13 +44,6 @@ const t_root_button kRootButtons[] = {
     {9, 19, "Game items editor"},
     {ROOT_RESET, 33, "Reset entire scene ?"},
 };
-
-// The reset of the whole scene: a flat terrain of 257 x 257 vertices 40 apart at
-// height 5, with the configuration's terrain texture option.
-constexpr float kFlatSpacing = 40.0f;
-constexpr int kFlatSide = 257;
-constexpr float kFlatHeight = 5.0f;
-constexpr int kTerrainTextureOption = 3;
 
 struct t_shell {
     CUIToolbar *root = nullptr;
@@ -192,9 +182,7 @@ int BuildEditorShell(const t_editor_panel *panels, int count)
     root->SetButtonSize(kButtonSize, kButtonSize);
     root->SetTitle("Select operation mode");
     for (const t_root_button &button : kRootButtons)
-        root->AddButton(button.id, g_AppServices->GetAppTexture(button.icon),
-                        g_AppServices->GetAppTexture(kButtonFrameTexture),
-                        button.help);
+        root->AddButton(button.id, AppTexture(button.icon), AppTexture(kFrameTexture), button.help);
     root->SetActive(1);
     s_shell.root = root;
 
@@ -259,8 +247,7 @@ int ResetSceneAnswer(int answer)
     IEditorHost &host = EditorHost();
     CScene *scene = host.GetScene();
     if (answer == 0 && scene) {
-        scene->GetTerrain()->CreateFlat(kFlatSpacing, kFlatSide, g_AppServices->GetTextureOption(kTerrainTextureOption),
-                                        kFlatHeight);
+        MakeFlatTerrain(scene->GetTerrain());
         CRailwayGraph *graph = scene->GetRailwayGraph();
         ASSERT(graph);
         graph->Clear();

@@ -3,6 +3,8 @@
 
 #include "EDITOR/ext_track_draw.h"
 
+#include "EDITOR/editor_math.h"
+
 #include "DEVICE/rend_device.h"
 #include "DEVICE/rend_types.h"
 
@@ -11,7 +13,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 // A filled arc of angle a takes (a / 2 pi) x 30 steps; a circle 20.
 constexpr int kFullDiscSteps = 30;
 constexpr int kCircleSteps = 20;

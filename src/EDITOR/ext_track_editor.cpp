@@ -7,10 +7,10 @@
 #include "EDITOR/editor_panels.h"
 #include "EDITOR/editor_shell.h"
 #include "EDITOR/ext_track_segment.h"
+#include "EDITOR/panel_shared.h"
 
 #include "COMMON/reporters.h"
 #include "INPUT/input_event.h"
-#include "OS/app_services.h"
 #include "OS/clocks.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
@@ -26,11 +26,7 @@ namespace {
 
 const char *const kTitle = "Extended track editor (experimental feature)";
 constexpr int kToolbarId = 2000;
-constexpr int kToolbarStyle = 5;
 constexpr float kToolbarWidth = 300.0f;
-constexpr float kToolbarHeight = 104.0f;
-constexpr int kButtonSize = 50;
-constexpr int kButtonFrameTexture = 21;
 constexpr int kStoreButton = 2007;
 
 // Scan codes of the keys the editor answers.
@@ -38,7 +34,6 @@ constexpr int kScanBackspace = 14;
 constexpr int kScanEnter = 28;
 constexpr int kScanA = 30;
 constexpr int kScanS = 31;
-constexpr int kScanDelete = 83;
 
 // The toolbar's buttons in order, and the key each one stands for (0: its own command).
 struct t_ext_button {
@@ -277,14 +272,9 @@ int CExtTrackEditor::CreateSegment()
 
 CUIToolbar *CreateExtTrackEditor()
 {
-    auto *toolbar = new CUIToolbar(kToolbarStyle, 0, GetEditorToolbar(), kTitle);
-    toolbar->SetId(kToolbarId);
-    toolbar->SetRect(0.0f, 0.0f, kToolbarWidth, kToolbarHeight);
-    toolbar->SetButtonSize(kButtonSize, kButtonSize);
-    toolbar->SetTitle(kTitle);
+    CUIToolbar *toolbar = NewPanelToolbar(kTitle, kToolbarId, kToolbarWidth);
     for (const t_ext_button &button : kButtons)
-        toolbar->AddButton(button.id, g_AppServices->GetAppTexture(button.icon),
-                           g_AppServices->GetAppTexture(kButtonFrameTexture), button.help);
+        toolbar->AddButton(button.id, AppTexture(button.icon), AppTexture(kFrameTexture), button.help);
     toolbar->SetActive(0);
     return toolbar;
 }

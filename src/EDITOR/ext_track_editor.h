@@ -41,9 +41,6 @@ struct t_mouse_ray {
 // One program-wide instance; main thread only.
 class CExtTrackEditor {
 public:
-    // Track levels: pieces lie at one of these heights.
-    static constexpr float kTrackLevels[2] = {10.0f, 305.0f};
-
     CExtTrackEditor();
     ~CExtTrackEditor();
     CExtTrackEditor(const CExtTrackEditor &) = delete;

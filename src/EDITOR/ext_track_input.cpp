@@ -6,6 +6,7 @@
 
 #include "EDITOR/editor_host.h"
 #include "EDITOR/ext_track_segment.h"
+#include "EDITOR/panel_shared.h"
 
 #include "INPUT/input_event.h"
 #include "MAIN/app_input.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
 constexpr int kMiddleButton = 4;
 // A new segment's end lies this far from its start.
 constexpr float kNewSegmentLength = 10.0f;

@@ -4,6 +4,7 @@
 
 #include "EDITOR/ext_track_editor.h"
 
+#include "EDITOR/editor_picking.h"
 #include "EDITOR/ext_track_segment.h"
 
 #include "COMMON/reporters.h"
@@ -24,12 +25,6 @@ CMoveTrack *MarkerOf(CBaseTrack *piece)
     return marker;
 }
 
-bool Occupied(CBaseTrack *piece)
-{
-    CTrain *train = nullptr;
-    return piece->GetOccupyingTrain(&train) != 0;
-}
-
 }  // namespace
 
 int CExtTrackEditor::BuildMRList(CBaseTrack *picked)
@@ -44,7 +39,7 @@ int CExtTrackEditor::BuildMRList(CBaseTrack *picked)
     while (!open.empty()) {
         CBaseTrack *piece = open.front();
         open.pop_front();
-        if (Occupied(piece)) {
+        if (IsTrackOccupied(piece)) {
             RemoveMarkers();
             return 0;
         }

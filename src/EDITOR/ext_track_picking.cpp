@@ -18,8 +18,6 @@
 
 namespace {
 
-// A ray this close to level meets no track level.
-constexpr float kLevelRay = 0.00005f;
 // Sections this far around the ray's point are searched for free ends.
 constexpr float kSectionMargin = 200.0f;
 // A piece lies on a level when its height is this close to it.
@@ -28,15 +26,6 @@ constexpr float kPickReach = 999999.0f;
 // How far along the ray the ground is looked for.
 constexpr float kGroundReach = 99999.0f;
 constexpr float kNoLevel = -1.0f;
-
-void RayAtHeight(const t_mouse_ray &ray, float height, float point[3])
-{
-    const float dy = ray.direction[1];
-    const float t = std::fabs(dy) > 0.0f ? (height - ray.origin[1]) / dy : 0.0f;
-    for (int k = 0; k < 3; ++k)
-        point[k] = ray.origin[k] + ray.direction[k] * t;
-    point[1] = height;
-}
 
 float Distance(const float a[3], const float b[3])
 {
@@ -91,7 +80,7 @@ bool CExtTrackEditor::MouseRay(t_mouse_ray *ray)
 int CExtTrackEditor::GetPlanePos(const t_mouse_ray &ray, float point[3], float height)
 {
     if (height != kNoLevel) {
-        RayAtHeight(ray, height, point);
+        RayAtHeight(ray.origin, ray.direction, height, point);
         return 1;
     }
     float hit[3];
@@ -102,7 +91,7 @@ int CExtTrackEditor::GetPlanePos(const t_mouse_ray &ray, float point[3], float h
         return 0;
     for (float level : kTrackLevels) {
         if (hit[1] <= level) {
-            RayAtHeight(ray, level, point);
+            RayAtHeight(ray.origin, ray.direction, level, point);
             return 1;
         }
     }
@@ -119,7 +108,7 @@ std::vector<CBaseTrack *> CExtTrackEditor::SelectTracksToConnect(const t_mouse_r
         return pieces;
     for (float level : kTrackLevels) {
         float point[3];
-        RayAtHeight(ray, level, point);
+        RayAtHeight(ray.origin, ray.direction, level, point);
         for (t_list_node<CTrackSection *> *section = FirstNode(m_graph->GetSections()); section;
              section = section->next) {
             if (!SectionNear(section->item, level, point))
@@ -139,7 +128,7 @@ CBaseTrack *CExtTrackEditor::GetBestTrack(const t_mouse_ray &ray, float position
         if (piece == m_startTrack || (height != kNoLevel && std::fabs(level - height) > kLevelTolerance))
             continue;
         float point[3];
-        RayAtHeight(ray, level, point);
+        RayAtHeight(ray.origin, ray.direction, level, point);
         t_track_end *nearest = nullptr;
         for (int i = 0; i < piece->GetNumEnds(); ++i) {
             t_track_end *end = piece->GetEnd(i);

@@ -25,7 +25,6 @@ constexpr float kLongestPath = 5e10f;
 constexpr float kKeepBonus = 600.0f;
 // Below this the sine of the angle between two radii counts as 0.
 constexpr float kFlatSine = 0.001f;
-constexpr float kLevelRay = 0.00005f;
 // CorrectDrag's levels and the height between them.
 constexpr float kLowerLevel = 10.0f;
 constexpr float kUpperLevel = 305.0f;
@@ -48,7 +47,7 @@ void Level(float v[3])
     }
 }
 
-void Turn(float v[3], float angle)
+void TurnLevel(float v[3], float angle)
 {
     const float c = std::cos(angle), s = std::sin(angle);
     const float x = v[0] * c - v[2] * s;
@@ -58,7 +57,8 @@ void Turn(float v[3], float angle)
     Level(v);
 }
 
-// The point of the ray at the height (the origin's x and z for a level ray).
+}  // namespace
+
 void RayAtHeight(const float origin[3], const float direction[3], float height, float point[3])
 {
     const float t = std::fabs(direction[1]) > 0.0f ? (height - origin[1]) / direction[1] : 0.0f;
@@ -66,8 +66,6 @@ void RayAtHeight(const float origin[3], const float direction[3], float height, 
         point[k] = origin[k] + direction[k] * t;
     point[1] = height;
 }
-
-}  // namespace
 
 CExtTrackSegment::CExtTrackSegment() = default;
 
@@ -150,12 +148,12 @@ void CExtTrackSegment::GetEnd(float point[3], float direction[3]) const
 
 void CExtTrackSegment::RotateStart(float angle)
 {
-    Turn(m_geometry.startDir, angle);
+    TurnLevel(m_geometry.startDir, angle);
 }
 
 void CExtTrackSegment::RotateEnd(float angle)
 {
-    Turn(m_geometry.endDir, angle);
+    TurnLevel(m_geometry.endDir, angle);
 }
 
 void CExtTrackSegment::AdjustRadius(float delta)

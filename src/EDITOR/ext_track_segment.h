@@ -9,6 +9,11 @@ class CRailwayGraph;
 class CScene;
 struct t_game_event;
 
+// A ray this close to level meets no track level.
+constexpr float kLevelRay = 0.00005f;
+// The point of the ray at the height (the origin's x and z for a level ray).
+void RayAtHeight(const float origin[3], const float direction[3], float height, float point[3]);
+
 // The pose of one end of a track piece in world coordinates: its position, the
 // direction looking into the piece and the level side axis (direction x side is up).
 struct t_track_input {

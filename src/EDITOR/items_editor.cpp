@@ -2,9 +2,9 @@
 
 #include "EDITOR/editor_panels.h"
 #include "EDITOR/editor_shell.h"
+#include "EDITOR/panel_shared.h"
 
 #include "COMMON/reporters.h"
-#include "OS/app_services.h"
 #include "SCENE/level_items.h"
 #include "UI/ui_spin_box.h"
 #include "UI/ui_toolbar.h"
@@ -13,9 +13,7 @@
 
 namespace {
 
-constexpr int kPanelId = 9;
-constexpr int kButtonSize = 50;
-constexpr int kFrameTexture = 21;
+constexpr int kItemsPanelId = 9;
 constexpr int kMostOfAnyItem = 999;
 constexpr int kNoLimit = -1;
 
@@ -50,15 +48,10 @@ CUISpinBox *SpinBox(int id)
 
 CUIToolbar *CreateItemsEditor()
 {
-    auto *toolbar = new CUIToolbar(5, 0, GetEditorToolbar(), "Game items editor");
-    toolbar->SetId(kPanelId);
-    toolbar->SetRect(0.0f, 0.0f, 275.0f, 104.0f);
-    toolbar->SetButtonSize(kButtonSize, kButtonSize);
-    toolbar->SetTitle("Game items editor");
+    CUIToolbar *toolbar = NewPanelToolbar("Game items editor", kItemsPanelId, 275.0f);
     for (const t_item_box &box : kItemBoxes)
-        toolbar->AddSpinBox(box.id, 0, g_AppServices->GetAppTexture(box.icon),
-                            g_AppServices->GetAppTexture(kFrameTexture), box.help, g_LevelItems.*box.field,
-                            box.minimum, kMostOfAnyItem);
+        toolbar->AddSpinBox(box.id, 0, AppTexture(box.icon), AppTexture(kFrameTexture), box.help,
+                            g_LevelItems.*box.field, box.minimum, kMostOfAnyItem);
     toolbar->SetActive(0);
     s_toolbar = toolbar;
     return toolbar;

@@ -1,5 +1,7 @@
 #include "EDITOR/object_catalog.h"
 
+#include <iterator>
+
 namespace {
 
 const char *const kHouses[] = {
@@ -13,17 +15,13 @@ const char *const kTrees[] = {
     "strom6.x", "strom7.x", "strom8.x", "strom9.x", "strom10.x",
 };
 
-template <int N>
-constexpr int Count(const char *const (&)[N])
-{
-    return N;
-}
-
 }  // namespace
 
 const t_object_category kObjectCategories[] = {
-    {140, "Houses", 152, 800, 300, 300, "DATA\\MODELS\\OBJECTS\\HOUSES\\", kHouses, Count(kHouses), false},
-    {141, "Vegetation", 188, 220, 100, 400, "DATA\\MODELS\\OBJECTS\\TREES\\", kTrees, Count(kTrees), true},
+    {140, "Houses", 152, 800, 300, 300, "DATA\\MODELS\\OBJECTS\\HOUSES\\", kHouses,
+     static_cast<int>(std::size(kHouses)), false},
+    {141, "Vegetation", 188, 220, 100, 400, "DATA\\MODELS\\OBJECTS\\TREES\\", kTrees,
+     static_cast<int>(std::size(kTrees)), true},
 };
 const int kObjectCategoryCount = 2;
 

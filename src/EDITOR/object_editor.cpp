@@ -8,13 +8,13 @@
 #include "EDITOR/editor_picking.h"
 #include "EDITOR/editor_shell.h"
 #include "EDITOR/panel_delete_switch.h"
+#include "EDITOR/panel_shared.h"
 #include "EDITOR/object_catalog.h"
 #include "EDITOR/object_placement.h"
 
 #include "COMMON/reporters.h"
 #include "INPUT/input_event.h"
 #include "MAIN/text_menu.h"
-#include "OS/app_services.h"
 #include "SCENE/MODEL/scene_model.h"
 #include "SCENE/scene.h"
 #include "UI/ui_combo_button.h"
@@ -25,28 +25,25 @@
 
 namespace {
 
-const char *const kHelpIdle = "By left clicking on an empty space, you place the selected object. Left click on the "
-                              "object + drag to move it, right click + drag to rotate it.";
-const char *const kHelpDelete = "Click on an object to delete it.";
-const char *const kHelpClearAll = "Deletes all objects in the scene.";
+const char *const kObjectHelpIdle = "By left clicking on an empty space, you place the selected object. Left click "
+                                    "on the object + drag to move it, right click + drag to rotate it.";
+const char *const kObjectHelpDelete = "Click on an object to delete it.";
+const char *const kObjectHelpClearAll = "Deletes all objects in the scene.";
 const char *const kHelpMove = "Objects are moved using left mouse button.";
 const char *const kHelpTurn = "Objects are rotated using right mouse button.";
-const char *const kErrorNoSelection = "To object to place selected!";
+const char *const kErrorNoObject = "To object to place selected!";
 
-constexpr int kPanelId = 4;
-constexpr int kButtonSize = 50;
-constexpr int kFrameTexture = 21;
-constexpr int kDeleteButton = 500;
-constexpr int kClearAllButton = 501;
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
+constexpr int kObjectPanelId = 4;
+constexpr int kObjectDeleteButton = 500;
+constexpr int kObjectClearAllButton = 501;
 // Radians of turn per virtual pixel of vertical mouse motion.
 constexpr float kTurnPerPixel = 0.01f;
 // Trees are hideable foliage, picked by their first face.
 constexpr uint32_t kTreeFlags = kModelFlagUserPlaced | kModelFlagFirstFaceTest;
 
-const t_delete_switch kDeleteSwitch = {kDeleteButton, kClearAllButton, OBJECT_MODE_IDLE, OBJECT_MODE_DELETE,
-                                       OBJECT_MODE_CLEAR_ALL, kHelpIdle, kHelpDelete, kHelpClearAll};
+const t_delete_switch kObjectDeleteSwitch = {kObjectDeleteButton, kObjectClearAllButton, OBJECT_MODE_IDLE,
+                                             OBJECT_MODE_DELETE, OBJECT_MODE_CLEAR_ALL, kObjectHelpIdle,
+                                             kObjectHelpDelete, kObjectHelpClearAll};
 
 struct t_object_panel : t_deleting_panel {
     t_object_panel() { mode = OBJECT_MODE_INACTIVE; }
@@ -57,27 +54,12 @@ struct t_object_panel : t_deleting_panel {
     int turnStartY = 0;
     float offsetX = 0.0f, offsetZ = 0.0f;  // from the ground point under the mouse
 };
-t_object_panel s_panel;
-
-t_bitmap *Texture(int index)
-{
-    return g_AppServices->GetAppTexture(index);
-}
-
-CScene *Scene()
-{
-    return EditorHost().GetScene();
-}
-
-void ShowHelp(const char *text)
-{
-    EditorHost().ShowMessage(0, text);
-}
+t_object_panel s_objectPanel;
 
 CSceneModel *PickAt(int x, int y)
 {
     float hit[3];
-    return Scene()->PickRay(static_cast<float>(x), static_cast<float>(y), hit);
+    return EditorScene()->PickRay(static_cast<float>(x), static_cast<float>(y), hit);
 }
 
 bool IsUserPlaced(const CSceneModel *model)
@@ -88,53 +70,53 @@ bool IsUserPlaced(const CSceneModel *model)
 // Ends a gesture as releasing the button does: a turn lowers the camera lock it raised.
 void FinishGesture()
 {
-    const int mode = s_panel.mode;
+    const int mode = s_objectPanel.mode;
     if (mode == OBJECT_MODE_TURNING)
         EditorHost().LockCamera(0);
     if (mode == OBJECT_MODE_TURNING || mode == OBJECT_MODE_MOVING || mode == OBJECT_MODE_PLACED)
-        s_panel.mode = OBJECT_MODE_IDLE;
+        s_objectPanel.mode = OBJECT_MODE_IDLE;
 }
 
-void ToggleDeleteMode()
+void ToggleObjectDeleteMode()
 {
     FinishGesture();
-    ToggleDeleteMode(s_panel, kDeleteSwitch);
+    ToggleDeleteMode(s_objectPanel, kObjectDeleteSwitch);
 }
 
 // Escape, deactivation and quit.
-void Deactivate()
+void DeactivateObjectEditor()
 {
     FinishGesture();
-    LeaveDeleteModeIfOn(s_panel, kDeleteSwitch);
-    s_panel.model = nullptr;
-    s_panel.mode = OBJECT_MODE_INACTIVE;
+    LeaveDeleteModeIfOn(s_objectPanel, kObjectDeleteSwitch);
+    s_objectPanel.model = nullptr;
+    s_objectPanel.mode = OBJECT_MODE_INACTIVE;
 }
 
-void ClearAll()
+void AskObjectClearAll()
 {
     FinishGesture();
-    AskClearAll(s_panel, kDeleteSwitch);
+    AskClearAll(s_objectPanel, kObjectDeleteSwitch);
 }
 
-void DeleteAt(int x, int y)
+void DeleteObjectAt(int x, int y)
 {
     CSceneModel *model = PickAt(x, y);
     if (model && IsUserPlaced(model))
-        Scene()->RemoveModel(model, 1);
+        EditorScene()->RemoveModel(model, 1);
 }
 
 void StartMove(CSceneModel *model, int x, int y)
 {
     float ground[3];
     if (!IsUserPlaced(model) || !ScreenToTerrain(x, y, ground)) {
-        s_panel.model = nullptr;
+        s_objectPanel.model = nullptr;
         return;
     }
-    s_panel.model = model;
-    model->GetMatrix(s_panel.saved);
-    s_panel.offsetX = s_panel.saved[0][3] - ground[0];
-    s_panel.offsetZ = s_panel.saved[2][3] - ground[2];
-    s_panel.mode = OBJECT_MODE_MOVING;
+    s_objectPanel.model = model;
+    model->GetMatrix(s_objectPanel.saved);
+    s_objectPanel.offsetX = s_objectPanel.saved[0][3] - ground[0];
+    s_objectPanel.offsetZ = s_objectPanel.saved[2][3] - ground[2];
+    s_objectPanel.mode = OBJECT_MODE_MOVING;
     ShowHelp(kHelpMove);
 }
 
@@ -143,27 +125,27 @@ void StartTurn(int x, int y)
     CSceneModel *model = PickAt(x, y);
     if (!model || !IsUserPlaced(model))
         return;
-    s_panel.model = model;
-    model->GetMatrix(s_panel.saved);
-    s_panel.turnStartY = y;
-    s_panel.mode = OBJECT_MODE_TURNING;
+    s_objectPanel.model = model;
+    model->GetMatrix(s_objectPanel.saved);
+    s_objectPanel.turnStartY = y;
+    s_objectPanel.mode = OBJECT_MODE_TURNING;
     EditorHost().LockCamera(1);
     ShowHelp(kHelpTurn);
 }
 
 void Place(int x, int y)
 {
-    const int selected = s_panel.category ? s_panel.category->GetSelected() : -1;
-    const t_object_category *category = FindObjectCategory(s_panel.categoryId);
+    const int selected = s_objectPanel.category ? s_objectPanel.category->GetSelected() : -1;
+    const t_object_category *category = FindObjectCategory(s_objectPanel.categoryId);
     const std::string file = category ? ObjectItemFile(*category, selected) : std::string();
     if (file.empty()) {
-        ShowHelp(kErrorNoSelection);
+        ShowHelp(kErrorNoObject);
         return;
     }
     float ground[3];
     if (!ScreenToTerrain(x, y, ground))
         return;
-    CScene *scene = Scene();
+    CScene *scene = EditorScene();
     CSceneModel *model = scene->AddModel(file.c_str(), 1, 1, 0);
     if (!model) {
         char message[300];
@@ -178,25 +160,25 @@ void Place(int x, int y)
         VaryTree(matrix);
     // Through the scene, so that the split tree files the model at its place.
     model->SetMatrix(matrix, 1);
-    s_panel.mode = OBJECT_MODE_PLACED;
+    s_objectPanel.mode = OBJECT_MODE_PLACED;
     ShowHelp(kHelpMove);
 }
 
-void ButtonDown(const t_input_event &event)
+void ObjectButtonDown(const t_input_event &event)
 {
     IEditorHost &host = EditorHost();
     if (host.IsPointerOverToolbar() || host.IsCtrlDown())
         return;
     int x, y;
     host.GetPointer(&x, &y);
-    if (s_panel.mode == OBJECT_MODE_DELETE) {
+    if (s_objectPanel.mode == OBJECT_MODE_DELETE) {
         if (event.button & kLeftButton)
-            DeleteAt(x, y);
+            DeleteObjectAt(x, y);
         else if (event.button & kRightButton)
-            LeaveDeleteMode(s_panel, kDeleteSwitch);
+            LeaveDeleteMode(s_objectPanel, kObjectDeleteSwitch);
         return;
     }
-    if (s_panel.mode != OBJECT_MODE_IDLE)
+    if (s_objectPanel.mode != OBJECT_MODE_IDLE)
         return;
     if (event.button & kLeftButton) {
         if (CSceneModel *model = PickAt(x, y))
@@ -208,39 +190,35 @@ void ButtonDown(const t_input_event &event)
     }
 }
 
-void MouseMove()
+void ObjectMouseMove()
 {
     int x, y;
     EditorHost().GetPointer(&x, &y);
     float matrix[4][4];
-    if (s_panel.mode == OBJECT_MODE_TURNING) {
-        TurnAboutVertical(s_panel.saved, kTurnPerPixel * static_cast<float>(s_panel.turnStartY - y), matrix);
-    } else if (s_panel.mode == OBJECT_MODE_MOVING) {
+    if (s_objectPanel.mode == OBJECT_MODE_TURNING) {
+        TurnAboutVertical(s_objectPanel.saved, kTurnPerPixel * static_cast<float>(s_objectPanel.turnStartY - y),
+                          matrix);
+    } else if (s_objectPanel.mode == OBJECT_MODE_MOVING) {
         float ground[3];
         if (!ScreenToTerrain(x, y, ground))
             return;
-        s_panel.model->GetMatrix(matrix);
-        matrix[0][3] = ground[0] + s_panel.offsetX;
-        matrix[2][3] = ground[2] + s_panel.offsetZ;
-        matrix[1][3] = Scene()->GetTerrainHeight(matrix[0][3], matrix[2][3]);
+        s_objectPanel.model->GetMatrix(matrix);
+        matrix[0][3] = ground[0] + s_objectPanel.offsetX;
+        matrix[2][3] = ground[2] + s_objectPanel.offsetZ;
+        matrix[1][3] = EditorScene()->GetTerrainHeight(matrix[0][3], matrix[2][3]);
     } else {
         return;
     }
-    s_panel.model->SetMatrix(matrix, 1);
+    s_objectPanel.model->SetMatrix(matrix, 1);
 }
 
-CUIComboButton *BuildCategory(CUIToolbar *toolbar, const t_object_category &category)
+CUIComboButton *BuildObjectCategory(CUIToolbar *toolbar, const t_object_category &category)
 {
-    auto *combo = new CUIComboButton(5, toolbar, Texture(category.icon));
-    combo->SetText(category.title);
-    combo->SetId(category.comboId);
-    combo->SetSize(kButtonSize, kButtonSize);
-    combo->SetListSize(category.listWidth, category.listHeight);
+    CUIComboButton *combo = NewListButton(toolbar, kListButtonLook, category.comboId, category.title,
+                                          AppTexture(category.icon), category.listWidth, category.listHeight);
     for (int i = 0; i < category.itemCount; ++i)
-        combo->AddItem(category.firstItem + i, Texture(category.icon + i), nullptr);
-    combo->SelectItem(category.firstItem);
-    combo->SetHighlightAll(Texture(kFrameTexture));
-    toolbar->AddWidget(combo);
+        combo->AddItem(category.firstItem + i, AppTexture(category.icon + i), nullptr);
+    AddListButton(toolbar, combo, category.firstItem);
     return combo;
 }
 
@@ -248,39 +226,35 @@ CUIComboButton *BuildCategory(CUIToolbar *toolbar, const t_object_category &cate
 
 CUIToolbar *CreateObjectEditor()
 {
-    auto *toolbar = new CUIToolbar(5, 0, GetEditorToolbar(), "Object editor");
-    toolbar->SetId(kPanelId);
-    toolbar->SetRect(0.0f, 0.0f, 210.0f, 104.0f);
-    toolbar->SetButtonSize(kButtonSize, kButtonSize);
-    toolbar->SetTitle("Object editor");
+    CUIToolbar *toolbar = NewPanelToolbar("Object editor", kObjectPanelId, 210.0f);
     for (int i = 0; i < kObjectCategoryCount; ++i)
-        BuildCategory(toolbar, kObjectCategories[i]);
-    AddDeleteButtons(toolbar, kDeleteSwitch);
+        BuildObjectCategory(toolbar, kObjectCategories[i]);
+    AddDeleteButtons(toolbar, kObjectDeleteSwitch);
     toolbar->SetActive(0);
-    s_panel = t_object_panel();
-    s_panel.toolbar = toolbar;
-    s_panel.clearDialog = NewClearDialog(ObjectEditorResetAnswer, "Reset objects ?");
+    s_objectPanel = t_object_panel();
+    s_objectPanel.toolbar = toolbar;
+    s_objectPanel.clearDialog = NewClearDialog(ObjectEditorResetAnswer, "Reset objects ?");
     return toolbar;
 }
 
 void DestroyObjectEditor()
 {
-    delete s_panel.clearDialog;
-    s_panel = t_object_panel();
+    delete s_objectPanel.clearDialog;
+    s_objectPanel = t_object_panel();
 }
 
 void ObjectEditorUICallback(t_event_notify *notify)
 {
     switch (notify->code) {
     case EDITOR_NOTIFY_ACTIVATE:
-        s_panel.mode = OBJECT_MODE_IDLE;
-        ShowHelp(kHelpIdle);
-        s_panel.category = nullptr;
-        s_panel.categoryId = -1;
+        s_objectPanel.mode = OBJECT_MODE_IDLE;
+        ShowHelp(kObjectHelpIdle);
+        s_objectPanel.category = nullptr;
+        s_objectPanel.categoryId = -1;
         return;
     case EDITOR_NOTIFY_DEACTIVATE:
     case NOTIFY_CLOSE:
-        Deactivate();
+        DeactivateObjectEditor();
         ShowHelp("");
         return;
     case NOTIFY_CLICK:
@@ -289,35 +263,36 @@ void ObjectEditorUICallback(t_event_notify *notify)
         return;
     }
     if (FindObjectCategory(notify->id)) {
-        LeaveDeleteModeIfOn(s_panel, kDeleteSwitch);
-        s_panel.category = static_cast<CUIComboButton *>(s_panel.toolbar->FindChild(notify->id));
-        s_panel.categoryId = notify->id;
-    } else if (notify->id == kDeleteButton) {
-        ToggleDeleteMode();
-    } else if (notify->id == kClearAllButton) {
-        ClearAll();
+        LeaveDeleteModeIfOn(s_objectPanel, kObjectDeleteSwitch);
+        s_objectPanel.category = static_cast<CUIComboButton *>(s_objectPanel.toolbar->FindChild(notify->id));
+        s_objectPanel.categoryId = notify->id;
+    } else if (notify->id == kObjectDeleteButton) {
+        ToggleObjectDeleteMode();
+    } else if (notify->id == kObjectClearAllButton) {
+        AskObjectClearAll();
     }
 }
 
 void ObjectEditorInputEvent(const t_input_event *event)
 {
-    static const t_panel_gestures gestures = {ButtonDown, MouseMove, FinishGesture, ToggleDeleteMode, Deactivate};
-    RoutePanelInput(event, gestures, s_panel.mode != OBJECT_MODE_INACTIVE);
+    static const t_panel_gestures gestures = {ObjectButtonDown, ObjectMouseMove, FinishGesture, ToggleObjectDeleteMode,
+                                              DeactivateObjectEditor};
+    RoutePanelInput(event, gestures, s_objectPanel.mode != OBJECT_MODE_INACTIVE);
 }
 
 int ObjectEditorResetAnswer(int answer)
 {
     if (answer == 0) {
-        CScene *scene = Scene();
+        CScene *scene = EditorScene();
         scene->BeginChange();
         RemoveUserModels(scene);
         scene->EndChange();
     }
-    CloseClearDialog(s_panel, kDeleteSwitch);
+    CloseClearDialog(s_objectPanel, kObjectDeleteSwitch);
     return 0;
 }
 
 int GetObjectEditorMode()
 {
-    return s_panel.mode;
+    return s_objectPanel.mode;
 }

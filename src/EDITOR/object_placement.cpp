@@ -1,12 +1,13 @@
 #include "EDITOR/object_placement.h"
 
+#include "EDITOR/editor_math.h"
+
 #include "platform/win/crt_rand.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 // How much a tree's size may vary about 1: across (x and z) and upwards.
 constexpr float kTreeWidthVariation = 0.2f;
 constexpr float kTreeHeightVariation = 0.5f;

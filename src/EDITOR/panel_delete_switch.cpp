@@ -1,26 +1,19 @@
 #include "EDITOR/panel_delete_switch.h"
 
 #include "EDITOR/editor_host.h"
+#include "EDITOR/panel_shared.h"
 
 #include "COMMON/reporters.h"
 #include "INPUT/input_event.h"
-#include "OS/app_services.h"
 #include "UI/ui_toggle_button.h"
 #include "UI/ui_toolbar.h"
 
 namespace {
 
-constexpr int kFrameTexture = 21;
 constexpr int kDeleteUpTexture = 31;
 constexpr int kDeleteDownTexture = 32;
 constexpr int kClearAllTexture = 33;
 constexpr int kScanEscape = 1;
-constexpr int kScanDelete = 83;
-
-void ShowHelp(const char *text)
-{
-    EditorHost().ShowMessage(0, text);
-}
 
 void SetToggle(t_deleting_panel &panel, const t_delete_switch &panelSwitch, int down)
 {
@@ -34,11 +27,10 @@ void SetToggle(t_deleting_panel &panel, const t_delete_switch &panelSwitch, int 
 
 void AddDeleteButtons(CUIToolbar *toolbar, const t_delete_switch &panelSwitch)
 {
-    t_bitmap *frame = g_AppServices->GetAppTexture(kFrameTexture);
-    toolbar->AddToggle(panelSwitch.deleteButton, g_AppServices->GetAppTexture(kDeleteUpTexture),
-                       g_AppServices->GetAppTexture(kDeleteDownTexture), frame, 0, "Delete");
-    toolbar->AddButton(panelSwitch.clearAllButton, g_AppServices->GetAppTexture(kClearAllTexture), frame,
-                       "Delete all items ?");
+    t_bitmap *frame = AppTexture(kFrameTexture);
+    toolbar->AddToggle(panelSwitch.deleteButton, AppTexture(kDeleteUpTexture), AppTexture(kDeleteDownTexture), frame, 0,
+                       "Delete");
+    toolbar->AddButton(panelSwitch.clearAllButton, AppTexture(kClearAllTexture), frame, "Delete all items ?");
 }
 
 CTextMenu *NewClearDialog(t_text_menu_callback answer, const char *title)

@@ -7,12 +7,12 @@
 #include "EDITOR/editor_panels.h"
 #include "EDITOR/editor_picking.h"
 #include "EDITOR/editor_shell.h"
+#include "EDITOR/panel_shared.h"
 
 #include "COMMON/reporters.h"
 #include "GAME/game_events.h"
 #include "INPUT/input_event.h"
 #include "MAIN/app_input.h"
-#include "OS/app_services.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
@@ -27,15 +27,9 @@ const char *const kHelpStopped = "By left clicking on a stationary train you mak
 const char *const kHelpRunning = "Left click on a moving train to stop it, right click to change its direction";
 const char *const kErrorSwitch = "Point cannot be switched";
 
-constexpr int kPanelId = 6;
-constexpr int kButtonSize = 50;
-constexpr int kFrameTexture = 21;
+constexpr int kSimulationPanelId = 6;
 constexpr int kStartAllButton = 130;
 constexpr int kStopAllButton = 131;
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
-// The track levels probed for a point or semaphore, ground level first.
-constexpr float kTrackLevels[2] = {10.0f, 305.0f};
 // The speed a stopped train sets off backwards with.
 constexpr float kReverseStartSpeed = -0.36f;
 // How a train waits at rest in the simulation: it stops where it must and sets the
@@ -44,12 +38,8 @@ constexpr int32_t kRestingBehaviour = kTrainObeysStops | kTrainSetsPoints;
 
 int s_mode = SIMULATION_MODE_INACTIVE;
 
-CScene *Scene()
-{
-    return EditorHost().GetScene();
-}
-
-void ShowHelp(const char *text)
+// Unlike the other panels' help, the simulation's is timed: it leaves the message line.
+void ShowTimedHelp(const char *text)
 {
     EditorHost().ShowMessage(1, text);
 }
@@ -63,7 +53,7 @@ void TellGameModule(int32_t code)
 template <typename Change>
 void ChangeEveryTrain(Change change)
 {
-    CScene *scene = Scene();
+    CScene *scene = EditorScene();
     CRailwayGraph *graph = EditorGraph();
     scene->BeginChange();
     for (t_list_node<CTrain *> *node = FirstNode(graph->GetTrains()); node; node = node->next)
@@ -110,7 +100,7 @@ void Leave()
 
 void ClickTrain(CTrain *train, int button)
 {
-    CScene *scene = Scene();
+    CScene *scene = EditorScene();
     scene->BeginChange();
     const bool running = train->IsRunning() != 0;
     if (button & kLeftButton) {
@@ -137,6 +127,7 @@ CBaseTrack *PickSwitchable(int x, int y)
     float origin[3], reach[3];
     if (!EditorRay(x, y, origin, reach))
         return nullptr;
+    // The track levels, ground level first.
     for (float level : kTrackLevels)
         if (CBaseTrack *piece = EditorGraph()->PickTrackAt(origin, reach, level))
             return piece;
@@ -152,10 +143,10 @@ void ClickTrack(CBaseTrack *piece)
         return;
     }
     if (!EditorGraph()->CanSwitch(piece))
-        ShowHelp(kErrorSwitch);
+        ShowTimedHelp(kErrorSwitch);
 }
 
-void ButtonDown(const t_input_event &event)
+void SimulationButtonDown(const t_input_event &event)
 {
     IEditorHost &host = EditorHost();
     if (s_mode != SIMULATION_MODE_RUNNING || !host.IsPerspectiveView() || host.IsPointerOverToolbar() ||
@@ -163,7 +154,7 @@ void ButtonDown(const t_input_event &event)
         return;
     int x, y;
     host.GetPointer(&x, &y);
-    if (CTrain *train = Scene()->PickTrainAt(static_cast<float>(x), static_cast<float>(y))) {
+    if (CTrain *train = EditorScene()->PickTrainAt(static_cast<float>(x), static_cast<float>(y))) {
         ClickTrain(train, event.button);
         return;
     }
@@ -175,16 +166,9 @@ void ButtonDown(const t_input_event &event)
 
 CUIToolbar *CreateSimulationPanel()
 {
-    auto *toolbar = new CUIToolbar(5, 0, GetEditorToolbar(), "Simulation");
-    ASSERT(toolbar);
-    toolbar->SetId(kPanelId);
-    toolbar->SetRect(0.0f, 0.0f, 210.0f, 104.0f);
-    toolbar->SetButtonSize(kButtonSize, kButtonSize);
-    toolbar->SetTitle("Simulation");
-    toolbar->AddButton(kStartAllButton, g_AppServices->GetAppTexture(130),
-                       g_AppServices->GetAppTexture(kFrameTexture), "Start all trains");
-    toolbar->AddButton(kStopAllButton, g_AppServices->GetAppTexture(131),
-                       g_AppServices->GetAppTexture(kFrameTexture), "Stop all trains");
+    CUIToolbar *toolbar = NewPanelToolbar("Simulation", kSimulationPanelId, 210.0f);
+    toolbar->AddButton(kStartAllButton, AppTexture(130), AppTexture(kFrameTexture), "Start all trains");
+    toolbar->AddButton(kStopAllButton, AppTexture(131), AppTexture(kFrameTexture), "Stop all trains");
     toolbar->SetActive(0);
     s_mode = SIMULATION_MODE_INACTIVE;
     return toolbar;
@@ -203,7 +187,7 @@ void SimulationUICallback(t_event_notify *notify)
         EditorHost().SetSimulationRunning(1);
         TellGameModule(GAMEEVENT_SIMULATION_STARTED);
         s_mode = SIMULATION_MODE_RUNNING;
-        ShowHelp(kHelpStopped);
+        ShowTimedHelp(kHelpStopped);
         return;
     case EDITOR_NOTIFY_DEACTIVATE:
     case NOTIFY_CLOSE:
@@ -217,11 +201,11 @@ void SimulationUICallback(t_event_notify *notify)
     }
     if (notify->id == kStartAllButton) {
         StartAllTrains();
-        ShowHelp(kHelpRunning);
+        ShowTimedHelp(kHelpRunning);
         TellGameModule(GAMEEVENT_SIMULATION_STARTED);
     } else if (notify->id == kStopAllButton) {
         StopAllTrains();
-        ShowHelp(kHelpStopped);
+        ShowTimedHelp(kHelpStopped);
         TellGameModule(GAMEEVENT_SIMULATION_STOPPED);
     }
 }
@@ -230,7 +214,7 @@ void SimulationInputEvent(const t_input_event *event)
 {
     switch (event->type & 0xFFFF) {
     case INPUT_BUTTONDOWN:
-        ButtonDown(*event);
+        SimulationButtonDown(*event);
         break;
     case INPUT_KEYDOWN:
         if (event->scan == SCAN_ESCAPE && s_mode == SIMULATION_MODE_RUNNING)

@@ -7,6 +7,7 @@
 #include "EDITOR/editor_panels.h"
 #include "EDITOR/editor_picking.h"
 #include "EDITOR/editor_shell.h"
+#include "EDITOR/panel_shared.h"
 #include "EDITOR/terrain_editor_local.h"
 #include "EDITOR/terrain_texture.h"
 
@@ -29,17 +30,15 @@ t_terrain_panel g_TerrainPanel;
 
 namespace {
 
-constexpr int kPanelId = 2;
-constexpr int kButtonSize = 50;
+constexpr int kTerrainPanelId = 2;
 constexpr int kListHeight = 110;
-constexpr int kFrameTexture = 21;
 constexpr int kNewTerrainButton = 5200;
 constexpr int kScanSeatModels = 19;
 constexpr int kScanSynthesizeTexture = 20;
 constexpr int kNoCell = -999999;
 
-// The flat terrain of "Create new terrain": 257 x 257 vertices 40 apart at height 5,
-// with the configuration's terrain texture option.
+// The flat terrain of "Create new terrain" and of the scene's reset: 257 x 257
+// vertices 40 apart at height 5, with the configuration's terrain texture option.
 constexpr float kFlatSpacing = 40.0f;
 constexpr int kFlatSide = 257;
 constexpr float kFlatHeight = 5.0f;
@@ -53,7 +52,7 @@ struct t_item {
 
 // The list buttons of the toolbar: id, title, look, icon (-1: none), list width, the
 // items (ids and icons in steps of one from the first, or listed), the item selected.
-struct t_list {
+struct t_terrain_list {
     int id;
     const char *title;
     int look;
@@ -72,7 +71,7 @@ const t_item kTools[] = {
 };
 const t_item kSizes[] = {{5120, 72, nullptr}, {5125, 73, nullptr}, {5130, 74, nullptr}, {5135, 75, nullptr}};
 
-const t_list kLists[] = {
+const t_terrain_list kTerrainLists[] = {
     {5205, "Select sky", 5, 245, 425, 5210, 7, 245, nullptr, 5210},
     {5000, "Terrain modify", 5, 63, 565, 0, 7, 0, kTools, TERRAIN_TOOL_RAISE},
     {5119, "Brush size", 0, 72, 355, 0, 4, 0, kSizes, 5120},
@@ -123,27 +122,23 @@ bool ChooseSlopeTexture(int id)
     return false;
 }
 
-t_bitmap *Texture(int index)
+// A list button without an icon of its own has index -1.
+t_bitmap *IconOrNone(int index)
 {
-    return index < 0 ? nullptr : g_AppServices->GetAppTexture(index);
+    return index < 0 ? nullptr : AppTexture(index);
 }
 
-void BuildList(CUIToolbar *toolbar, const t_list &list)
+void BuildTerrainList(CUIToolbar *toolbar, const t_terrain_list &list)
 {
-    auto *combo = new CUIComboButton(list.look, toolbar, Texture(list.icon));
-    combo->SetText(list.title);
-    combo->SetId(list.id);
-    combo->SetSize(kButtonSize, kButtonSize);
-    combo->SetListSize(list.width, kListHeight);
+    CUIComboButton *combo = NewListButton(toolbar, list.look, list.id, list.title, IconOrNone(list.icon), list.width,
+                                          kListHeight);
     for (int i = 0; i < list.itemCount; ++i) {
         if (list.items)
-            combo->AddItem(list.items[i].id, Texture(list.items[i].icon), list.items[i].help);
+            combo->AddItem(list.items[i].id, AppTexture(list.items[i].icon), list.items[i].help);
         else
-            combo->AddItem(list.firstItem + i, Texture(list.firstIcon + i), nullptr);
+            combo->AddItem(list.firstItem + i, AppTexture(list.firstIcon + i), nullptr);
     }
-    combo->SelectItem(list.selected);
-    combo->SetHighlightAll(Texture(kFrameTexture));
-    toolbar->AddWidget(combo);
+    AddListButton(toolbar, combo, list.selected);
 }
 
 template <int N>
@@ -163,7 +158,7 @@ void ChooseTool(int id)
     for (const t_tool_help &help : kToolHelp) {
         if (help.tool == id) {
             g_TerrainPanel.tool = id;
-            EditorHost().ShowMessage(0, help.text);
+            ShowHelp(help.text);
         }
     }
 }
@@ -176,11 +171,11 @@ void Click(int id)
     } else if (FindSetting(kLevels, id, &value)) {
         g_TerrainPanel.level = value;
     } else if (id == kNewTerrainButton) {
-        ASSERT(TerrainScene());
+        ASSERT(EditorScene());
         EditorHost().ShowModal(g_TerrainPanel.resetDialog);
     } else if (id >= kFirstSky && id <= kLastSky) {
         const std::string path = "DATA\\SKYBOXES\\skybox" + std::to_string(id - kFirstSky + 1) + ".txt";
-        TerrainScene()->SetSkyBox(path.c_str());
+        EditorScene()->SetSkyBox(path.c_str());
     } else if (!ChooseSlopeTexture(id)) {
         ChooseTool(id);
     }
@@ -199,28 +194,19 @@ void CellOf(float x, float z, int *column, int *row)
 
 }  // namespace
 
-CScene *TerrainScene()
-{
-    return EditorHost().GetScene();
-}
-
 CGridBlock *Terrain()
 {
-    CScene *scene = TerrainScene();
+    CScene *scene = EditorScene();
     ASSERT(scene);
     return scene->GetTerrain();
 }
 
 CUIToolbar *CreateTerrainEditor()
 {
-    auto *toolbar = new CUIToolbar(5, 0, GetEditorToolbar(), "Terrain editor");
-    toolbar->SetId(kPanelId);
-    toolbar->SetRect(0.0f, 0.0f, 800.0f, 104.0f);
-    toolbar->SetButtonSize(kButtonSize, kButtonSize);
-    toolbar->SetTitle("Terrain editor");
-    toolbar->AddButton(kNewTerrainButton, Texture(70), Texture(kFrameTexture), "Create new terrain");
-    for (const t_list &list : kLists)
-        BuildList(toolbar, list);
+    CUIToolbar *toolbar = NewPanelToolbar("Terrain editor", kTerrainPanelId, 800.0f);
+    toolbar->AddButton(kNewTerrainButton, AppTexture(70), AppTexture(kFrameTexture), "Create new terrain");
+    for (const t_terrain_list &list : kTerrainLists)
+        BuildTerrainList(toolbar, list);
     toolbar->SetActive(0);
     g_TerrainPanel = t_terrain_panel();
     g_TerrainPanel.toolbar = toolbar;
@@ -241,7 +227,7 @@ void TerrainEditorUICallback(t_event_notify *notify)
     case EDITOR_NOTIFY_DEACTIVATE:
     case NOTIFY_CLOSE:
         FinishTerrainStroke();
-        EditorHost().ShowMessage(0, "");
+        ShowHelp("");
         break;
     case NOTIFY_CLICK:
         Click(notify->id);
@@ -280,11 +266,15 @@ void TerrainEditorInputEvent(const t_input_event *event)
     }
 }
 
+void MakeFlatTerrain(CGridBlock *terrain)
+{
+    terrain->CreateFlat(kFlatSpacing, kFlatSide, g_AppServices->GetTextureOption(kTerrainTextureOption), kFlatHeight);
+}
+
 int ResetTerrainAnswer(int answer)
 {
     if (answer == 0) {
-        Terrain()->CreateFlat(kFlatSpacing, kFlatSide, g_AppServices->GetTextureOption(kTerrainTextureOption),
-                              kFlatHeight);
+        MakeFlatTerrain(Terrain());
         SeatModelsOnTerrain();
     }
     EditorHost().ShowModal(nullptr);
@@ -293,7 +283,7 @@ int ResetTerrainAnswer(int answer)
 
 void SeatModelsOnTerrain()
 {
-    CScene *scene = TerrainScene();
+    CScene *scene = EditorScene();
     for (t_list_node<CSceneModel *> *node = FirstNode(scene->GetSceneryModels()); node; node = node->next) {
         float matrix[4][4];
         node->item->GetMatrix(matrix);

@@ -2,6 +2,7 @@
 
 #include "UI/ui_events.h"
 
+class CGridBlock;
 class CUIToolbar;
 struct t_input_event;
 
@@ -33,6 +34,9 @@ void TerrainEditorUICallback(t_event_notify *notify);
 void TerrainEditorInputEvent(const t_input_event *event);
 // 0 ("Yes") makes the terrain flat and seats the models; every answer closes the dialog.
 int ResetTerrainAnswer(int answer);
+// The flat terrain a new or reset scene starts with: 257 x 257 vertices 40 apart at
+// height 5, with the configuration's terrain texture option.
+void MakeFlatTerrain(CGridBlock *terrain);
 // Every scenery model stands at the terrain height under its position.
 void SeatModelsOnTerrain();
 // 1 with the grid column and row under a virtual-screen point, clamped to the grid;

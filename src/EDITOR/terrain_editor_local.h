@@ -6,7 +6,6 @@
 
 class CGridBlock;
 class CRegion;
-class CScene;
 class CTextMenu;
 
 struct t_terrain_panel {
@@ -23,7 +22,6 @@ struct t_terrain_panel {
 };
 extern t_terrain_panel g_TerrainPanel;
 
-CScene *TerrainScene();
 CGridBlock *Terrain();
 
 // The brushes are radial gradients from 10 at the centre to 0 at the rim, unsprayed.

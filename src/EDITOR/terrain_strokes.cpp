@@ -3,6 +3,8 @@
 // bounds.
 
 #include "EDITOR/editor_host.h"
+#include "EDITOR/editor_math.h"
+#include "EDITOR/panel_shared.h"
 #include "EDITOR/terrain_editor_local.h"
 #include "EDITOR/terrain_texture.h"
 
@@ -18,7 +20,6 @@
 
 namespace {
 
-constexpr int kLeftButton = 1;
 // Heights stay between these under raise, lower and smooth.
 constexpr float kCeiling = 1500.0f;
 constexpr float kFloor = -400.0f;
@@ -26,7 +27,6 @@ constexpr float kFloor = -400.0f;
 constexpr float kFractalAmount = 0.01f;
 constexpr float kFractalPhaseColumn = 0.77f;
 constexpr float kFractalPhaseRow = 0.3f;
-constexpr float kPi = 3.14159265358979f;
 
 CScalarGrid<float> s_heights;
 CRegion s_tool;

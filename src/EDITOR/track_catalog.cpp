@@ -1,5 +1,7 @@
 #include "EDITOR/track_catalog.h"
 
+#include <iterator>
+
 namespace {
 
 const t_track_item kStraight[] = {
@@ -19,19 +21,13 @@ const t_track_item kSpecial[] = {
     {750, "bridge", 60}, {751, "tunnel", 61}, {752, "expand", 62},
 };
 
-template <int N>
-constexpr int Count(const t_track_item (&)[N])
-{
-    return N;
-}
-
 }  // namespace
 
 const t_track_category kTrackCategories[] = {
-    {160, "Straight tracks", 34, 290, 300, kStraight, Count(kStraight)},
-    {161, "Curved tracks", 38, 495, 300, kCurved, Count(kCurved)},
-    {162, "Point tracks", 52, 565, 110, kPoints, Count(kPoints)},
-    {163, "Special tracks", 60, 425, 110, kSpecial, Count(kSpecial)},
+    {160, "Straight tracks", 34, 290, 300, kStraight, static_cast<int>(std::size(kStraight))},
+    {161, "Curved tracks", 38, 495, 300, kCurved, static_cast<int>(std::size(kCurved))},
+    {162, "Point tracks", 52, 565, 110, kPoints, static_cast<int>(std::size(kPoints))},
+    {163, "Special tracks", 60, 425, 110, kSpecial, static_cast<int>(std::size(kSpecial))},
 };
 const int kTrackCategoryCount = 4;
 

@@ -3,14 +3,15 @@
 #include "EDITOR/track_editor.h"
 
 #include "EDITOR/editor_host.h"
+#include "EDITOR/editor_picking.h"
 #include "EDITOR/editor_shell.h"
+#include "EDITOR/panel_shared.h"
 #include "EDITOR/track_catalog.h"
 #include "EDITOR/track_editor_local.h"
 
 #include "COMMON/reporters.h"
 #include "INPUT/input_event.h"
 #include "MAIN/text_menu.h"
-#include "OS/app_services.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/scene.h"
 #include "UI/ui_combo_button.h"
@@ -24,101 +25,66 @@ const char *const kTrackHelpIdle = "By left clicking on an empty area you place 
 
 namespace {
 
-const char *const kHelpDelete = "Railway can be deleted by left clicking on it.";
-const char *const kHelpClearAll = "Deletion of all railways and any trains on it.";
+const char *const kTrackHelpDelete = "Railway can be deleted by left clicking on it.";
+const char *const kTrackHelpClearAll = "Deletion of all railways and any trains on it.";
 
-constexpr int kPanelId = 3;
-constexpr int kButtonSize = 50;
-constexpr int kFrameTexture = 21;
-constexpr int kDeleteButton = 780;
-constexpr int kClearAllButton = 781;
+constexpr int kTrackPanelId = 3;
+constexpr int kTrackDeleteButton = 780;
+constexpr int kTrackClearAllButton = 781;
 constexpr int kFirstCategory = 160;
 constexpr int kLastCategory = 163;
+// How far the terrain may lie from a track level for a piece to stand there.
+constexpr float kSnapTolerance = 20.0f;
 
-// Track levels: ground level and the upper level, and how far the terrain may lie from
-// one for a piece to stand there.
-constexpr float kTrackLevels[2] = {10.0f, 305.0f};
-constexpr float kLevelTolerance = 20.0f;
-
-const t_delete_switch kDeleteSwitch = {kDeleteButton, kClearAllButton, TRACK_MODE_IDLE, TRACK_MODE_DELETE,
-                                       TRACK_MODE_CLEAR_ALL, kTrackHelpIdle, kHelpDelete, kHelpClearAll};
-
-t_bitmap *Texture(int index)
-{
-    return g_AppServices->GetAppTexture(index);
-}
+const t_delete_switch kTrackDeleteSwitch = {kTrackDeleteButton, kTrackClearAllButton, TRACK_MODE_IDLE,
+                                            TRACK_MODE_DELETE, TRACK_MODE_CLEAR_ALL, kTrackHelpIdle,
+                                            kTrackHelpDelete, kTrackHelpClearAll};
 
 // A gesture under way ends as a release would before the mode changes.
 void ToggleTrackDeleteMode()
 {
     FinishTrackGesture();
-    ToggleDeleteMode(g_TrackPanel, kDeleteSwitch);
+    ToggleDeleteMode(g_TrackPanel, kTrackDeleteSwitch);
 }
 
 // Escape, deactivation and quit: a gesture under way ends as a release would.
-void Deactivate()
+void DeactivateTrackEditor()
 {
     FinishTrackGesture();
-    LeaveDeleteModeIfOn(g_TrackPanel, kDeleteSwitch);
+    LeaveDeleteModeIfOn(g_TrackPanel, kTrackDeleteSwitch);
     g_TrackPanel.piece = nullptr;
     g_TrackPanel.mode = TRACK_MODE_INACTIVE;
 }
 
-void ClearAll()
+void AskTrackClearAll()
 {
     FinishTrackGesture();
-    AskClearAll(g_TrackPanel, kDeleteSwitch);
+    AskClearAll(g_TrackPanel, kTrackDeleteSwitch);
 }
 
-CUIComboButton *BuildCategory(CUIToolbar *toolbar, const t_track_category &category)
+CUIComboButton *BuildTrackCategory(CUIToolbar *toolbar, const t_track_category &category)
 {
-    auto *combo = new CUIComboButton(5, toolbar, Texture(category.icon));
-    combo->SetText(category.title);
-    combo->SetId(category.comboId);
-    combo->SetSize(kButtonSize, kButtonSize);
-    combo->SetListSize(category.listWidth, category.listHeight);
+    CUIComboButton *combo = NewListButton(toolbar, kListButtonLook, category.comboId, category.title,
+                                          AppTexture(category.icon), category.listWidth, category.listHeight);
     for (int i = 0; i < category.itemCount; ++i)
-        combo->AddItem(category.items[i].id, Texture(category.items[i].icon), nullptr);
-    combo->SelectItem(category.items[0].id);
-    combo->SetHighlightAll(Texture(kFrameTexture));
-    toolbar->AddWidget(combo);
+        combo->AddItem(category.items[i].id, AppTexture(category.items[i].icon), nullptr);
+    AddListButton(toolbar, combo, category.items[0].id);
     return combo;
 }
 
 }  // namespace
 
-CScene *TrackScene()
-{
-    return EditorHost().GetScene();
-}
-
-CRailwayGraph *TrackGraph()
-{
-    CRailwayGraph *graph = TrackScene()->GetRailwayGraph();
-    ASSERT(graph);
-    return graph;
-}
-
-void ShowTrackHelp(const char *text)
-{
-    EditorHost().ShowMessage(0, text);
-}
-
 void LeaveTrackDeleteMode()
 {
-    LeaveDeleteMode(g_TrackPanel, kDeleteSwitch);
+    LeaveDeleteMode(g_TrackPanel, kTrackDeleteSwitch);
 }
 
 CUIToolbar *CreateTrackEditor()
 {
-    auto *toolbar = new CUIToolbar(5, 0, GetEditorToolbar(), "Track editor");
-    toolbar->SetId(kPanelId);
-    toolbar->SetRect(0.0f, 0.0f, 275.0f, 104.0f);
-    toolbar->SetButtonSize(kButtonSize, kButtonSize);
-    toolbar->SetTitle("Track editor");
+    CUIToolbar *toolbar = NewPanelToolbar("Track editor", kTrackPanelId, 275.0f);
     for (int i = 0; i < kTrackCategoryCount; ++i)
-        BuildCategory(toolbar, kTrackCategories[i]);
-    AddDeleteButtons(toolbar, kDeleteSwitch);
+        BuildTrackCategory(toolbar, kTrackCategories[i]);
+    AddDeleteButtons(toolbar, kTrackDeleteSwitch);
     toolbar->SetActive(0);
     g_TrackPanel = t_track_panel();
     g_TrackPanel.toolbar = toolbar;
@@ -137,14 +103,14 @@ void TrackEditorUICallback(t_event_notify *notify)
     switch (notify->code) {
     case EDITOR_NOTIFY_ACTIVATE:
         g_TrackPanel.mode = TRACK_MODE_IDLE;
-        ShowTrackHelp(kTrackHelpIdle);
+        ShowHelp(kTrackHelpIdle);
         g_TrackPanel.category = nullptr;
         g_TrackPanel.categoryId = -1;
         return;
     case EDITOR_NOTIFY_DEACTIVATE:
     case NOTIFY_CLOSE:
-        Deactivate();
-        ShowTrackHelp("");
+        DeactivateTrackEditor();
+        ShowHelp("");
         return;
     case NOTIFY_CLICK:
         break;
@@ -152,40 +118,40 @@ void TrackEditorUICallback(t_event_notify *notify)
         return;
     }
     if (notify->id >= kFirstCategory && notify->id <= kLastCategory) {
-        LeaveDeleteModeIfOn(g_TrackPanel, kDeleteSwitch);
+        LeaveDeleteModeIfOn(g_TrackPanel, kTrackDeleteSwitch);
         g_TrackPanel.category = static_cast<CUIComboButton *>(g_TrackPanel.toolbar->FindChild(notify->id));
         g_TrackPanel.categoryId = notify->id;
-    } else if (notify->id == kDeleteButton) {
+    } else if (notify->id == kTrackDeleteButton) {
         ToggleTrackDeleteMode();
-    } else if (notify->id == kClearAllButton) {
-        ClearAll();
+    } else if (notify->id == kTrackClearAllButton) {
+        AskTrackClearAll();
     }
 }
 
 void TrackEditorInputEvent(const t_input_event *event)
 {
     static const t_panel_gestures gestures = {TrackButtonDown, TrackMouseMove, FinishTrackGesture,
-                                              ToggleTrackDeleteMode, Deactivate};
+                                              ToggleTrackDeleteMode, DeactivateTrackEditor};
     RoutePanelInput(event, gestures, g_TrackPanel.mode != TRACK_MODE_INACTIVE);
 }
 
 int TrackEditorResetAnswer(int answer)
 {
     if (answer == 0) {
-        TrackGraph()->Clear();
-        TrackScene()->BuildTrackGeometry(0);
+        EditorGraph()->Clear();
+        EditorScene()->BuildTrackGeometry(0);
     }
-    CloseClearDialog(g_TrackPanel, kDeleteSwitch);
+    CloseClearDialog(g_TrackPanel, kTrackDeleteSwitch);
     return 0;
 }
 
 int SnapTrackLevel(float x, float z, float *level)
 {
-    const float height = TrackScene()->GetTerrainHeight(x, z);
+    const float height = EditorScene()->GetTerrainHeight(x, z);
     const float below = std::fabs(height - kTrackLevels[0]);
     const float above = std::fabs(height - kTrackLevels[1]);
     *level = above < below ? kTrackLevels[1] : kTrackLevels[0];
-    if (std::fmin(below, above) <= kLevelTolerance)
+    if (std::fmin(below, above) <= kSnapTolerance)
         return 1;
     *level = kTrackLevels[0];
     return 0;

@@ -10,8 +10,6 @@
 #include <string>
 
 class CBaseTrack;
-class CRailwayGraph;
-class CScene;
 class CUIComboButton;
 struct t_frame_callback;
 
@@ -43,9 +41,6 @@ extern t_track_panel g_TrackPanel;
 // The help texts.
 extern const char *const kTrackHelpIdle;
 
-CScene *TrackScene();
-CRailwayGraph *TrackGraph();
-void ShowTrackHelp(const char *text);
 // Delete mode off: the Delete button up, mode idle, the idle help.
 void LeaveTrackDeleteMode();
 

@@ -3,6 +3,8 @@
 
 #include "EDITOR/track_editor.h"
 
+#include "EDITOR/editor_picking.h"
+#include "EDITOR/panel_shared.h"
 #include "EDITOR/track_editor_local.h"
 
 #include "DEVICE/rend_device.h"
@@ -53,7 +55,7 @@ void TrackOverlayCallback(void *)
     device->SetRenderState(RENDERSTATE_LIGHTING, 0);
     DrawHighlight(device, piece);
     t_graph_result result;
-    if (!TrackGraph()->CanMoveTrack(piece, TrackScene(), &result)) {
+    if (!EditorGraph()->CanMoveTrack(piece, EditorScene(), &result)) {
         // The refused box shows through whatever stands in front of it.
         device->PushRenderState(RENDERSTATE_ZENABLE);
         device->SetRenderState(RENDERSTATE_ZENABLE, 0);

@@ -3,6 +3,7 @@
 
 #include "EDITOR/editor_host.h"
 #include "EDITOR/editor_picking.h"
+#include "EDITOR/panel_shared.h"
 #include "EDITOR/track_catalog.h"
 #include "EDITOR/track_editor_local.h"
 
@@ -15,6 +16,7 @@
 #include "SCENE/RAILWAYGRAPH/expandable_track.h"
 #include "SCENE/RAILWAYGRAPH/graph_result.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
+#include "SCENE/RAILWAYGRAPH/track_math.h"
 #include "SCENE/RAILWAYGRAPH/tunnel_track.h"
 #include "SCENE/scene.h"
 #include "UI/ui_combo_button.h"
@@ -36,13 +38,10 @@ const char *const kErrorColliding = "Railway colliding with another railway or w
 const char *const kErrorOccupied =
     "There's a train on the railway.  You cannot perform any operation until the train is removed";
 const char *const kErrorNotRemoved = "Railway cannot be removed.";
-const char *const kErrorNoSelection = "No railway is selected";
+const char *const kErrorNoRailway = "No railway is selected";
 const char *const kErrorLevel = "Cannot place railway on that level of terrain elevation";
 const char *const kErrorSelect = "Select railway to work with";
 
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
-constexpr float kShortestVector = 0.00001f;
 constexpr float kLargestCosine = 0.9999f;
 
 enum { SHAPE_NONE, SHAPE_BRIDGE, SHAPE_TUNNEL, SHAPE_EXPANDABLE };
@@ -82,7 +81,7 @@ void ReadShape(CBaseTrack *piece, float from[3], float to[3])
 
 void LayShape(CBaseTrack *piece, const float from[3], const float to[3])
 {
-    CRailwayGraph *graph = TrackGraph();
+    CRailwayGraph *graph = EditorGraph();
     switch (ShapeKind(piece)) {
     case SHAPE_BRIDGE:
         graph->EditSpecialTrack1(piece, from, to);
@@ -96,12 +95,6 @@ void LayShape(CBaseTrack *piece, const float from[3], const float to[3])
     default:
         break;
     }
-}
-
-bool Occupied(CBaseTrack *piece)
-{
-    CTrain *train = nullptr;
-    return piece->GetOccupyingTrain(&train) != 0;
 }
 
 bool Ray(int x, int y, float origin[3], float direction[3])
@@ -136,7 +129,7 @@ void SavePlacement(CBaseTrack *piece)
 void RemovePiece(CBaseTrack *piece)
 {
     t_graph_result result;
-    const int removed = TrackGraph()->RemoveTrack(piece, &result);
+    const int removed = EditorGraph()->RemoveTrack(piece, &result);
     ASSERT(removed);
 }
 
@@ -144,7 +137,7 @@ void RemovePiece(CBaseTrack *piece)
 CBaseTrack *Recreate(int connect)
 {
     const t_track_placement &saved = Panel().saved;
-    CBaseTrack *piece = TrackGraph()->CreateTrackAt(saved.name.c_str(), saved.matrix, saved.markerType, connect);
+    CBaseTrack *piece = EditorGraph()->CreateTrackAt(saved.name.c_str(), saved.matrix, saved.markerType, connect);
     ASSERT(piece);
     LayShape(piece, saved.shapeFrom, saved.shapeTo);
     return piece;
@@ -156,7 +149,7 @@ void PickUp(CBaseTrack *piece, int connect)
     SavePlacement(piece);
     Panel().existed = 1;
     RemovePiece(piece);
-    TrackScene()->BuildTrackGeometry(0);
+    EditorScene()->BuildTrackGeometry(0);
     Panel().piece = Recreate(connect);
 }
 
@@ -170,33 +163,33 @@ void StartGesture(int mode)
 
 void FindPivot(const float grab[3])
 {
-    TrackGraph()->FindTrackEnds(Panel().piece, grab, &Panel().grabEnd, Panel().pivot);
+    EditorGraph()->FindTrackEnds(Panel().piece, grab, &Panel().grabEnd, Panel().pivot);
 }
 
-void DeleteAt(int x, int y)
+void DeleteTrackAt(int x, int y)
 {
     CBaseTrack *piece = PickTrackUnder(x, y);
     if (!piece)
         return;
     t_graph_result result;
-    if (TrackGraph()->RemoveTrack(piece, &result)) {
+    if (EditorGraph()->RemoveTrack(piece, &result)) {
         Panel().piece = nullptr;
-        TrackScene()->BuildTrackGeometry(0);
+        EditorScene()->BuildTrackGeometry(0);
     } else {
-        ShowTrackHelp(kErrorNotRemoved);
+        ShowHelp(kErrorNotRemoved);
     }
 }
 
 void PickUpToMove(CBaseTrack *piece, int x, int y)
 {
-    if (Occupied(piece)) {
-        ShowTrackHelp(kErrorOccupied);
+    if (IsTrackOccupied(piece)) {
+        ShowHelp(kErrorOccupied);
         return;
     }
     Panel().workHeight = piece->GetHeight();
     PickUp(piece, 0);
     StartGesture(TRACK_MODE_MOVING);
-    ShowTrackHelp(kHelpMoving);
+    ShowHelp(kHelpMoving);
     Panel().lastX = x;
     Panel().lastY = y;
 }
@@ -208,17 +201,17 @@ void PlaceNew(int x, int y)
         return;
     float level;
     if (!SnapTrackLevel(hit[0], hit[2], &level)) {
-        ShowTrackHelp(kErrorLevel);
+        ShowHelp(kErrorLevel);
         return;
     }
     CUIComboButton *category = Panel().category;
     const char *name = category ? TrackItemName(Panel().categoryId, category->GetSelected()) : nullptr;
     if (!name) {
-        ShowTrackHelp(kErrorNoSelection);
+        ShowHelp(kErrorNoRailway);
         return;
     }
     const float matrix[4][4] = {{1, 0, 0, hit[0]}, {0, 1, 0, level}, {0, 0, 1, hit[2]}, {0, 0, 0, 1}};
-    CBaseTrack *piece = TrackGraph()->CreateTrackAt(name, matrix, -1, 1);
+    CBaseTrack *piece = EditorGraph()->CreateTrackAt(name, matrix, -1, 1);
     if (!piece) {
         // The catalogue is data: a missing entry is told, not fatal.
         EditorHost().ShowMessage(0, ("Track catalogue has no piece \"" + std::string(name) + "\"").c_str());
@@ -230,18 +223,18 @@ void PlaceNew(int x, int y)
     const bool special = ShapeKind(piece) != SHAPE_NONE;
     if (special)
         ReadShape(piece, Panel().saved.shapeFrom, Panel().saved.shapeTo);
-    ShowTrackHelp(special ? kHelpTurnSpecial : kHelpTurnNew);
+    ShowHelp(special ? kHelpTurnSpecial : kHelpTurnNew);
     StartGesture(TRACK_MODE_TURNING);
     const float grab[3] = {hit[0], level, hit[2]};
     FindPivot(grab);
-    TrackGraph()->RotateTrack(piece, Panel().pivot, 0.0f);
+    EditorGraph()->RotateTrack(piece, Panel().pivot, 0.0f);
 }
 
 void PickUpToTurn(int x, int y)
 {
     CBaseTrack *piece = PickTrackUnder(x, y);
-    if (!piece || Occupied(piece)) {
-        ShowTrackHelp(kErrorSelect);
+    if (!piece || IsTrackOccupied(piece)) {
+        ShowHelp(kErrorSelect);
         return;
     }
     const float height = piece->GetHeight();
@@ -251,7 +244,7 @@ void PickUpToTurn(int x, int y)
     Panel().workHeight = height;
     PickUp(piece, 1);
     const bool special = ShapeKind(Panel().piece) != SHAPE_NONE;
-    ShowTrackHelp(special ? kHelpTurnSpecial : kHelpTurnPicked);
+    ShowHelp(special ? kHelpTurnSpecial : kHelpTurnPicked);
     StartGesture(TRACK_MODE_TURNING);
     FindPivot(ground);
     if (special) {
@@ -261,7 +254,7 @@ void PickUpToTurn(int x, int y)
     }
 }
 
-void Turn(const float point[3])
+void TurnPieceTo(const float point[3])
 {
     CBaseTrack *piece = Panel().piece;
     if (ShapeKind(piece) != SHAPE_NONE) {
@@ -272,16 +265,7 @@ void Turn(const float point[3])
     const float *end = piece->GetEnd(Panel().grabEnd)->position;
     const float e[3] = {end[0] - pivot[0], end[1] - pivot[1], end[2] - pivot[2]};
     const float m[3] = {point[0] - pivot[0], Panel().workHeight - pivot[1], point[2] - pivot[2]};
-    TrackGraph()->RotateTrack(piece, pivot, TrackTurnAngle(e, m));
-}
-
-void Normalise(float v[3])
-{
-    const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    if (length < kShortestVector)
-        return;
-    for (int k = 0; k < 3; ++k)
-        v[k] /= length;
+    EditorGraph()->RotateTrack(piece, pivot, TrackTurnAngle(e, m));
 }
 
 }  // namespace
@@ -290,8 +274,8 @@ float TrackTurnAngle(const float e[3], const float m[3])
 {
     float a[3] = {e[0], e[1], e[2]};
     float b[3] = {m[0], m[1], m[2]};
-    Normalise(a);
-    Normalise(b);
+    NormaliseIfLong(a);
+    NormaliseIfLong(b);
     const float cosine = std::clamp(a[0] * b[0] + a[1] * b[1] + a[2] * b[2], -kLargestCosine, kLargestCosine);
     const float angle = std::acos(cosine);
     return m[0] * e[2] - m[2] * e[0] >= 0.0f ? -angle : angle;
@@ -307,7 +291,7 @@ void TrackButtonDown(const t_input_event &event)
     host.GetPointer(&x, &y);
     if (mode == TRACK_MODE_DELETE) {
         if (event.button & kLeftButton) {
-            DeleteAt(x, y);
+            DeleteTrackAt(x, y);
         } else if (event.button & kRightButton) {
             LeaveTrackDeleteMode();
         }
@@ -332,13 +316,13 @@ void TrackMouseMove()
         float from[3], to[3];
         if (!ScreenToPlane(Panel().lastX, Panel().lastY, height, from) || !ScreenToPlane(x, y, height, to))
             return;
-        TrackGraph()->MoveTrack(Panel().piece, to[0] - from[0], to[2] - from[2]);
+        EditorGraph()->MoveTrack(Panel().piece, to[0] - from[0], to[2] - from[2]);
         Panel().lastX = x;
         Panel().lastY = y;
     } else if (Panel().mode == TRACK_MODE_TURNING) {
         float point[3];
         if (ScreenToPlane(x, y, height, point))
-            Turn(point);
+            TurnPieceTo(point);
     }
 }
 
@@ -352,17 +336,17 @@ void FinishTrackGesture()
     ASSERT(panel.overlay);
     host.RemoveFrameCallback(panel.overlay);
     panel.overlay = nullptr;
-    CRailwayGraph *graph = TrackGraph();
+    CRailwayGraph *graph = EditorGraph();
     graph->UpdateTrack(panel.piece, 1);
-    if (graph->TestPlacement(panel.piece, TrackScene())) {
-        ShowTrackHelp(kTrackHelpIdle);
+    if (graph->TestPlacement(panel.piece, EditorScene())) {
+        ShowHelp(kTrackHelpIdle);
     } else {
-        ShowTrackHelp(kErrorColliding);
+        ShowHelp(kErrorColliding);
         RemovePiece(panel.piece);
         if (panel.existed)
             Recreate(1);
     }
     panel.mode = TRACK_MODE_IDLE;
     panel.piece = nullptr;
-    TrackScene()->BuildTrackGeometry(0);
+    EditorScene()->BuildTrackGeometry(0);
 }

@@ -7,12 +7,12 @@
 #include "EDITOR/editor_picking.h"
 #include "EDITOR/editor_shell.h"
 #include "EDITOR/panel_delete_switch.h"
+#include "EDITOR/panel_shared.h"
 
 #include "COMMON/reporters.h"
 #include "INPUT/input_event.h"
 #include "MAIN/app_input.h"
 #include "MAIN/text_menu.h"
-#include "OS/app_services.h"
 #include "SCENE/RAILWAYGRAPH/graph_result.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
@@ -48,29 +48,26 @@ const t_vehicle_category kCategories[] = {
     {171, "Wagons", 635, 250, 900, 95, kWagons, static_cast<int>(std::size(kWagons))},
 };
 
-const char *const kHelpIdle = "By clicking on the railway or carriage you insert the selected carriage.  Clicking "
-                              "with the RIGHT mouse button + SHIFT rotates the carriage";
-const char *const kHelpDelete = "Click on a carriage to delete it";
-const char *const kHelpClearAll = "Delete all the trains";
+const char *const kTrainHelpIdle = "By clicking on the railway or carriage you insert the selected carriage.  Clicking "
+                                   "with the RIGHT mouse button + SHIFT rotates the carriage";
+const char *const kTrainHelpDelete = "Click on a carriage to delete it";
+const char *const kTrainHelpClearAll = "Delete all the trains";
 const char *const kHelpDrag =
     "By holding RIGHT mouse button and dragging it, you can move the train forwards and backwards";
-const char *const kErrorNoSelection = "No carriage has been selected";
+const char *const kErrorNoCarriage = "No carriage has been selected";
 const char *const kErrorInsert = "Cannot insert carriage";
 const char *const kErrorCouple = "Cannot insert another carriage";
 const char *const kErrorMove = "Train cannot be moved";
 const char *const kErrorTurn = "Train cannot be rotated";
 const char *const kErrorNoTrain = "You are not pointing to a train";
 
-constexpr int kPanelId = 5;
-constexpr int kButtonSize = 50;
-constexpr int kFrameTexture = 21;
-constexpr int kDeleteButton = 950;
-constexpr int kClearAllButton = 951;
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
+constexpr int kTrainPanelId = 5;
+constexpr int kTrainDeleteButton = 950;
+constexpr int kTrainClearAllButton = 951;
 
-const t_delete_switch kDeleteSwitch = {kDeleteButton, kClearAllButton, TRAIN_MODE_IDLE, TRAIN_MODE_DELETE,
-                                       TRAIN_MODE_CLEAR_ALL, kHelpIdle, kHelpDelete, kHelpClearAll};
+const t_delete_switch kTrainDeleteSwitch = {kTrainDeleteButton, kTrainClearAllButton, TRAIN_MODE_IDLE,
+                                            TRAIN_MODE_DELETE, TRAIN_MODE_CLEAR_ALL, kTrainHelpIdle,
+                                            kTrainHelpDelete, kTrainHelpClearAll};
 
 struct t_train_panel : t_deleting_panel {
     t_train_panel() { mode = TRAIN_MODE_INACTIVE; }
@@ -78,22 +75,7 @@ struct t_train_panel : t_deleting_panel {
     CTrain *dragged = nullptr;
     int lastY = 0;  // the pointer at the last drag step
 };
-t_train_panel s_panel;
-
-t_bitmap *Texture(int index)
-{
-    return g_AppServices->GetAppTexture(index);
-}
-
-CScene *Scene()
-{
-    return EditorHost().GetScene();
-}
-
-void ShowHelp(const char *text)
-{
-    EditorHost().ShowMessage(0, text);
-}
+t_train_panel s_trainPanel;
 
 void ZeroStep()
 {
@@ -104,46 +86,41 @@ void ZeroStep()
 // the panel's buttons), ends it the same way, so that the camera lock comes down.
 void FinishDrag()
 {
-    if (s_panel.mode != TRAIN_MODE_DRAGGING)
+    if (s_trainPanel.mode != TRAIN_MODE_DRAGGING)
         return;
-    s_panel.mode = TRAIN_MODE_IDLE;
-    s_panel.dragged = nullptr;
+    s_trainPanel.mode = TRAIN_MODE_IDLE;
+    s_trainPanel.dragged = nullptr;
     EditorHost().LockCamera(0);
-    ShowHelp(kHelpIdle);
+    ShowHelp(kTrainHelpIdle);
 }
 
-void ToggleDeleteMode()
+void ToggleTrainDeleteMode()
 {
     FinishDrag();
-    ToggleDeleteMode(s_panel, kDeleteSwitch);
+    ToggleDeleteMode(s_trainPanel, kTrainDeleteSwitch);
 }
 
-void Deactivate()
+void DeactivateTrainEditor()
 {
     FinishDrag();
-    LeaveDeleteModeIfOn(s_panel, kDeleteSwitch);
-    s_panel.dragged = nullptr;
-    s_panel.mode = TRAIN_MODE_INACTIVE;
+    LeaveDeleteModeIfOn(s_trainPanel, kTrainDeleteSwitch);
+    s_trainPanel.dragged = nullptr;
+    s_trainPanel.mode = TRAIN_MODE_INACTIVE;
 }
 
-void ClearAll()
+void AskTrainClearAll()
 {
     FinishDrag();
-    AskClearAll(s_panel, kDeleteSwitch);
+    AskClearAll(s_trainPanel, kTrainDeleteSwitch);
 }
 
-void BuildCategory(CUIToolbar *toolbar, const t_vehicle_category &category)
+void BuildVehicleCategory(CUIToolbar *toolbar, const t_vehicle_category &category)
 {
-    auto *combo = new CUIComboButton(5, toolbar, Texture(category.firstIcon));
-    combo->SetText(category.title);
-    combo->SetId(category.comboId);
-    combo->SetSize(kButtonSize, kButtonSize);
-    combo->SetListSize(category.listWidth, category.listHeight);
+    CUIComboButton *combo = NewListButton(toolbar, kListButtonLook, category.comboId, category.title,
+                                          AppTexture(category.firstIcon), category.listWidth, category.listHeight);
     for (int i = 0; i < category.count; ++i)
-        combo->AddItem(category.firstItem + i, Texture(category.firstIcon + i), nullptr);
-    combo->SelectItem(category.firstItem);
-    combo->SetHighlightAll(Texture(kFrameTexture));
-    toolbar->AddWidget(combo);
+        combo->AddItem(category.firstItem + i, AppTexture(category.firstIcon + i), nullptr);
+    AddListButton(toolbar, combo, category.firstItem);
 }
 
 const t_vehicle_category *FindCategory(int comboId)
@@ -157,10 +134,10 @@ const t_vehicle_category *FindCategory(int comboId)
 // The catalogue entry selected in the current category's list, or null.
 const char *SelectedVehicle()
 {
-    const t_vehicle_category *category = s_panel.category;
+    const t_vehicle_category *category = s_trainPanel.category;
     if (!category)
         return nullptr;
-    auto *combo = static_cast<CUIComboButton *>(s_panel.toolbar->FindChild(category->comboId));
+    auto *combo = static_cast<CUIComboButton *>(s_trainPanel.toolbar->FindChild(category->comboId));
     const int index = combo ? combo->GetSelected() - category->firstItem : -1;
     return index >= 0 && index < category->count ? category->names[index] : nullptr;
 }
@@ -169,11 +146,11 @@ void Insert(int x, int y)
 {
     const char *name = SelectedVehicle();
     if (!name) {
-        ShowHelp(kErrorNoSelection);
+        ShowHelp(kErrorNoCarriage);
         return;
     }
     t_graph_result result;
-    if (CTrain *train = Scene()->PickTrainAt(static_cast<float>(x), static_cast<float>(y))) {
+    if (CTrain *train = EditorScene()->PickTrainAt(static_cast<float>(x), static_cast<float>(y))) {
         if (!EditorGraph()->AddVehicleByName(train, name, &result))
             ShowHelp(kErrorCouple);
     } else {
@@ -188,19 +165,19 @@ void Insert(int x, int y)
 
 void StartDrag(int x, int y)
 {
-    CTrain *train = Scene()->PickTrainAt(static_cast<float>(x), static_cast<float>(y));
+    CTrain *train = EditorScene()->PickTrainAt(static_cast<float>(x), static_cast<float>(y));
     if (!train)
         return;
-    s_panel.dragged = train;
-    s_panel.mode = TRAIN_MODE_DRAGGING;
-    s_panel.lastY = y;
+    s_trainPanel.dragged = train;
+    s_trainPanel.mode = TRAIN_MODE_DRAGGING;
+    s_trainPanel.lastY = y;
     ShowHelp(kHelpDrag);
     EditorHost().LockCamera(1);
 }
 
-void Turn(int x, int y)
+void TurnTrainAt(int x, int y)
 {
-    CTrain *train = Scene()->PickTrainAt(static_cast<float>(x), static_cast<float>(y));
+    CTrain *train = EditorScene()->PickTrainAt(static_cast<float>(x), static_cast<float>(y));
     if (!train) {
         ShowHelp(kErrorNoTrain);
         return;
@@ -213,7 +190,7 @@ void Turn(int x, int y)
 
 void DeleteVehicleAt(int x, int y)
 {
-    CRailwayVehicle *vehicle = Scene()->PickVehicleAt(static_cast<float>(x), static_cast<float>(y));
+    CRailwayVehicle *vehicle = EditorScene()->PickVehicleAt(static_cast<float>(x), static_cast<float>(y));
     if (!vehicle)
         return;
     t_graph_result result;
@@ -221,23 +198,23 @@ void DeleteVehicleAt(int x, int y)
     ZeroStep();
 }
 
-void ButtonDown(const t_input_event &event)
+void TrainButtonDown(const t_input_event &event)
 {
     IEditorHost &host = EditorHost();
     if (host.IsPointerOverToolbar() || host.IsCtrlDown())
         return;
     int x, y;
     host.GetPointer(&x, &y);
-    if (s_panel.mode == TRAIN_MODE_DELETE) {
+    if (s_trainPanel.mode == TRAIN_MODE_DELETE) {
         if (event.button & kLeftButton)
             DeleteVehicleAt(x, y);
         else if (event.button & kRightButton)
-            LeaveDeleteMode(s_panel, kDeleteSwitch);
-    } else if (s_panel.mode == TRAIN_MODE_IDLE) {
+            LeaveDeleteMode(s_trainPanel, kTrainDeleteSwitch);
+    } else if (s_trainPanel.mode == TRAIN_MODE_IDLE) {
         if (event.button & kLeftButton)
             Insert(x, y);
         else if ((event.button & kRightButton) && host.IsShiftDown())
-            Turn(x, y);
+            TurnTrainAt(x, y);
         else if (event.button & kRightButton)
             StartDrag(x, y);
     }
@@ -245,59 +222,54 @@ void ButtonDown(const t_input_event &event)
 
 void Drag()
 {
-    if (s_panel.mode != TRAIN_MODE_DRAGGING)
+    if (s_trainPanel.mode != TRAIN_MODE_DRAGGING)
         return;
-    if (!s_panel.dragged) {
+    if (!s_trainPanel.dragged) {
         ShowHelp(kErrorNoTrain);
         return;
     }
     int x, y;
     EditorHost().GetPointer(&x, &y);
-    const float d = static_cast<float>(y - s_panel.lastY);
+    const float d = static_cast<float>(y - s_trainPanel.lastY);
     t_graph_result result;
-    if (!EditorGraph()->MoveTrainBy(s_panel.dragged, std::fabs(d), d >= 0.0f ? 1 : -1, &result))
+    if (!EditorGraph()->MoveTrainBy(s_trainPanel.dragged, std::fabs(d), d >= 0.0f ? 1 : -1, &result))
         ShowHelp(kErrorMove);
     ZeroStep();
-    s_panel.lastY = y;
+    s_trainPanel.lastY = y;
 }
 
 }  // namespace
 
 CUIToolbar *CreateTrainEditor()
 {
-    auto *toolbar = new CUIToolbar(5, 0, GetEditorToolbar(), "Train editor");
-    ASSERT(toolbar);
-    toolbar->SetId(kPanelId);
-    toolbar->SetRect(0.0f, 0.0f, 140.0f, 104.0f);
-    toolbar->SetButtonSize(kButtonSize, kButtonSize);
-    toolbar->SetTitle("Train editor");
+    CUIToolbar *toolbar = NewPanelToolbar("Train editor", kTrainPanelId, 140.0f);
     for (const t_vehicle_category &category : kCategories)
-        BuildCategory(toolbar, category);
-    AddDeleteButtons(toolbar, kDeleteSwitch);
+        BuildVehicleCategory(toolbar, category);
+    AddDeleteButtons(toolbar, kTrainDeleteSwitch);
     toolbar->SetActive(0);
-    s_panel = t_train_panel();
-    s_panel.toolbar = toolbar;
-    s_panel.clearDialog = NewClearDialog(TrainEditorResetAnswer, "Reset trains ?");
+    s_trainPanel = t_train_panel();
+    s_trainPanel.toolbar = toolbar;
+    s_trainPanel.clearDialog = NewClearDialog(TrainEditorResetAnswer, "Reset trains ?");
     return toolbar;
 }
 
 void DestroyTrainEditor()
 {
-    delete s_panel.clearDialog;
-    s_panel = t_train_panel();
+    delete s_trainPanel.clearDialog;
+    s_trainPanel = t_train_panel();
 }
 
 void TrainEditorUICallback(t_event_notify *notify)
 {
     switch (notify->code) {
     case EDITOR_NOTIFY_ACTIVATE:
-        s_panel.mode = TRAIN_MODE_IDLE;
-        ShowHelp(kHelpIdle);
-        s_panel.category = nullptr;
+        s_trainPanel.mode = TRAIN_MODE_IDLE;
+        ShowHelp(kTrainHelpIdle);
+        s_trainPanel.category = nullptr;
         return;
     case EDITOR_NOTIFY_DEACTIVATE:
     case NOTIFY_CLOSE:
-        Deactivate();
+        DeactivateTrainEditor();
         ShowHelp("");
         return;
     case NOTIFY_CLICK:
@@ -307,19 +279,20 @@ void TrainEditorUICallback(t_event_notify *notify)
     }
     if (const t_vehicle_category *category = FindCategory(notify->id)) {
         FinishDrag();
-        LeaveDeleteModeIfOn(s_panel, kDeleteSwitch);
-        s_panel.category = category;
-    } else if (notify->id == kDeleteButton) {
-        ToggleDeleteMode();
-    } else if (notify->id == kClearAllButton) {
-        ClearAll();
+        LeaveDeleteModeIfOn(s_trainPanel, kTrainDeleteSwitch);
+        s_trainPanel.category = category;
+    } else if (notify->id == kTrainDeleteButton) {
+        ToggleTrainDeleteMode();
+    } else if (notify->id == kTrainClearAllButton) {
+        AskTrainClearAll();
     }
 }
 
 void TrainEditorInputEvent(const t_input_event *event)
 {
-    static const t_panel_gestures gestures = {ButtonDown, Drag, FinishDrag, ToggleDeleteMode, Deactivate};
-    RoutePanelInput(event, gestures, s_panel.mode != TRAIN_MODE_INACTIVE);
+    static const t_panel_gestures gestures = {TrainButtonDown, Drag, FinishDrag, ToggleTrainDeleteMode,
+                                              DeactivateTrainEditor};
+    RoutePanelInput(event, gestures, s_trainPanel.mode != TRAIN_MODE_INACTIVE);
 }
 
 int TrainEditorResetAnswer(int answer)
@@ -330,11 +303,11 @@ int TrainEditorResetAnswer(int answer)
             graph->DeleteTrain(first->item);
         ZeroStep();
     }
-    CloseClearDialog(s_panel, kDeleteSwitch);
+    CloseClearDialog(s_trainPanel, kTrainDeleteSwitch);
     return 0;
 }
 
 int GetTrainEditorMode()
 {
-    return s_panel.mode;
+    return s_trainPanel.mode;
 }
