@@ -1,5 +1,6 @@
 #include "GAME/editor_game.h"
 
+#include "GAME/pointer_buttons.h"
 #include "MAIN/application.h"
 #include "MAIN/entry_points.h"
 
@@ -11,8 +12,6 @@ namespace {
 
 constexpr float kStartEye[3] = {0.0f, 400.0f, 0.0f};
 constexpr float kStartTarget[3] = {0.0f, 0.0f, 1000.0f};
-constexpr int32_t kLeftButton = 1;
-constexpr int32_t kRightButton = 2;
 // The record type the editor's sub-editors take as their per-frame tick.
 constexpr uint32_t kEditorTick = 5;
 

@@ -34,7 +34,7 @@ constexpr float kTourFinalHeight = 1300.0f;
 // Closer than this the way in is taken from the view direction.
 constexpr float kTourNear = 100.0f;
 // An approach angle at or below this means: choose one.
-constexpr float kAutomaticApproach = -200.0f;
+constexpr float kAutomaticApproachLimit = -200.0f;
 constexpr float kApproachTurn = 0.785398163f;  // 45 degrees
 constexpr float kShortHorizontal = 0.0001f;
 
@@ -235,7 +235,7 @@ void CGameCamera::TourFlight(CGridBlock *terrain, float time, CCamera *camera, c
         over[k] = target[k] - kTourReach * way[k];
     }
     over[1] += kTourOverHeight;
-    if (approachAngle <= kAutomaticApproach) {
+    if (approachAngle <= kAutomaticApproachLimit) {
         // Back along the way in, turned a quarter of a right angle to either side.
         const float turn = RandomSide() * kApproachTurn, c = std::cos(turn), s = std::sin(turn);
         final[0] = target[0] + kTourReach * (-way[0] * c - way[2] * s);

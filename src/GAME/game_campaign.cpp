@@ -1,6 +1,7 @@
 #include "GAME/game_campaign.h"
 
 #include "GAME/game_camera.h"
+#include "GAME/pointer_buttons.h"
 #include "MAIN/app_input.h"
 #include "MAIN/application.h"
 
@@ -23,7 +24,6 @@ constexpr float kHighTrackLevel = 305.0f;
 constexpr float kFlyToSeconds = 4.0f;
 // The raised views look at a point this far above the vehicle.
 constexpr float kFollowHeight = 180.0f;
-constexpr int32_t kLeftButton = 1;
 
 // Shared by every module: one double-click, one flight, whichever module saw them.
 float s_lastPressTime = 0.0f;

@@ -8,6 +8,11 @@
 
 class CRendDevice;
 
+// The virtual screen widgets are laid out on, and the colour that draws a texture as it is.
+constexpr float kUIScreenWidth = 1024.0f;
+constexpr float kUIScreenHeight = 768.0f;
+constexpr uint32_t kUIOpaqueWhite = 0xFFFFFFFF;
+
 // Widget type identifiers, as GetType answers them.
 enum {
     UI_TYPE_BASE = 0,  // also the file-name dialog

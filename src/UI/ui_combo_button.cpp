@@ -15,7 +15,6 @@ namespace {
 // Titled, framed and raised; windows ignore bit 4.
 constexpr int kListStyle = 23;
 constexpr float kColorInset = 4.0f;
-constexpr float kScreenWidth = 1024.0f;
 
 }  // namespace
 
@@ -221,7 +220,7 @@ void CUIComboButton::OpenList()
     // seen nor clicked.
     float width, height;
     m_list->GetSize(&width, &height);
-    m_list->SetPosition(std::max(0.0f, std::min(m_x, kScreenWidth - width)), m_y + m_height);
+    m_list->SetPosition(std::max(0.0f, std::min(m_x, kUIScreenWidth - width)), m_y + m_height);
     m_list->SetActive(1);
     m_listOpen = 1;
     LockUI(1);

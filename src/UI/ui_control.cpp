@@ -8,7 +8,6 @@
 namespace {
 
 constexpr float kInset = 3.0f;
-constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 
 // A texture drawn through the alpha blend mode; no texture draws nothing.
 void DrawTexture(CGFX2D *gfx, t_bitmap *texture, float x, float y, float w, float h, float uvMin, float uvMax,
@@ -49,10 +48,10 @@ void CUIControl::Draw(CRendDevice *device)
     } else {
         const float inset = (m_look & UI_LOOK_INSET) ? kInset : 0.0f;
         DrawTexture(gfx, m_texture, m_x + inset, m_y + inset, m_width - 2 * inset, m_height - 2 * inset, 0.0f, 1.0f,
-                    kOpaqueWhite);
+                    kUIOpaqueWhite);
     }
     if (m_highlightOn && IsPointerInside() && !g_AppServices->GetChooser() && !g_AppServices->GetModal())
-        DrawTexture(gfx, m_highlight, m_x, m_y, m_width, m_height, 0.005f, 0.995f, kOpaqueWhite);
+        DrawTexture(gfx, m_highlight, m_x, m_y, m_width, m_height, 0.005f, 0.995f, kUIOpaqueWhite);
 }
 
 void CUIControl::DrawCrossFade(CRendDevice *device)

@@ -16,10 +16,7 @@ constexpr const char *kDialogTexture = "DATA\\TEXTURES\\filedlg.tga";
 // A picture shown as drawn: full size, uncompressed.
 constexpr uint32_t kDialogTextureFlags = BITMAP_NOLIMIT | BITMAP_NOCOMPRESS;
 
-constexpr float kScreenWidth = 1024.0f;
-constexpr float kScreenHeight = 768.0f;
 constexpr uint32_t kDimColor = 0x8F000000;
-constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 
 // The list of names, relative to the dialog's top-left corner.
 constexpr int kVisibleRows = 11;
@@ -46,7 +43,7 @@ constexpr int kDownArrowBottom = 230;
 
 // Seconds from a press to the first repeat, and between later repeats.
 constexpr float kFirstRepeatDelay = 0.5f;
-constexpr float kRepeatDelay = 0.1f;
+constexpr float kScrollRepeatDelay = 0.1f;
 
 constexpr int kKeyDown = 0x80;
 
@@ -86,11 +83,11 @@ void CUIGetFileName::Draw(CRendDevice *device)
 void CUIGetFileName::DrawDialog(CGFX2D *gfx)
 {
     gfx->PushBlendMode(BLEND2D_ALPHA, nullptr);
-    gfx->FillRect(0.0f, 0.0f, kScreenWidth, kScreenHeight, kDimColor);
+    gfx->FillRect(0.0f, 0.0f, kUIScreenWidth, kUIScreenHeight, kDimColor);
     gfx->PopBlendMode();
 
     gfx->PushBlendMode(BLEND2D_ALPHA, m_texture);
-    gfx->DrawBitmap(m_x, m_y, 0.0f, 0.0f, 1.0f, 1.0f, m_width, m_height, kOpaqueWhite, 1);
+    gfx->DrawBitmap(m_x, m_y, 0.0f, 0.0f, 1.0f, 1.0f, m_width, m_height, kUIOpaqueWhite, 1);
     gfx->PopBlendMode();
 
     for (int row = 0; row < kVisibleRows && m_firstVisible + row < m_nameCount; ++row)
@@ -116,7 +113,7 @@ void CUIGetFileName::Repeat(int held, int *firstRepeat, float *lastScroll, void 
     if (!held)
         return;
     const float now = g_AppServices->GameTime();
-    if (now - *lastScroll <= (*firstRepeat ? kFirstRepeatDelay : kRepeatDelay))
+    if (now - *lastScroll <= (*firstRepeat ? kFirstRepeatDelay : kScrollRepeatDelay))
         return;
     (this->*scroll)();
     *lastScroll = now;

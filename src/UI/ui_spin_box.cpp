@@ -10,7 +10,7 @@
 namespace {
 
 // A press held this long (seconds) starts repeating, or dragging.
-constexpr float kRepeatDelay = 0.2f;
+constexpr float kHoldDelay = 0.2f;
 constexpr float kTextSize = 15.0f;
 
 }  // namespace
@@ -86,7 +86,7 @@ void CUISpinBox::Move(int x, int y)
         m_decreasing = 0;
     if (m_increasing && !IsInIncrease(fx, fy))
         m_increasing = 0;
-    if (!m_held || m_decreasing || m_increasing || g_AppServices->GameTime() - m_pressTime < kRepeatDelay)
+    if (!m_held || m_decreasing || m_increasing || g_AppServices->GameTime() - m_pressTime < kHoldDelay)
         return;
     const int delta = x - m_dragStartX;
     if (delta == 0)
@@ -98,7 +98,7 @@ void CUISpinBox::Move(int x, int y)
 void CUISpinBox::Draw(CRendDevice *device)
 {
     // The repeat is paced by the frames, not by the clock.
-    if ((m_decreasing || m_increasing) && g_AppServices->GameTime() - m_pressTime >= kRepeatDelay)
+    if ((m_decreasing || m_increasing) && g_AppServices->GameTime() - m_pressTime >= kHoldDelay)
         m_value = Stepped(m_value, m_decreasing ? -1 : 1);
     CUIControl::Draw(device);
     char text[16];

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kFitRounds = 64;
+constexpr int kAlphaFitRounds = 64;
 
 // A DXT5 point set: how many interpolated values it codes with, and whether alphas of
 // exactly 0 or 1 stay out of the fit, coded exactly through the indices 6 and 7.
@@ -83,7 +83,7 @@ t_alpha_fit FitValues(const double *v, int n, int values)
     fit.e1 = *std::max_element(v, v + n);
     std::fill(fit.level, fit.level + n, -1);
     AssignLevels(v, n, values, fit.e0, fit.e1, fit.level);
-    for (int round = 0; round < kFitRounds; ++round) {
+    for (int round = 0; round < kAlphaFitRounds; ++round) {
         if (!RefitEndpoints(v, n, values, fit.level, fit.e0, fit.e1))
             break;
         if (!AssignLevels(v, n, values, fit.e0, fit.e1, fit.level))

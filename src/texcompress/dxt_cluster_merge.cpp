@@ -32,7 +32,7 @@ struct t_bucket_node {
     int cluster[kLeafClusters];
 };
 
-struct t_candidate {
+struct t_merge_candidate {
     long long cost;
     int node;
     int a;  // positions within the leaf
@@ -53,8 +53,8 @@ private:
     void FreeCluster(int c);
     bool SplitLeaf(int node);
     bool Prune(int &node);
-    void Collect(int node, t_candidate *candidates, int &count) const;
-    void Merge(const t_candidate &candidate);
+    void Collect(int node, t_merge_candidate *candidates, int &count) const;
+    void Merge(const t_merge_candidate &candidate);
     int ReadLeaves(int node, int out[][3], int max, int count) const;
 
     t_bucket_node m_nodes[kMaxNodes];
@@ -221,7 +221,7 @@ long long MergeCost(const t_cluster &a, const t_cluster &b)
 }
 
 // One candidate per leaf of two or more clusters, its cheapest pair; leaves in tree order.
-void CBucketTree::Collect(int node, t_candidate *candidates, int &count) const
+void CBucketTree::Collect(int node, t_merge_candidate *candidates, int &count) const
 {
     const t_bucket_node &n = m_nodes[node];
     if (!n.leaf) {
@@ -231,7 +231,7 @@ void CBucketTree::Collect(int node, t_candidate *candidates, int &count) const
     }
     if (n.n < 2)
         return;
-    t_candidate best{-1, node, 0, 0};
+    t_merge_candidate best{-1, node, 0, 0};
     for (int a = 0; a < n.n; ++a) {
         for (int b = a + 1; b < n.n; ++b) {
             long long cost = MergeCost(m_clusters[n.cluster[a]], m_clusters[n.cluster[b]]);
@@ -242,7 +242,7 @@ void CBucketTree::Collect(int node, t_candidate *candidates, int &count) const
     candidates[count++] = best;
 }
 
-void CBucketTree::Merge(const t_candidate &candidate)
+void CBucketTree::Merge(const t_merge_candidate &candidate)
 {
     t_bucket_node &leaf = m_nodes[candidate.node];
     t_cluster &a = m_clusters[leaf.cluster[candidate.a]];
@@ -261,7 +261,7 @@ bool CBucketTree::MergeDownTo(int wanted)
     while (m_alive > wanted) {
         if (!Prune(m_root))
             return false;
-        t_candidate candidates[kMaxClusters];
+        t_merge_candidate candidates[kMaxClusters];
         int count = 0;
         Collect(m_root, candidates, count);
         if (count == 0) {
@@ -269,7 +269,7 @@ bool CBucketTree::MergeDownTo(int wanted)
             return false;
         }
         DxtStableSort(candidates, candidates + count,
-                         [](const t_candidate &l, const t_candidate &r) { return l.cost < r.cost; });
+                      [](const t_merge_candidate &l, const t_merge_candidate &r) { return l.cost < r.cost; });
         // Several leaves merge at once, each its own cheapest pair, but never past the
         // number wanted.
         int merges = std::max(1, std::min(count / 2, m_alive - wanted));

@@ -12,19 +12,12 @@
 namespace {
 
 constexpr double kFlatTolerance = 1.0 / 2048;  // per weighted channel
-constexpr int kFitRounds = 16;
+constexpr int kClusterFitRounds = 16;
 constexpr int kCubeRounds = 8;
 
 uint16_t Pack565(const int rgb[3])
 {
     return uint16_t((rgb[0] >> 3) << 11 | (rgb[1] >> 2) << 5 | rgb[2] >> 3);
-}
-
-void Expand565(uint16_t word, int rgb[3])
-{
-    rgb[0] = DxtExpand((word >> 11) << 3, 5);
-    rgb[1] = DxtExpand(((word >> 5) & 63) << 2, 6);
-    rgb[2] = DxtExpand((word & 31) << 3, 5);
 }
 
 bool IsFlat(const DxtBlock &block, int first, const double weights[3])
@@ -78,8 +71,8 @@ bool FitFlat(const DxtBlock &block, int modeLimit, DxtColourBlock &out, int inde
     out.mode = modeLimit;
 
     int a[3], b[3], palette[3][4];
-    Expand565(out.c0, a);
-    Expand565(out.c1, b);
+    DxtExpand565(out.c0, a);
+    DxtExpand565(out.c1, b);
     int points = 0;
     for (int c = 0; c < 3; ++c)
         points = DxtPalette(a[c], b[c], out.mode, palette[c]);
@@ -222,9 +215,9 @@ int FitLine(const DxtColourSet &set, int modeLimit, bool alphaPart, double e0[3]
         cache.count = 0;
         double axis[3];
         PrincipalAxis(set, axis);
-        DxtLineFit first = DxtClusterFitRun(set, axis, modeLimit, kFitRounds, false, &cache);
+        DxtLineFit first = DxtClusterFitRun(set, axis, modeLimit, kClusterFitRounds, false, &cache);
         FarthestPairAxis(set, axis);
-        DxtLineFit second = DxtClusterFitRun(set, axis, modeLimit, kFitRounds, false, &cache);
+        DxtLineFit second = DxtClusterFitRun(set, axis, modeLimit, kClusterFitRounds, false, &cache);
         DxtLineFit fit = second.error <= first.error ? second : first;
         if (LeavesCube(set, fit)) {
             for (int c = 0; c < 3; ++c)
@@ -245,21 +238,21 @@ int FitLine(const DxtColourSet &set, int modeLimit, bool alphaPart, double e0[3]
 }
 
 // A candidate endpoint pair: e0' = f00 e0 + f01 e1, e1' = f10 e0 + f11 e1.
-struct t_candidate {
+struct t_endpoint_candidate {
     double f00, f01, f10, f11;
 };
 
 // Extrapolations that put the fitted colours on other palette points.
-constexpr t_candidate kTwoPointsAsThree[] = {{2, -1, 0, 1}, {1, 0, -1, 2}};
-constexpr t_candidate kTwoPointsAsFour[] = {{1, 0, 0, 1},   {1, 0, -2, 3},    {3, -2, 0, 1},
+constexpr t_endpoint_candidate kTwoPointsAsThree[] = {{2, -1, 0, 1}, {1, 0, -1, 2}};
+constexpr t_endpoint_candidate kTwoPointsAsFour[] = {{1, 0, 0, 1},   {1, 0, -2, 3},    {3, -2, 0, 1},
                                             {2, -1, -1, 2}, {1.5, -0.5, 0, 1}, {1, 0, -0.5, 1.5}};
-constexpr t_candidate kThreePointsAsFour[] = {{1.5, -0.5, 0, 1}, {1, 0, -0.5, 1.5}};
+constexpr t_endpoint_candidate kThreePointsAsFour[] = {{1.5, -0.5, 0, 1}, {1, 0, -0.5, 1.5}};
 
 template <size_t N>
-void TryCandidates(const DxtColourSet &set, const double e0[3], const double e1[3], const t_candidate (&list)[N],
-                   int mode, DxtQuantised &best)
+void TryCandidates(const DxtColourSet &set, const double e0[3], const double e1[3],
+                   const t_endpoint_candidate (&list)[N], int mode, DxtQuantised &best)
 {
-    for (const t_candidate &k : list) {
+    for (const t_endpoint_candidate &k : list) {
         double a[3], b[3];
         for (int c = 0; c < 3; ++c) {
             a[c] = k.f00 * e0[c] + k.f01 * e1[c];

@@ -10,10 +10,11 @@ struct t_bgra {
     uint8_t b, g, r, a;
 };
 
-t_bgra Expand565(unsigned word)
+t_bgra ExpandEndpoint(uint16_t word)
 {
-    return {uint8_t(DxtExpand((word & 31) << 3, 5)), uint8_t(DxtExpand(((word >> 5) & 63) << 2, 6)),
-            uint8_t(DxtExpand((word >> 11) << 3, 5)), 255};
+    int rgb[3];
+    DxtExpand565(word, rgb);
+    return {uint8_t(rgb[2]), uint8_t(rgb[1]), uint8_t(rgb[0]), 255};
 }
 
 // The four colours of a colour block; DXT3 and DXT5 always use four.
@@ -21,7 +22,7 @@ void ColourPalette(const uint8_t *bytes, bool dxt1, t_bgra palette[4])
 {
     unsigned c0 = bytes[0] | bytes[1] << 8;
     unsigned c1 = bytes[2] | bytes[3] << 8;
-    t_bgra a = Expand565(c0), b = Expand565(c1);
+    t_bgra a = ExpandEndpoint(uint16_t(c0)), b = ExpandEndpoint(uint16_t(c1));
     int mode = !dxt1 || c0 > c1 ? 4 : 3;
     int blue[4], green[4], red[4];
     DxtPalette(a.b, b.b, mode, blue);

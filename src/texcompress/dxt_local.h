@@ -52,6 +52,16 @@ inline int DxtExpand(int q, int bits)
     return q + (q >> bits);
 }
 
+constexpr int kDxtChannelBits[3] = {5, 6, 5};  // red, green, blue
+
+// The red, green and blue bytes a 5:6:5 endpoint decodes to.
+inline void DxtExpand565(uint16_t word, int rgb[3])
+{
+    rgb[0] = DxtExpand((word >> 11) << 3, 5);
+    rgb[1] = DxtExpand(((word >> 5) & 63) << 2, 6);
+    rgb[2] = DxtExpand((word & 31) << 3, 5);
+}
+
 // One channel of the palette of a 3- or 4-colour block from its expanded endpoints, in
 // integers exactly as the decoder builds it; returns the number of colours.
 int DxtPalette(int a, int b, int mode, int out[4]);

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kBits[3] = {5, 6, 5};  // red, green, blue
-
 // The levels (q, q + step) around a weighted channel value: q is the largest level whose
 // expansion does not exceed the exact byte value (or 0).
 int ChannelLevels(double weighted, double weight, int bits, int levels[2])
@@ -42,8 +40,8 @@ void DxtQuantiseEndpoints(const DxtColourSet &set, const double e0[3], const dou
     int levels[3][2][2];  // channel, endpoint, choice
     int choices[3][2];
     for (int c = 0; c < 3; ++c) {
-        choices[c][0] = ChannelLevels(e0[c], set.weight[c], kBits[c], levels[c][0]);
-        choices[c][1] = ChannelLevels(e1[c], set.weight[c], kBits[c], levels[c][1]);
+        choices[c][0] = ChannelLevels(e0[c], set.weight[c], kDxtChannelBits[c], levels[c][0]);
+        choices[c][1] = ChannelLevels(e1[c], set.weight[c], kDxtChannelBits[c], levels[c][1]);
     }
 
     // Squared weighted distance of every colour to every palette point, per channel and
@@ -58,7 +56,8 @@ void DxtQuantiseEndpoints(const DxtColourSet &set, const double e0[3], const dou
             if (!valid[c][pair])
                 continue;
             int palette[4];
-            DxtPalette(DxtExpand(levels[c][0][i0], kBits[c]), DxtExpand(levels[c][1][i1], kBits[c]), mode, palette);
+            DxtPalette(DxtExpand(levels[c][0][i0], kDxtChannelBits[c]), DxtExpand(levels[c][1][i1], kDxtChannelBits[c]),
+                       mode, palette);
             for (int p = 0; p < points; ++p) {
                 double value = set.weight[c] * palette[p] / 255.0;
                 for (int u = 0; u < n; ++u) {

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kBits[3] = {5, 6, 5};  // red, green, blue
 constexpr int kLevels = 256;
 constexpr int kEndpointIndex = 0;
 constexpr int kInterpolatedIndex = 2;  // a third of the way in 4-colour mode, the midpoint in 3-colour mode
@@ -123,7 +122,7 @@ t_single_coding Coding(const int rgb[3], t_point point)
 {
     t_single_coding coding;
     for (int c = 0; c < 3; ++c)
-        coding.channel[c] = Tables(kBits[c]).best[point][rgb[c]];
+        coding.channel[c] = Tables(kDxtChannelBits[c]).best[point][rgb[c]];
     coding.index = point == kPointEndpoint ? kEndpointIndex : kInterpolatedIndex;
     coding.mode = point == kPointMidpoint ? 3 : 4;
     return coding;
@@ -140,7 +139,7 @@ t_single_coding DistinctThirdCoding(const int rgb[3], const double weights[3])
     t_single_coding equal = best;
     for (int c = 0; c < 3; ++c) {
         t_single_coding split = equal;
-        split.channel[c] = Tables(kBits[c]).distinctThird[rgb[c]];
+        split.channel[c] = Tables(kDxtChannelBits[c]).distinctThird[rgb[c]];
         if (c == 0 || split.Error(weights) < best.Error(weights))
             best = split;
     }

@@ -19,6 +19,10 @@ constexpr float kBomberFuseSeconds = 0.5f;
 constexpr float kTeleportActivationSeconds = 5.0f;
 // The first step of a simulation switched on by the level.
 constexpr float kFirstSimulationStep = 0.005f;
+// Repulsing trains and the stones' effect shake the camera nearer than this, for this
+// long, less with the distance.
+constexpr float kShakeDistance = 2000.0f;
+constexpr float kShakeSeconds = 0.6f;
 // The water's height with no water risen.
 constexpr float kBaseWaterLevel = -100.0f;
 // Pick rays and the hover ray reach this far.

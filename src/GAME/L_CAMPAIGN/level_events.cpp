@@ -25,10 +25,7 @@ namespace {
 const char kRepulseSound[] = "DATA\\SOUNDS\\GAME\\repulse.wav";
 const char kTransferSound[] = "DATA\\SOUNDS\\GAME\\teleport_train.wav";
 const char kActivateSound[] = "DATA\\SOUNDS\\GAME\\teleport_activate.wav";
-// Trains that repulse each other shake the camera nearer than this, for this long,
-// less with the distance.
-constexpr float kShakeDistance = 2000.0f;
-constexpr float kShakeSeconds = 0.6f;
+// How hard trains that repulse each other shake the camera, less with the distance.
 constexpr float kRepulseShakeAmplitude = 25.0f;
 constexpr float kRepulseShakeFalloff = 0.0125f;
 // Built bridges of sub-kinds 0-4 and bridges to be built of 6-10 last 1-5 trains.

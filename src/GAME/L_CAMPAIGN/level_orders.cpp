@@ -11,6 +11,7 @@
 #include "GAME/L_CAMPAIGN/level_toolbar.h"
 #include "GAME/L_CAMPAIGN/level_tutorial.h"
 #include "GAME/game_splinecam.h"
+#include "GAME/pointer_buttons.h"
 #include "MAIN/application.h"
 
 #include "COMMON/reporters.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-constexpr int32_t kLeftButton = 1;
-constexpr int32_t kRightButton = 2;
 // The key that, with Ctrl, reports the level won outside the tutorial: F12.
 constexpr int kWinChordKey = 88;
 // Points are picked at the two track levels, the lower first.

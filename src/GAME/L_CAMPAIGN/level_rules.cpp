@@ -30,10 +30,7 @@ namespace {
 // A teleport grows from this size to this size plus the growth while it activates.
 constexpr float kTeleportStartSize = 31.25f;
 constexpr float kTeleportGrowth = 93.75f;
-// The stones' effect shakes the camera nearer than this, for this long, less with
-// the distance.
-constexpr float kShakeDistance = 2000.0f;
-constexpr float kShakeSeconds = 0.6f;
+// How hard the stones' effect shakes the camera, less with the distance.
 constexpr float kStonesShakeAmplitude = 40.0f;
 constexpr float kStonesShakeFalloff = 0.02f;
 // The retirement flight flies to the lost train in steps of this many seconds.

@@ -27,7 +27,7 @@ namespace {
 
 const char *const kLoadMenuTitle = "LOAD GAME";
 const char *const kSavedGameText = "Saved game";
-const char *const kContinueText = "Continue with game";
+const char *const kContinueGameItem = "Continue with game";
 
 CRailwayGraph *GraphOf(CLevelCampaign &level)
 {
@@ -344,7 +344,7 @@ int CLevelSaves::LoadGameMenu()
     }
     if (count > 0)
         m_loadMenu->AddItem("");
-    m_loadMenu->AddItem(kContinueText);
+    m_loadMenu->AddItem(kContinueGameItem);
     CModuleHost &modules = g_App->Modules();
     if (!modules.ShowModal(m_loadMenu)) {
         delete m_loadMenu;

@@ -32,7 +32,7 @@ constexpr float kContinueGlyphWidth = 15.0f;
 constexpr float kContinueGlyphHeight = 20.0f;
 constexpr float kContinueY = 230.0f;           // under one line
 constexpr float kContinueWrappedY = 255.0f;    // under two
-const char *const kContinueText = "Click to continue ...";
+const char *const kClickToContinueText = "Click to continue ...";
 
 // The arrow pulsing over the toolbar button the step asks for.
 constexpr int kButtonArrowTexture = 20;
@@ -293,7 +293,7 @@ void CLevelTutorial::DrawTutorialText(CGFX2D *gfx, float time)
     }
     if (IsTutorialMessageStep(step))
         gfx->Printf(count == 2 ? kContinueWrappedY : kContinueY, kContinueGlyphWidth, kContinueGlyphHeight, "%s",
-                    kContinueText);
+                    kClickToContinueText);
     if (step.op == TUTORIAL_PRESS_BUTTON && step.param1) {
         int function = FUNCTION_BUILDER;
         while (function < FUNCTION_GO && !(step.param1 & (1 << (function - 1))))

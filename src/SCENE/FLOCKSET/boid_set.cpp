@@ -3,6 +3,7 @@
 #include "SCENE/FLOCKSET/boid_set.h"
 
 #include "SCENE/FLOCKSET/boid.h"
+#include "SCENE/FLOCKSET/flock_random.h"
 #include "platform/win/crt_rand.h"
 
 #include <algorithm>
@@ -17,23 +18,17 @@ constexpr float kFollowRadius = 1400.0f;
 constexpr float kAlignRadius = 1400.0f;
 constexpr float kAlignCone = 60.0f;
 constexpr float kViewCone = 90.0f;
-constexpr float kMaxSpeed = 350.0f;
-constexpr float kMinSpeed = 100.0f;
+constexpr float kBirdMaxSpeed = 350.0f;
+constexpr float kBirdMinSpeed = 100.0f;
 
 // The birds move at most 30 times a second, and never by more than 0.1 s at once:
 // the steering overshoots once the rate times the step passes 1 and diverges past 2.
-constexpr float kUpdateInterval = 1.0f / 30.0f;
+constexpr float kBirdUpdateInterval = 1.0f / 30.0f;
 constexpr float kLongestStep = 0.1f;
 // Wing-beat phases are drawn from 0 to 8.
 constexpr int kPhaseRange = 8;
 constexpr int kYawRange = 360;
 constexpr int kYawOffset = 179;
-
-float Random01()
-{
-    return static_cast<float>(platform::CrtRand()) / platform::kCrtRandMax;
-}
-
 }  // namespace
 
 CBoidSet::CBoidSet(const float boxMin[3], const float boxMax[3])
@@ -45,8 +40,8 @@ CBoidSet::CBoidSet(const float boxMin[3], const float boxMax[3])
                kAlignRadius,
                kAlignCone,
                kViewCone,
-               kMaxSpeed,
-               kMinSpeed}
+               kBirdMaxSpeed,
+               kBirdMinSpeed}
 {
 }
 
@@ -63,7 +58,7 @@ void CBoidSet::Create(int count)
         ASSERT(boid);
         for (int axis = 0; axis < 3; ++axis)
             boid->position[axis] =
-                m_limits.boxMin[axis] + Random01() * (m_limits.boxMax[axis] - m_limits.boxMin[axis]);
+                m_limits.boxMin[axis] + FlockRandom01() * (m_limits.boxMax[axis] - m_limits.boxMin[axis]);
         boid->desiredSpeed = m_limits.minSpeed + 1 + platform::CrtRand() % speedRange;
         boid->desiredYaw = static_cast<float>(platform::CrtRand() % kYawRange - kYawOffset);
         boid->desiredPitch = 0.0f;
@@ -90,7 +85,7 @@ void CBoidSet::Update(float time)
         return;
     }
     const float elapsed = time - m_lastUpdate;
-    if (!(elapsed > kUpdateInterval))
+    if (!(elapsed > kBirdUpdateInterval))
         return;
     const float dt = std::min(elapsed, kLongestStep);
     m_members.push_state();

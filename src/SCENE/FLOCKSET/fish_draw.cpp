@@ -14,7 +14,6 @@ namespace {
 
 // The sides of the square the fish swim in.
 constexpr float kBorder = 5120.0f;
-constexpr float kPi = 3.14159265358979f;
 
 }  // namespace
 

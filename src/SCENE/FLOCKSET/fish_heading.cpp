@@ -4,20 +4,13 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr float kPi = 3.14159265358979f;
-constexpr float kFullTurn = 2.0f * kPi;
-
-}  // namespace
-
 float WrapHeading(float heading)
 {
-    heading = std::fmod(heading, kFullTurn);
+    heading = std::fmod(heading, kTwoPi);
     if (heading < 0.0f)
-        heading += kFullTurn;
+        heading += kTwoPi;
     // A tiny negative heading rounds up to a whole turn.
-    return heading < kFullTurn ? heading : 0.0f;
+    return heading < kTwoPi ? heading : 0.0f;
 }
 
 float MiddleHeading(float a, float b)

@@ -4,6 +4,7 @@
 
 #include "COMMON/fast_sqrt.h"
 #include "SCENE/FLOCKSET/fish_heading.h"
+#include "SCENE/FLOCKSET/flock_random.h"
 #include "SCENE/MODEL/scene_model.h"
 #include "platform/win/crt_rand.h"
 
@@ -29,16 +30,15 @@ constexpr int kGridPool = 10000;
 constexpr float kDepth = 40.0f;
 
 // Behaviour.
-constexpr float kUpdateInterval = 1.0f;  // seconds between behaviour updates
+constexpr float kFishUpdateInterval = 1.0f;  // seconds between behaviour updates
 constexpr float kNeighbourRadius = 30.0f;
 constexpr int kNeighbourCapacity = 1024;
 constexpr float kScatterChance = 0.15f;
-constexpr float kMaxSpeed = 120.0f;
-constexpr float kMinSpeed = 15.0f;
+constexpr float kFishMaxSpeed = 120.0f;
+constexpr float kFishMinSpeed = 15.0f;
 constexpr float kFollowShare = 0.5f;  // of the neighbours' mean speed added
 constexpr float kDrag = 0.05f;        // of the speed lost at each update
 constexpr float kStartHeadingRange = 6.0f;
-constexpr float kTwoPi = 6.28318530717959f;
 // Kinds 0 to 3 come from rand x 3 / 32767 rounded.
 constexpr float kKindScale = 3.0f;
 
@@ -47,11 +47,6 @@ constexpr int kMaxListed = 50000;
 // The memory report's sizes of a fish record and of the set itself.
 constexpr int kFishBytes = 32;
 constexpr int kSetBytes = 64;
-
-float Random01()
-{
-    return static_cast<float>(platform::CrtRand()) / platform::kCrtRandMax;
-}
 
 float Distance(const t_fish *a, const t_fish *b)
 {
@@ -118,11 +113,11 @@ void CFishSet::Create(int count)
     for (int i = 0; i < count; ++i) {
         t_fish *fish = new (std::nothrow) t_fish;
         ASSERT(fish);
-        fish->position[0] = (0.5f - Random01()) * kSquareSide;
-        fish->position[2] = (0.5f - Random01()) * kSquareSide;
+        fish->position[0] = (0.5f - FlockRandom01()) * kSquareSide;
+        fish->position[2] = (0.5f - FlockRandom01()) * kSquareSide;
         fish->position[1] = y;
-        fish->heading = Random01() * kStartHeadingRange;
-        fish->speed = Random01() * kMaxSpeed;
+        fish->heading = FlockRandom01() * kStartHeadingRange;
+        fish->speed = FlockRandom01() * kFishMaxSpeed;
         fish->kind = static_cast<uint8_t>(platform::CrtRand() * kKindScale / platform::kCrtRandMax + 0.5f);
         m_grid->Place(fish->position, fish);
         m_fish.add_tail(fish);
@@ -146,7 +141,7 @@ int CFishSet::Frame(CRendDevice *device, const float *, const float (*)[4], int,
     m_listed.resize(static_cast<size_t>(std::min(m_fish.num(), kMaxListed)));
     int count = 0;
     ListFish(m_listed.data(), &count);
-    if (time - m_lastUpdate > kUpdateInterval) {
+    if (time - m_lastUpdate > kFishUpdateInterval) {
         UpdateFish(m_listed.data(), count);
         m_lastUpdate = time;
     }
@@ -178,14 +173,14 @@ void CFishSet::UpdateFish(t_fish **fish, int count)
                 disturbed = true;
             }
         }
-        if (disturbed || Random01() < kScatterChance) {
-            self->heading = MiddleHeading(self->heading, Random01() * kTwoPi);
-            self->speed = Random01() * kMaxSpeed;
+        if (disturbed || FlockRandom01() < kScatterChance) {
+            self->heading = MiddleHeading(self->heading, FlockRandom01() * kTwoPi);
+            self->speed = FlockRandom01() * kFishMaxSpeed;
         } else if (alike > 0) {
             self->heading = MiddleHeading(self->heading, headingSum / alike);
             self->speed += speedSum / alike * kFollowShare;
         }
         self->speed -= self->speed * kDrag;
-        self->speed = std::clamp(self->speed, kMinSpeed, kMaxSpeed);
+        self->speed = std::clamp(self->speed, kFishMinSpeed, kFishMaxSpeed);
     }
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr float kFadePerSecond = 0.2f;
+constexpr float kBallisticFadePerSecond = 0.2f;
 
 constexpr float kFireworksInterval = 3.5f;
 constexpr int kFireworksBurst = 250;
@@ -36,7 +36,7 @@ bool CBallisticEffect::Advance(t_particle *particle, float time, float frameTime
     MoveLinear(particle, age);
     particle->position[1] += 0.5f * m_verticalAcceleration * age * age;
     particle->velocity[1] = particle->start_velocity[1] + m_verticalAcceleration * age;
-    particle->fade -= frameTime * kFadePerSecond;
+    particle->fade -= frameTime * kBallisticFadePerSecond;
     return !IsSpent(particle);
 }
 

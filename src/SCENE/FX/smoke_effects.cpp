@@ -8,7 +8,7 @@ namespace {
 
 // Both kinds thin out by this much alpha a second once they thin out at all.
 constexpr float kAlphaPerSecond = 100.0f;
-constexpr float kFadePerSecond = 0.05f;
+constexpr float kSmokeFadePerSecond = 0.05f;  // smoke and explosions alike
 
 constexpr float kSmokeInterval = 0.2f;
 constexpr int kSmokeLowestDetail = 3;
@@ -46,7 +46,7 @@ void CSmokeEffect::Update(float time, float frameTime)
 bool CSmokeEffect::Advance(t_particle *particle, float time, float frameTime)
 {
     MoveLinear(particle, time - particle->birth_time);
-    particle->fade -= frameTime * kFadePerSecond;
+    particle->fade -= frameTime * kSmokeFadePerSecond;
     particle->size += frameTime * kSmokeGrowthPerSecond;
     if (particle->size <= m_largestSize)
         return true;
@@ -81,7 +81,7 @@ bool CExplosionEffect::Advance(t_particle *particle, float time, float frameTime
     MoveLinear(particle, time - particle->birth_time);
     particle->size = kExplosionSize;
     FadeAlpha(particle, frameTime * kAlphaPerSecond);
-    particle->fade -= frameTime * kFadePerSecond;
+    particle->fade -= frameTime * kSmokeFadePerSecond;
     return !IsSpent(particle);
 }
 

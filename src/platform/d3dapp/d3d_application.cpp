@@ -11,7 +11,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kBackBufferBytes = 4;
 constexpr int kMinSamples = 2;
 constexpr int kMaxSamples = 4;
 

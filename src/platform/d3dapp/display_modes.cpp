@@ -10,8 +10,6 @@ namespace platform {
 
 namespace {
 
-constexpr int kBackBufferBytes = 4;
-
 t_display_mode FromSDL(const SDL_DisplayMode &mode)
 {
     return {mode.w, mode.h, static_cast<int>(SDL_BYTESPERPIXEL(mode.format)), mode.format};

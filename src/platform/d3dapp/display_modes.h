@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// The device's back buffer has 32 bits a pixel.
+constexpr int kBackBufferBytes = 4;
+
 struct t_display_mode {
     int width;
     int height;

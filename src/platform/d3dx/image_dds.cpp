@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-constexpr size_t kHeaderSize = 128;  // "DDS " and the 124-byte surface description
+constexpr size_t kDdsHeaderSize = 128;  // "DDS " and the 124-byte surface description
 
 // Byte offsets from the start of the file.
 constexpr size_t kOffsetFlags = 8;
@@ -120,7 +120,7 @@ bool ReadFormat(const uint8_t *bytes, D3DFORMAT &format, t_mask_layout &layout, 
 bool ReadDds(const uint8_t *bytes, size_t size, int maxSide, ImageRead what, t_image_levels &image,
              std::string &reason)
 {
-    if (size < kHeaderSize) {
+    if (size < kDdsHeaderSize) {
         reason = "DDS header is truncated";
         return false;
     }
@@ -161,7 +161,7 @@ bool ReadDds(const uint8_t *bytes, size_t size, int maxSide, ImageRead what, t_i
     image.levels = levels;
 
     // The file holds every level of face 0, then every level of face 1, and so on.
-    size_t at = kHeaderSize;
+    size_t at = kDdsHeaderSize;
     for (int face = 0; face < faces; ++face) {
         for (int level = 0; level < levels; ++level) {
             int w = LevelSide(image.width, level);

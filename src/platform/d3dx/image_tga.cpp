@@ -9,7 +9,7 @@ namespace platform {
 
 namespace {
 
-constexpr size_t kHeaderSize = 18;
+constexpr size_t kTgaHeaderSize = 18;
 constexpr int kTypeTrueColour = 2;
 constexpr int kTypeTrueColourRle = 10;
 constexpr uint8_t kDescriptorAlphaBits = 0x0F;
@@ -123,7 +123,7 @@ bool ReadRunLength(const uint8_t *data, size_t available, size_t count, const t_
 bool ReadTga(const uint8_t *bytes, size_t size, int maxSide, ImageRead what, t_image_levels &image,
              std::string &reason)
 {
-    if (size < kHeaderSize) {
+    if (size < kTgaHeaderSize) {
         reason = "TGA header is truncated";
         return false;
     }
@@ -152,7 +152,7 @@ bool ReadTga(const uint8_t *bytes, size_t size, int maxSide, ImageRead what, t_i
         return false;
     // A true-colour image may still carry a colour map, which it does not use.
     size_t colourMapBytes = colourMapType ? colourMapLength * ((colourMapEntryBits + 7u) / 8) : 0;
-    size_t pixelOffset = kHeaderSize + idLength + colourMapBytes;
+    size_t pixelOffset = kTgaHeaderSize + idLength + colourMapBytes;
     if (pixelOffset > size) {
         reason = "TGA header is truncated";
         return false;

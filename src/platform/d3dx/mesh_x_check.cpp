@@ -7,7 +7,7 @@ namespace platform {
 
 namespace {
 
-constexpr size_t kHeaderSize = 16;
+constexpr size_t kXFileHeaderSize = 16;
 // Deeper frames would only exhaust the stack of the readers, which recurse per frame.
 constexpr int kDeepestFrame = 128;
 
@@ -343,7 +343,7 @@ bool CXTextCheck::Template()
 
 bool CXTextCheck::File(int &topLevelMeshes, std::string &reason)
 {
-    if (static_cast<size_t>(m_end - m_begin) < kHeaderSize || std::memcmp(m_begin, "xof ", 4) != 0) {
+    if (static_cast<size_t>(m_end - m_begin) < kXFileHeaderSize || std::memcmp(m_begin, "xof ", 4) != 0) {
         reason = "not an X file";
         return false;
     }
@@ -351,7 +351,7 @@ bool CXTextCheck::File(int &topLevelMeshes, std::string &reason)
         reason = "not a text X file";
         return false;
     }
-    m_p = m_begin + kHeaderSize;
+    m_p = m_begin + kXFileHeaderSize;
     SkipLine();
     topLevelMeshes = 0;
     bool read = true;

@@ -16,12 +16,6 @@ extern "C" {
 
 namespace platform {
 
-namespace {
-
-constexpr int kChannels = 2;
-
-}  // namespace
-
 bool CMediaDecoder::Open(const char *file, int rate, std::string *reason)
 {
     Close();

@@ -16,6 +16,8 @@ namespace platform {
 // stereo at a chosen rate. Used by one thread at a time.
 class CMediaDecoder {
 public:
+    static constexpr int kChannels = 2;  // samples in one frame of the decoded audio
+
     CMediaDecoder() = default;
     ~CMediaDecoder() { Close(); }
     CMediaDecoder(const CMediaDecoder &) = delete;

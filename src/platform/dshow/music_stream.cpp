@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kBufferCount = 4;
 constexpr int kBufferFrames = 2048;  // about 46 ms at 44.1 kHz
-constexpr int kChannels = 2;
 // Four buffers give the thread several looks at the source before it runs dry.
 constexpr auto kServicePeriod = std::chrono::milliseconds(10);
 
@@ -61,7 +60,7 @@ bool CMusicStream::Open(const char *file, std::string *reason)
         return false;
     }
     m_free = m_buffers;
-    m_pcm.resize(kBufferFrames * kChannels);
+    m_pcm.resize(kBufferFrames * CMediaDecoder::kChannels);
     m_thread = std::thread(&CMusicStream::Loop, this);
     return true;
 }
@@ -172,7 +171,7 @@ void CMusicStream::Feed()
             break;
         ALuint buffer = m_free.back();
         alBufferData(buffer, AL_FORMAT_STEREO16, m_pcm.data(),
-                     static_cast<ALsizei>(frames * kChannels * sizeof(int16_t)), m_rate);
+                     static_cast<ALsizei>(frames * CMediaDecoder::kChannels * sizeof(int16_t)), m_rate);
         alSourceQueueBuffers(m_source, 1, &buffer);
         m_free.pop_back();
     }
