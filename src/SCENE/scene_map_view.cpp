@@ -3,6 +3,7 @@
 #include "SCENE/scene.h"
 
 #include "COMMON/camera.h"
+#include "COMMON/vector3.h"
 #include "DEVICE/rend_device.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
@@ -23,16 +24,8 @@ constexpr float kShortestHeading = 0.00001f;
 // The ground square, translucent dark green.
 constexpr float kGroundHalfSide = 5100.0f;
 constexpr uint32_t kGroundColour = 0xA000320A;
-constexpr intptr_t kTrackAlphaReference = 100;
 // Gates blink on while sin(time x 14) > 0, about 2.2 times a second.
 constexpr float kGateBlinkRate = 14.0f;
-constexpr int kComposeWithTop = 1;
-constexpr int kTextured = 1;
-
-float Dot(const float a[3], const float b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
 
 // The marker model's mesh drawn placed by the matrix.
 void DrawMarker(CRendDevice *device, CSceneModel *marker, const float *matrix)
@@ -97,8 +90,8 @@ int CScene::RenderMapView(CRendDevice *device, CCamera *camera, const float cent
     const float halfHeight = height * scale * 0.5f;
     // The map is centred where the point lies as the map camera sees it.
     const float offset[3] = {centre[0] - position[0], centre[1] - position[1], centre[2] - position[2]};
-    const float x = Dot(orientation, offset);
-    const float y = Dot(orientation + 3, offset);
+    const float x = Dot3(orientation, offset);
+    const float y = Dot3(orientation + 3, offset);
     device->SetOrtho(x - halfWidth, x + halfWidth, y - halfHeight, y + halfHeight, -kMapDepth, kMapDepth);
 
     float viewer[3];

@@ -39,7 +39,8 @@ bool ScreenSegment(float x, float y, float length, float origin[3], float end[3]
     return true;
 }
 
-float Distance(const float a[3], const float b[3])
+// Through the approximate square root (COMMON/fast_sqrt.h).
+float FastDistance(const float a[3], const float b[3])
 {
     const float d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
     return FastSqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
@@ -81,7 +82,7 @@ CRailwayVehicle *CScene::PickVehicleOnRay(const float origin[3], const float end
             // are measured in the world.
             float hit[3];
             TransformPoint(vehicle->GetWorldMatrix(), local, hit);
-            const float distance = Distance(hit, origin);
+            const float distance = FastDistance(hit, origin);
             if (distance < bestDistance) {
                 bestDistance = distance;
                 best = vehicle;

@@ -18,10 +18,9 @@ namespace {
 
 // The terrain's detail texture repeats this many times across it.
 constexpr float kTerrainSkinScale = 50.0f;
-// Alpha test references: cut-out models keep what is barely visible, the track and
-// the queued meshes drawn after it only what is mostly opaque.
+// Alpha test references: cut-out models keep what is barely visible; the track and the
+// queued meshes drawn after it (kTrackAlphaReference) only what is mostly opaque.
 constexpr intptr_t kModelAlphaReference = 4;
-constexpr intptr_t kTrackAlphaReference = 100;
 constexpr int kFrustumPlanes = 6;
 
 // Fish and birds are drawn at the highest detail level only.

@@ -1,6 +1,7 @@
 #include "SCENE/scene_render_local.h"
 
 #include "COMMON/camera.h"
+#include "COMMON/vector3.h"
 #include "OS/app_services.h"
 #include "SCENE/RAILWAYGRAPH/vehicle_frame.h"
 #include "SCENE/TERRAIN/grid_block.h"
@@ -16,12 +17,6 @@ constexpr int kSceneLight = 0;
 constexpr int kShadeStage = CProjectedSkin::kStage;
 // Texture coordinates from the camera-space position: s and t of the matrix.
 constexpr int kTwoCoordinates = 2;
-
-float Dot(const float a[3], const float b[3])
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
 }  // namespace
 
 CPassStates::~CPassStates()
@@ -79,8 +74,8 @@ CProjectedSkin::CProjectedSkin(CRendDevice *device, CGridBlock *terrain, CCamera
     terrain->GetFrame(frame);
     const float *origin = frame, *u = frame + 3, *v = frame + 6;
     const float toSkin[4][4] = {
-        {u[0] / sizeX, u[1] / sizeX, u[2] / sizeX, -Dot(u, origin) / sizeX},
-        {-v[0] / sizeZ, -v[1] / sizeZ, -v[2] / sizeZ, Dot(v, origin) / sizeZ},
+        {u[0] / sizeX, u[1] / sizeX, u[2] / sizeX, -Dot3(u, origin) / sizeX},
+        {-v[0] / sizeZ, -v[1] / sizeZ, -v[2] / sizeZ, Dot3(v, origin) / sizeZ},
         {0.0f, 0.0f, 1.0f, 0.0f},
         {0.0f, 0.0f, 0.0f, 1.0f},
     };

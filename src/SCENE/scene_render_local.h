@@ -1,7 +1,8 @@
 #pragma once
 
-// What the scene's drawing files share: states changed for one pass and put back at
-// its end, visibility tests against frustum planes, and textures by handle.
+// What the scene's drawing files share: the switches they pass the device and the
+// models, states changed for one pass and put back at its end, visibility tests
+// against frustum planes, and textures by handle.
 
 #include "DEVICE/rend_device.h"
 
@@ -10,6 +11,15 @@
 class CCamera;
 class CGridBlock;
 struct t_bitmap;
+
+// PushMatrix's multiply: the matrix composed with the top of the stack.
+constexpr int kComposeWithTop = 1;
+// RenderMesh's textured and CSceneModel::Render's option: every material with its texture.
+constexpr int kTextured = 1;
+// CSceneModel::Render's setMatrix: the mesh placed by the model's matrix.
+constexpr int kPlaceByMatrix = 1;
+// The alpha test's reference for the track: only what is mostly opaque is drawn.
+constexpr intptr_t kTrackAlphaReference = 100;
 
 // Pushes each state before it changes it and pops them all, last first, when it goes,
 // so that a pass leaves the device as it found it.

@@ -14,8 +14,6 @@
 namespace {
 
 constexpr float kWhite[3] = {1.0f, 1.0f, 1.0f};
-constexpr int kTextured = 1;
-constexpr int kPlaceByMatrix = 1;
 
 }  // namespace
 

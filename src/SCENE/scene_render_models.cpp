@@ -25,7 +25,8 @@ constexpr float kGameModelMargin = 0.05f;
 constexpr intptr_t kNearAlphaReference = 100;
 constexpr intptr_t kFarAlphaReference = 4;
 
-float Distance(const float a[3], const float b[3])
+// Through the correctly rounded square root.
+float ExactDistance(const float a[3], const float b[3])
 {
     const float d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
     return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
@@ -62,7 +63,7 @@ void CScene::QueueArrow(CSceneModel *model, const float eye[3], float time)
     entry.kind = kDrawModel;
     entry.marked = 0;
     entry.lod = 0;
-    entry.distance = Distance(point, eye);
+    entry.distance = ExactDistance(point, eye);
     entry.mesh = arrow->GetMesh(CSceneModel::kMainMesh);
     entry.texture = nullptr;
     entry.shade = nullptr;
@@ -84,7 +85,7 @@ void CScene::QueueParts(const t_draw_entry *parts, int count, const float eye[3]
         entry.marked = 0;
         entry.lod = 0;
         const float position[3] = {part.matrix[0][3], part.matrix[1][3], part.matrix[2][3]};
-        entry.distance = Distance(position, eye);
+        entry.distance = ExactDistance(position, eye);
         entry.mesh = part.mesh;
         entry.texture = part.texture;
         entry.shade = nullptr;
@@ -114,7 +115,7 @@ void CScene::CollectDrawQueue(CCamera *camera, const float (*planes)[4], int pla
     for (t_list_node<CSceneModel *> *node = FirstNode(&m_gameModels); node; node = node->next) {
         const float *sphere = node->item->GetWorldSphere();
         if (SphereInPlanes(planes, planeCount, sphere, sphere[3], kGameModelMargin))
-            QueueModel(node->item, Distance(sphere, eye));
+            QueueModel(node->item, ExactDistance(sphere, eye));
     }
     const int models = m_drawCount;
     for (int i = 0; i < models; ++i) {

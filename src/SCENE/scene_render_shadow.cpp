@@ -15,7 +15,6 @@ namespace {
 constexpr float kShadowHalfSide = 2000.0f;
 constexpr float kShadowDepth = 99999.0f;
 constexpr float kNoLight[3] = {0.0f, 0.0f, 0.0f};
-constexpr int kPlaceByMatrix = 1;
 
 }  // namespace
 

@@ -20,7 +20,6 @@ constexpr int kInnerCopyDetail = 3;
 constexpr float kInnerScale = 0.85f;
 constexpr float kInnerBreath = 0.25f;
 constexpr float kInnerTurnRate = -0.4f;
-constexpr int kComposeWithTop = 1;
 
 }  // namespace
 

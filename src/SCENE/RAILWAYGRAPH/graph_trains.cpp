@@ -6,6 +6,7 @@
 #include "SCENE/RAILWAYGRAPH/free_id.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
+#include "SCENE/RAILWAYGRAPH/track_units.h"
 #include "SCENE/RAILWAYGRAPH/train.h"
 #include "SCENE/RAILWAYGRAPH/train_walk.h"
 #include "SCENE/RAILWAYGRAPH/vehicle.h"
@@ -14,17 +15,6 @@
 #include <climits>
 #include <new>
 #include <vector>
-
-namespace {
-
-constexpr float kThousandths = 1000.0f;
-
-int32_t Thousandths(float length)
-{
-    return static_cast<int32_t>(length * kThousandths);
-}
-
-}  // namespace
 
 CTrain *CRailwayGraph::CreateTrain(CCatalogTrain *entry, int32_t id)
 {
@@ -93,7 +83,7 @@ int CRailwayGraph::AddVehicle(CTrain *train, CCatalogTrain *entry, int atBack, t
     }
     bool onTrack = train->GetIntervals()->num() > 0;
     CTrainWalk walk(train, result);
-    if (onTrack && !walk.Walk(TrainEdge(train, !atBack), Thousandths(entry->GetLength())))
+    if (onTrack && !walk.Walk(TrainEdge(train, !atBack), FloatThousandths(entry->GetLength())))
         return 0;
     if (!(atBack ? train->AddVehicleBack(entry) : train->AddVehicleFront(entry))) {
         SetResult(result, GRAPH_NO_TRAIN, train, nullptr);
@@ -118,7 +108,7 @@ int CRailwayGraph::RemoveVehicle(CRailwayVehicle *vehicle, t_graph_result *)
     float length = vehicle->GetCatalogTrain()->GetLength();
     train->RemoveVehicle(vehicle);
     train->SetLength(train->GetLength() - length);
-    ShrinkOccupation(train, Thousandths(length), leading);
+    ShrinkOccupation(train, FloatThousandths(length), leading);
     if (train->GetVehicles()->num() == 0)
         DeleteTrain(train);
     return 1;

@@ -11,7 +11,9 @@
 #include "SCENE/RAILWAYGRAPH/catalog_input.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/RAILWAYGRAPH/railway_lexers.h"
+#include "SCENE/RAILWAYGRAPH/track_math.h"
 #include "SCENE/RAILWAYGRAPH/track_section.h"
+#include "SCENE/RAILWAYGRAPH/track_units.h"
 #include "SCENE/RAILWAYGRAPH/train.h"
 
 #include <climits>
@@ -21,12 +23,10 @@
 
 namespace {
 
-typedef CRailwayLexer K;
+typedef CRailwayLexer RailwayWords;
 
 // The longest special piece whose length in thousandths a section can count.
-constexpr double kMaxSpecialLength = INT32_MAX / 1000.0;
-// Direction and side vectors shorter than this give a piece no frame.
-constexpr float kShortestVector = 0.00001f;
+constexpr double kMaxSpecialLength = INT32_MAX / kDoubleThousandths;
 // A train's distance may pass its piece's length by rounding.
 constexpr float kDistanceTolerance = 0.001f;
 
@@ -66,6 +66,7 @@ bool IsSpecial(const CCatalogTrack *entry)
     return kind == TRACK_BRIDGE_STRAIGHT || kind == TRACK_TUNNEL_STRAIGHT || kind == TRACK_EXPANDABLE;
 }
 
+// Direction and side vectors this short give a piece no frame.
 bool IsTooShort(const float v[3])
 {
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) < kShortestVector;
@@ -99,9 +100,9 @@ public:
             if (kind == kTokenEof)
                 return m_input->Failed() ? SyntaxError() : 1;
             bool read;
-            if (kind == K::kTrack)
+            if (kind == RailwayWords::kTrack)
                 read = ReadTrack();
-            else if (kind == K::kTrain)
+            else if (kind == RailwayWords::kTrain)
                 read = ReadTrain();
             else
                 read = SyntaxError();
@@ -127,7 +128,7 @@ private:
         return false;
     }
 
-    bool Comma() { return m_input->NextKind() == K::kComma; }
+    bool Comma() { return m_input->NextKind() == RailwayWords::kComma; }
     bool CommaInteger(int32_t *value) { return Comma() && m_input->NextInteger(value); }
     bool CommaNumber(double *value) { return Comma() && m_input->NextNumber(value); }
 
@@ -141,7 +142,7 @@ private:
 
     bool ParseTrack(t_track_record *record)
     {
-        if (m_input->NextKind() != K::kOpenBrace || !(record->name = m_input->NextString()))
+        if (m_input->NextKind() != RailwayWords::kOpenBrace || !(record->name = m_input->NextString()))
             return false;
         if (!CommaInteger(&record->id) || !CommaInteger(&record->marker) || !CommaInteger(&record->route) ||
             !CommaInteger(&record->signal) || !CommaNumber(&record->length))
@@ -149,7 +150,7 @@ private:
         for (double &value : record->end)
             if (!CommaNumber(&value))
                 return false;
-        return m_input->NextKind() == K::kCloseBrace;
+        return m_input->NextKind() == RailwayWords::kCloseBrace;
     }
 
     bool BuildTrack(const t_track_record &record)
@@ -203,7 +204,7 @@ private:
 
     bool ParseTrainHead(t_train_record *record)
     {
-        return m_input->NextKind() == K::kOpenBrace && m_input->NextInteger(&record->pieceId) &&
+        return m_input->NextKind() == RailwayWords::kOpenBrace && m_input->NextInteger(&record->pieceId) &&
                CommaNumber(&record->distance) && CommaInteger(&record->direction) && CommaInteger(&record->count);
     }
 
@@ -220,7 +221,7 @@ private:
                 return false;
             record->names[record->named++] = name;
         }
-        return m_input->NextKind() == K::kCloseBrace;
+        return m_input->NextKind() == RailwayWords::kCloseBrace;
     }
 
     // Everything the record names is looked up before the train is made, so that a

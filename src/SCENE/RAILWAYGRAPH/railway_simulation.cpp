@@ -5,6 +5,7 @@
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_application.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
+#include "SCENE/RAILWAYGRAPH/track_units.h"
 #include "SCENE/RAILWAYGRAPH/train.h"
 #include "SCENE/RAILWAYGRAPH/vehicle.h"
 
@@ -22,8 +23,6 @@ constexpr float kNormalAcceleration = 1.5f;
 constexpr float kSpeedTolerance = 1.0f;
 // A waiting train starts when this many look-ahead minimums are free.
 constexpr float kStartLookAheads = 4.0f;
-// MoveTrainBy takes length units, ten to a distance unit.
-constexpr float kLengthUnitsPerDistanceUnit = 10.0f;
 
 void Halt(CTrain *train)
 {

@@ -46,6 +46,8 @@ struct t_section_interval {
     // 1 when the interval's section is a lone semaphore set to stop.
     int IsStopSignal();
 
+    int32_t Length() const { return end - start; }
+
     int32_t isFree;
     int32_t start;
     int32_t end;
@@ -55,3 +57,5 @@ struct t_section_interval {
     t_node *trainNode;    // in the train's chain; none while free
     int32_t direction;
 };
+
+typedef t_section_interval::t_node t_interval_node;

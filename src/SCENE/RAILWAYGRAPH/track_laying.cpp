@@ -6,6 +6,7 @@
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/track_math.h"
 #include "SCENE/RAILWAYGRAPH/track_section.h"
+#include "SCENE/RAILWAYGRAPH/track_units.h"
 
 #include <cmath>
 #include <cstring>
@@ -18,11 +19,6 @@ void LevelSide(const float direction[3], float side[3])
     side[0] = direction[2];
     side[1] = 0.0f;
     side[2] = -direction[0];
-}
-
-int32_t Thousandths(double length)
-{
-    return static_cast<int32_t>(length * 1000.0);
 }
 
 }  // namespace
@@ -72,7 +68,7 @@ void CBaseTrack::StretchInSection(double oldLength, double newLength)
 {
     if (!m_section)
         return;
-    int32_t change = Thousandths(newLength) - Thousandths(oldLength);
+    int32_t change = DoubleThousandths(newLength) - DoubleThousandths(oldLength);
     m_section->LengthsChanged();
     TGList<t_section_interval *> *intervals = m_section->GetIntervals();
     if (m_section->IsFirstTrack(this)) {

@@ -1,6 +1,7 @@
 #include "SCENE/RAILWAYGRAPH/track_layout.h"
 
 #include "COMMON/reporters.h"
+#include "SCENE/RAILWAYGRAPH/track_units.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,9 +15,6 @@ constexpr double kBridgeLength = 50.0;
 constexpr double kTunnelLength = 200.0;
 constexpr double kExpandableLength = 20.0;
 constexpr float kSignalOffset[2] = {10.0f, 50.0f};
-
-// Section distances are 32-bit counts of thousandths of a length unit.
-constexpr double kThousandths = 1000.0;
 
 void SetEnd(t_catalog_end *end, double x, double z, double dx, double dz, double sx, double sz)
 {
@@ -308,7 +306,7 @@ bool IsTrackLayoutValid(const t_track_layout &layout)
     }
     for (int i = 0; i < layout.numRoutes; ++i) {
         double length = layout.routes[i].length;
-        if (!std::isfinite(length) || std::fabs(length) * kThousandths > INT32_MAX)
+        if (!std::isfinite(length) || std::fabs(length) * kDoubleThousandths > INT32_MAX)
             return false;
     }
     return true;

@@ -3,15 +3,12 @@
 #include "COMMON/reporters.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
+#include "SCENE/RAILWAYGRAPH/track_units.h"
 
 #include <algorithm>
 #include <new>
 
 namespace {
-
-constexpr double kThousandths = 1000.0;
-
-typedef t_section_interval::t_node t_interval_node;
 
 void NewFreeInterval(CTrackSection *section, int32_t start, int32_t end, int atFront)
 {
@@ -71,7 +68,7 @@ void CTrackSection::GetBounds(float boxMin[3], float boxMax[3]) const
 
 int32_t CTrackSection::TrackLength(CBaseTrack *piece)
 {
-    return static_cast<int32_t>(piece->GetRouteLength(m_route) * kThousandths);
+    return DoubleThousandths(piece->GetRouteLength(m_route));
 }
 
 int CTrackSection::IndexOf(CBaseTrack *piece)
@@ -257,7 +254,7 @@ int CTrackSection::RemoveLastTrack()
     int32_t cut = end - start;
     while (m_intervals.num() > 1 && LastInterval()->start >= start) {
         t_section_interval *last = LastInterval();
-        cut -= last->end - last->start;
+        cut -= last->Length();
         delete last;
     }
     LastInterval()->ShrinkEnd(cut);
@@ -377,7 +374,7 @@ t_section_interval *CTrackSection::GetIntervalAt(int32_t distance)
 {
     int64_t reached = 0;
     for (t_interval_node *node = FirstNode(&m_intervals); node; node = node->next) {
-        reached += node->item->end - node->item->start;
+        reached += node->item->Length();
         if (reached >= distance)
             return node->item;
     }
@@ -398,7 +395,7 @@ CBaseTrack *CTrackSection::TrackAt(double distance, double *trackStart, double *
 
 void CTrackSection::GetPointAt(t_section_interval *interval, int32_t offset, double point[3])
 {
-    double distance = (static_cast<double>(interval->start) + offset) / kThousandths;
+    double distance = (static_cast<double>(interval->start) + offset) / kDoubleThousandths;
     double start;
     double end;
     CBaseTrack *piece = TrackAt(distance, &start, &end);
@@ -420,7 +417,7 @@ void CTrackSection::FindPosition(t_section_interval *interval, int which, CBaseT
     int32_t end = ranges.End(index);
     int sectionDir = found->GetSectionDir();
     *piece = found;
-    *distance = static_cast<float>((sectionDir == 1 ? at - start : end - at) / kThousandths);
+    *distance = static_cast<float>((sectionDir == 1 ? at - start : end - at) / kDoubleThousandths);
     *direction = interval->direction * sectionDir;
 }
 

@@ -37,7 +37,7 @@ int CTrackSection::Enter(t_track_end *exit, CTrain *train, t_section_interval **
         }
         if (entry == next->m_endEnd) {
             *interval = next->LastInterval();
-            *offset = (*interval)->end - (*interval)->start;
+            *offset = (*interval)->Length();
             *direction = -1;
             break;
         }

@@ -14,14 +14,14 @@
 
 namespace {
 
-typedef CTrainCatalogLexer K;
+typedef CTrainCatalogLexer TrainWords;
 
 // The file gives lengths in tenths of model units and speeds in km/h; each value is
 // a float before and after its conversion.
 float Convert(double value, int32_t keyword)
 {
     float number = static_cast<float>(value);
-    if (keyword == K::kMaxSpeed)
+    if (keyword == TrainWords::kMaxSpeed)
         return static_cast<float>(number / 3.6);
     return static_cast<float>(number * 10.0);
 }
@@ -57,7 +57,7 @@ public:
             int32_t kind = m_input->NextKind();
             if (kind == kTokenEof)
                 return !m_input->Failed();
-            if (kind != K::kTrain || !ReadEntry())
+            if (kind != TrainWords::kTrain || !ReadEntry())
                 return 0;
         }
     }
@@ -71,9 +71,9 @@ private:
             return false;
 
         int32_t vehicleKind = m_input->NextKind();
-        if (vehicleKind != K::kLocomotive && vehicleKind != K::kWagon)
+        if (vehicleKind != TrainWords::kLocomotive && vehicleKind != TrainWords::kWagon)
             return false;
-        bool locomotive = vehicleKind == K::kLocomotive;
+        bool locomotive = vehicleKind == TrainWords::kLocomotive;
         if (!ReadParameters(locomotive))
             return false;
 
@@ -90,7 +90,7 @@ private:
     // "{", the count n (0-10) and n model names.
     bool ReadModels(t_entry_texts *texts)
     {
-        if (m_input->NextKind() != K::kOpenBrace)
+        if (m_input->NextKind() != TrainWords::kOpenBrace)
             return false;
         int32_t count;
         if (!m_input->NextInteger(&count) || count < 0 || count > kMaxVehicleModels)
@@ -110,21 +110,21 @@ private:
         for (;;) {
             int32_t keyword = m_input->NextKind();
             float *field;
-            if (keyword == K::kCloseBrace)
+            if (keyword == TrainWords::kCloseBrace)
                 return true;
-            else if (keyword == K::kLength)
+            else if (keyword == TrainWords::kLength)
                 field = &m_params.length;
-            else if (keyword == K::kAxleFront)
+            else if (keyword == TrainWords::kAxleFront)
                 field = &m_params.frontAxle;
-            else if (keyword == K::kAxleBack)
+            else if (keyword == TrainWords::kAxleBack)
                 field = &m_params.backAxle;
-            else if (keyword == K::kMaxSpeed && locomotive)
+            else if (keyword == TrainWords::kMaxSpeed && locomotive)
                 field = &m_params.topSpeed;
             else
                 return false;
 
             double value;
-            if (!m_input->ReadAssignedNumber(K::kEquals, &value))
+            if (!m_input->ReadAssignedNumber(TrainWords::kEquals, &value))
                 return false;
             *field = Convert(value, keyword);
         }

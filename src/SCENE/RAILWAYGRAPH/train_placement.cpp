@@ -5,19 +5,13 @@
 #include "SCENE/RAILWAYGRAPH/catalog_train.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/track_interval.h"
+#include "SCENE/RAILWAYGRAPH/track_units.h"
 #include "SCENE/RAILWAYGRAPH/train.h"
 #include "SCENE/RAILWAYGRAPH/vehicle.h"
 
 namespace {
 
-constexpr float kThousandths = 1000.0f;
-
 typedef t_list_node<t_section_interval *> t_chain_node;
-
-int32_t Length(const t_section_interval *interval)
-{
-    return interval->end - interval->start;
-}
 
 // The walk down the chain, front to back. `room` is what is left of the current
 // interval before the part the vehicles so far have taken; `base` is how much of it
@@ -44,7 +38,7 @@ struct t_chain_walk {
             carry = 0;
             base = 0;
             node = node->next;
-            room = Length(node->item);
+            room = node->item->Length();
         }
     }
 
@@ -63,14 +57,14 @@ int CTrain::PlaceVehicles(t_vehicle_placement *placements)
     t_chain_node *head = FirstNode(&m_occupied);
     if (!head)
         return 0;
-    t_chain_walk walk = {head, Length(head->item), 0, 0};
+    t_chain_walk walk = {head, head->item->Length(), 0, 0};
     int index = 0;
     for (t_list_node<CRailwayVehicle *> *node = FirstNode(&m_vehicles); node; node = node->next, ++index) {
         ASSERT(index < kMaxTrainVehicles);
         const CCatalogTrain *entry = node->item->GetCatalogTrain();
-        int32_t front = static_cast<int32_t>(entry->GetFrontAxle() * kThousandths);
-        int32_t back = static_cast<int32_t>(entry->GetBackAxle() * kThousandths);
-        int32_t length = static_cast<int32_t>(entry->GetLength() * kThousandths);
+        int32_t front = FloatThousandths(entry->GetFrontAxle());
+        int32_t back = FloatThousandths(entry->GetBackAxle());
+        int32_t length = FloatThousandths(entry->GetLength());
         t_vehicle_placement &placement = placements[index];
 
         walk.Reach(&front, &back, &length, true);

@@ -14,13 +14,6 @@
 
 namespace {
 
-typedef t_section_interval::t_node t_interval_node;
-
-int32_t Length(const t_section_interval *interval)
-{
-    return interval->end - interval->start;
-}
-
 // The interval next to this one in its section, the way the walk goes.
 t_interval_node *Neighbour(const t_section_interval *interval, int direction)
 {
@@ -40,7 +33,7 @@ t_track_point Locate(CTrackSection *section, int32_t offset, int direction)
     }
     t_interval_node *end = direction > 0 ? LastNode(section->GetIntervals()) : FirstNode(section->GetIntervals());
     ASSERT(end);
-    return {end->item, direction > 0 ? Length(end->item) : 0, direction};
+    return {end->item, direction > 0 ? end->item->Length() : 0, direction};
 }
 
 // A new free interval of the section, linked right after the node, or at the head
@@ -130,7 +123,7 @@ int CTrainWalk::Walk(t_track_point point, int32_t distance)
     int32_t remaining = distance;
     for (;;) {
         t_section_interval *interval = point.interval;
-        int32_t available = point.direction > 0 ? Length(interval) - point.offset : point.offset;
+        int32_t available = point.direction > 0 ? interval->Length() - point.offset : point.offset;
         int32_t take = std::min(available, remaining);
         if (take > 0) {
             if (!Cover(point, take))
@@ -142,7 +135,7 @@ int CTrainWalk::Walk(t_track_point point, int32_t distance)
             return 1;
         if (t_interval_node *next = Neighbour(interval, point.direction)) {
             point.interval = next->item;
-            point.offset = point.direction > 0 ? 0 : Length(next->item);
+            point.offset = point.direction > 0 ? 0 : next->item->Length();
         } else if (!Enter(&point)) {
             return 0;
         }
@@ -200,7 +193,7 @@ t_track_point TrainEdge(CTrain *train, bool front)
     t_section_interval *interval = node->item;
     // The front lies at the interval's end when the train travels towards it.
     int outwards = front ? interval->direction : -interval->direction;
-    return {interval, outwards > 0 ? Length(interval) : 0, outwards};
+    return {interval, outwards > 0 ? interval->Length() : 0, outwards};
 }
 
 t_track_point PointBehind(CBaseTrack *piece, float distance, int direction)
@@ -250,7 +243,7 @@ void ShrinkOccupation(CTrain *train, int32_t distance, bool atFront)
         if (!node)
             return;
         t_section_interval *interval = node->item;
-        int32_t length = Length(interval);
+        int32_t length = interval->Length();
         if (remaining >= length) {
             remaining -= length;
             train->LeaveInterval(interval);

@@ -5,6 +5,7 @@
 #include "SCENE/RAILWAYGRAPH/railway_meshes.h"
 #include "SCENE/RAILWAYGRAPH/railway_scene.h"
 #include "SCENE/RAILWAYGRAPH/text_copy.h"
+#include "SCENE/RAILWAYGRAPH/track_units.h"
 #include "SCENE/RAILWAYGRAPH/train.h"
 #include "SCENE/RAILWAYGRAPH/vehicle_frame.h"
 
@@ -23,9 +24,6 @@ const char *const kSoundPaths[kVehicleSounds] = {
 constexpr float kSoundNear = 50.0f;
 constexpr float kSoundFar = 5000.0f;
 constexpr float kSoundGain = 0.3f;
-
-// Speeds are in distance units of 10 length units.
-constexpr float kLengthUnitsPerDistanceUnit = 10.0f;
 
 }  // namespace
 
