@@ -1,18 +1,16 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# junctiva_library(<name> DEPENDS <libs...> [FILE_BY_FILE])
+# junctiva_library(<name> DEPENDS <libs...>)
 # One static library per source folder, made of every .cpp in it. The folder's
 # parent of src/ is on the include path, so headers are included as "COMMON/tglist.h".
 # Its files are compiled eight at a time, which parses the headers they share once a
-# batch; a library whose files give file-local names of their own to different things
-# (a batch would see both) says FILE_BY_FILE.
+# batch; so no two files of a library may give one file-local name to different things
+# (a batch would see both).
 function(junctiva_library name)
-  cmake_parse_arguments(ARG "FILE_BY_FILE" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
-  if(NOT ARG_FILE_BY_FILE)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()

@@ -41,6 +41,9 @@ constexpr int BUFFERBITS_COLOR = 1;
 constexpr int BUFFERBITS_DEPTH = 2;
 constexpr int BUFFERBITS_STENCIL = 4;
 
+// PushMatrix's multiply: the pushed matrix composed with the top of the stack.
+constexpr int kComposeWithTop = 1;
+
 // Its result goes back to the window layer, which does not use it.
 typedef int (*t_device_event_proc)(int code, int *size, void *data);
 

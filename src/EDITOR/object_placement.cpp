@@ -12,12 +12,6 @@ namespace {
 constexpr float kTreeWidthVariation = 0.2f;
 constexpr float kTreeHeightVariation = 0.5f;
 
-// 0 to 1.
-float UnitRand()
-{
-    return static_cast<float>(platform::CrtRand()) / static_cast<float>(platform::kCrtRandMax);
-}
-
 }  // namespace
 
 void TurnAboutVertical(const float from[4][4], float angle, float to[4][4])
@@ -44,9 +38,9 @@ void IdentityAt(float x, float y, float z, float matrix[4][4])
 
 void VaryTree(float matrix[4][4])
 {
-    const float width = 1.0f + kTreeWidthVariation * (0.5f - UnitRand());
-    const float height = 1.0f + kTreeHeightVariation * (0.5f - UnitRand());
-    const float heading = UnitRand() * kPi;
+    const float width = 1.0f + kTreeWidthVariation * (0.5f - platform::CrtRandUnit());
+    const float height = 1.0f + kTreeHeightVariation * (0.5f - platform::CrtRandUnit());
+    const float heading = platform::CrtRandUnit() * kPi;
     float scaled[4][4];
     IdentityAt(matrix[0][3], matrix[1][3], matrix[2][3], scaled);
     scaled[0][0] = width;

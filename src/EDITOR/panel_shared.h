@@ -1,13 +1,15 @@
 #pragma once
 
+#include "INPUT/input_event.h"
+
 class CScene;
 class CUIComboButton;
 class CUIToolbar;
 struct t_bitmap;
 
 // What the editor's panels share: the look of their toolbars, the application's
-// pictures by number, the untimed help line, the scene being edited, and the mouse
-// buttons and keys they answer. Main thread only.
+// pictures by number, the untimed help line, the scene being edited, and the keys they
+// answer besides the mouse buttons of every input event. Main thread only.
 
 // The style of the panels' toolbars.
 constexpr int kToolbarStyle = 5;
@@ -18,9 +20,6 @@ constexpr int kFrameTexture = 21;
 // The look of most of the panels' list buttons.
 constexpr int kListButtonLook = 5;
 
-// The bits of an input event's button word.
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
 // The scan code of the Delete key.
 constexpr int kScanDelete = 83;
 

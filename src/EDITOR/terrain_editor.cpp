@@ -247,7 +247,7 @@ void TerrainEditorInputEvent(const t_input_event *event)
         PaintTerrainStroke();
         break;
     case INPUT_BUTTONUP:
-        if (event->button & 1)
+        if (event->button & kLeftButton)
             FinishTerrainStroke();
         break;
     case INPUT_KEYDOWN:

@@ -1,6 +1,5 @@
 #include "GAME/editor_game.h"
 
-#include "GAME/pointer_buttons.h"
 #include "MAIN/application.h"
 #include "MAIN/entry_points.h"
 

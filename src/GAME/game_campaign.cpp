@@ -1,7 +1,6 @@
 #include "GAME/game_campaign.h"
 
 #include "GAME/game_camera.h"
-#include "GAME/pointer_buttons.h"
 #include "MAIN/app_input.h"
 #include "MAIN/application.h"
 

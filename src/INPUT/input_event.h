@@ -32,4 +32,8 @@ struct t_input_event {
     int32_t button;  // button events: 1 left, 2 right, 4 middle
     int32_t wheel;   // wheel: signed notches (delta / 120, truncated toward zero)
 };
+// The bits of a button event's word.
+constexpr int32_t kLeftButton = 1;
+constexpr int32_t kRightButton = 2;
+
 static_assert(sizeof(t_input_event) == 32, "an input event is eight 32-bit words");

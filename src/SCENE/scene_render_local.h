@@ -12,8 +12,6 @@ class CCamera;
 class CGridBlock;
 struct t_bitmap;
 
-// PushMatrix's multiply: the matrix composed with the top of the stack.
-constexpr int kComposeWithTop = 1;
 // RenderMesh's textured and CSceneModel::Render's option: every material with its texture.
 constexpr int kTextured = 1;
 // CSceneModel::Render's setMatrix: the mesh placed by the model's matrix.

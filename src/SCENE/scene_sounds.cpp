@@ -46,7 +46,7 @@ const char *AmbientSoundOf(const std::string &name)
             continue;
         if (!entry.sounds[1])
             return entry.sounds[0];
-        const float r = static_cast<float>(platform::CrtRand()) / static_cast<float>(platform::kCrtRandMax);
+        const float r = platform::CrtRandUnit();
         return r < kFirstSoundBound ? entry.sounds[0] : r < kSecondSoundBound ? entry.sounds[1] : entry.sounds[2];
     }
     return nullptr;

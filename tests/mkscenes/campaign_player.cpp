@@ -53,7 +53,6 @@ constexpr float kIntoPoint = 0.3f;
 // The selection screen's buttons: the first level of a chapter, the next chapter.
 constexpr int kFirstLevelButton = 1300;
 constexpr int kNextChapterButton = 1310;
-constexpr int kLeftButton = 1;
 
 void PressSelectionButton(int id)
 {

@@ -11,7 +11,6 @@
 #include "GAME/L_CAMPAIGN/level_toolbar.h"
 #include "GAME/L_CAMPAIGN/level_tutorial.h"
 #include "GAME/game_splinecam.h"
-#include "GAME/pointer_buttons.h"
 #include "MAIN/application.h"
 
 #include "COMMON/reporters.h"

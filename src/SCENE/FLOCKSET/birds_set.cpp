@@ -21,8 +21,6 @@ constexpr const char *kMeshPathFormat = "DATA\\MODELS\\MISC\\bird_%02d.x";
 constexpr float kFlapRate = 10.0f;
 // A box counts as behind a plane only when its nearest corner lies this far behind.
 constexpr float kPlaneTolerance = -0.05f;
-// Multiply the pushed matrix with the top of the world stack.
-constexpr int kComposeWithTop = 1;
 
 bool BehindAPlane(const float boxMin[3], const float boxMax[3], const float (*planes)[4], int planeCount)
 {

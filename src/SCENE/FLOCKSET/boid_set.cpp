@@ -3,7 +3,6 @@
 #include "SCENE/FLOCKSET/boid_set.h"
 
 #include "SCENE/FLOCKSET/boid.h"
-#include "SCENE/FLOCKSET/flock_random.h"
 #include "platform/win/crt_rand.h"
 
 #include <algorithm>
@@ -58,7 +57,7 @@ void CBoidSet::Create(int count)
         ASSERT(boid);
         for (int axis = 0; axis < 3; ++axis)
             boid->position[axis] =
-                m_limits.boxMin[axis] + FlockRandom01() * (m_limits.boxMax[axis] - m_limits.boxMin[axis]);
+                m_limits.boxMin[axis] + platform::CrtRandUnit() * (m_limits.boxMax[axis] - m_limits.boxMin[axis]);
         boid->desiredSpeed = m_limits.minSpeed + 1 + platform::CrtRand() % speedRange;
         boid->desiredYaw = static_cast<float>(platform::CrtRand() % kYawRange - kYawOffset);
         boid->desiredPitch = 0.0f;

@@ -4,7 +4,6 @@
 
 #include "COMMON/fast_sqrt.h"
 #include "SCENE/FLOCKSET/fish_heading.h"
-#include "SCENE/FLOCKSET/flock_random.h"
 #include "SCENE/MODEL/scene_model.h"
 #include "platform/win/crt_rand.h"
 
@@ -113,11 +112,11 @@ void CFishSet::Create(int count)
     for (int i = 0; i < count; ++i) {
         t_fish *fish = new (std::nothrow) t_fish;
         ASSERT(fish);
-        fish->position[0] = (0.5f - FlockRandom01()) * kSquareSide;
-        fish->position[2] = (0.5f - FlockRandom01()) * kSquareSide;
+        fish->position[0] = (0.5f - platform::CrtRandUnit()) * kSquareSide;
+        fish->position[2] = (0.5f - platform::CrtRandUnit()) * kSquareSide;
         fish->position[1] = y;
-        fish->heading = FlockRandom01() * kStartHeadingRange;
-        fish->speed = FlockRandom01() * kFishMaxSpeed;
+        fish->heading = platform::CrtRandUnit() * kStartHeadingRange;
+        fish->speed = platform::CrtRandUnit() * kFishMaxSpeed;
         fish->kind = static_cast<uint8_t>(platform::CrtRand() * kKindScale / platform::kCrtRandMax + 0.5f);
         m_grid->Place(fish->position, fish);
         m_fish.add_tail(fish);
@@ -173,9 +172,9 @@ void CFishSet::UpdateFish(t_fish **fish, int count)
                 disturbed = true;
             }
         }
-        if (disturbed || FlockRandom01() < kScatterChance) {
-            self->heading = MiddleHeading(self->heading, FlockRandom01() * kTwoPi);
-            self->speed = FlockRandom01() * kFishMaxSpeed;
+        if (disturbed || platform::CrtRandUnit() < kScatterChance) {
+            self->heading = MiddleHeading(self->heading, platform::CrtRandUnit() * kTwoPi);
+            self->speed = platform::CrtRandUnit() * kFishMaxSpeed;
         } else if (alike > 0) {
             self->heading = MiddleHeading(self->heading, headingSum / alike);
             self->speed += speedSum / alike * kFollowShare;

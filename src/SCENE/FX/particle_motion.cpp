@@ -17,15 +17,10 @@ constexpr int kHighestDetail = 4;
 
 }  // namespace
 
-float RandomUnit()
-{
-    return static_cast<float>(platform::CrtRand()) / platform::kCrtRandMax;
-}
-
 float RandomTilt(float horizontal, float velocity[3])
 {
-    const float phi = RandomUnit() * kMaxTilt;
-    const float theta = RandomUnit() * kFullTurn;
+    const float phi = platform::CrtRandUnit() * kMaxTilt;
+    const float theta = platform::CrtRandUnit() * kFullTurn;
     velocity[0] = std::cos(theta) * std::sin(phi) * horizontal;
     velocity[2] = std::sin(theta) * std::sin(phi) * horizontal;
     return std::cos(phi);
@@ -34,7 +29,7 @@ float RandomTilt(float horizontal, float velocity[3])
 void RandomConeVelocity(float horizontal, float vertical, float velocity[3])
 {
     const float cosPhi = RandomTilt(horizontal, velocity);
-    velocity[1] = cosPhi * RandomUnit() * vertical;
+    velocity[1] = cosPhi * platform::CrtRandUnit() * vertical;
 }
 
 void NormalizeTimes(float vector[3], float factor)

@@ -6,8 +6,6 @@ constexpr float kFullTurn = 6.2831855f;  // radians
 
 // Shared pieces of the effect kinds' emission and motion.
 
-// A random number from 0 to 1 from the program's generator.
-float RandomUnit();
 // The horizontal part (x, z) of a velocity tilted a random phi of up to 45 degrees
 // from the vertical: horizontal x sin phi in a random direction. Answers cos phi.
 float RandomTilt(float horizontal, float velocity[3]);

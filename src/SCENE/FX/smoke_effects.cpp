@@ -3,6 +3,7 @@
 #include "DEVICE/particle_system.h"
 #include "OS/app_services.h"
 #include "SCENE/FX/particle_motion.h"
+#include "platform/win/crt_rand.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void CSmokeEffect::Initialize(t_particle *particle, float)
 {
     float velocity[3];
     RandomTilt(kSmokeHorizontalSpeed, velocity);
-    velocity[1] = kSmokeRiseSpeed + RandomUnit() * kSmokeRiseSpread;
+    velocity[1] = kSmokeRiseSpeed + platform::CrtRandUnit() * kSmokeRiseSpread;
     Launch(particle, GetPosition(), velocity);
     particle->size = m_birthSize;
     particle->color = m_color;

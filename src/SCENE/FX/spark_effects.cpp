@@ -2,6 +2,7 @@
 
 #include "DEVICE/particle_system.h"
 #include "SCENE/FX/particle_motion.h"
+#include "platform/win/crt_rand.h"
 
 #include <cmath>
 
@@ -133,9 +134,9 @@ bool CSphereEffect::Advance(t_particle *particle, float time, float frameTime)
 void CSphereEffect::Initialize(t_particle *particle, float)
 {
     float velocity[3];
-    velocity[0] = 1.0f - 2.0f * RandomUnit();
-    velocity[1] = RandomUnit();
-    velocity[2] = 1.0f - 2.0f * RandomUnit();
+    velocity[0] = 1.0f - 2.0f * platform::CrtRandUnit();
+    velocity[1] = platform::CrtRandUnit();
+    velocity[2] = 1.0f - 2.0f * platform::CrtRandUnit();
     NormalizeTimes(velocity, kSphereSpeed);
     Launch(particle, GetPosition(), velocity);
     particle->size = kSphereSize;

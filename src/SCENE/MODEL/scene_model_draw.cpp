@@ -13,8 +13,6 @@ namespace {
 
 constexpr uint32_t kWorldBoxColor = 0xFFFFFFFF;
 constexpr uint32_t kOrientedBoxColor = 0xFFFFFF00;
-// Multiply the pushed matrix with the top of the world stack.
-constexpr int kComposeWithTop = 1;
 
 }  // namespace
 

@@ -15,4 +15,10 @@ void CrtSrand(unsigned int seed);
 // x = x * 214013 + 2531011; returns (x >> 16) & 0x7FFF.
 int CrtRand();
 
+// The next number of the sequence as a float from 0 to 1, both included.
+inline float CrtRandUnit()
+{
+    return static_cast<float>(CrtRand()) / static_cast<float>(kCrtRandMax);
+}
+
 }  // namespace platform
