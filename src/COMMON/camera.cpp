@@ -1,5 +1,6 @@
 #include "COMMON/camera.h"
 
+#include "COMMON/angles.h"
 #include "COMMON/vector3.h"
 
 #include <cmath>
@@ -7,7 +8,6 @@
 
 namespace {
 
-constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
 constexpr float kLookingStraightUpOrDown = 0.0001f;
 constexpr float kDegenerateScale = 5e-6f;
 constexpr float kFrustumTargetDistance = 10.0f;
@@ -175,8 +175,8 @@ void CCamera::GetFrustumPlanes(float nearDistance, float farDistance, float plan
     // The corners of the view window at the target distance, in camera space, placed
     // into the world. They run round the window counter-clockwise as the camera sees
     // it, so every side normal points into the frustum, as the near and far ones do.
-    float halfWidth = kFrustumTargetDistance * std::tan(m_fovX * kDegreesToRadians / 2.0f);
-    float halfHeight = kFrustumTargetDistance * std::tan(m_fovY * kDegreesToRadians / 2.0f);
+    float halfWidth = kFrustumTargetDistance * std::tan(m_fovX * kRadiansPerDegree / 2.0f);
+    float halfHeight = kFrustumTargetDistance * std::tan(m_fovY * kRadiansPerDegree / 2.0f);
     const float cameraCorners[4][3] = {{-halfWidth, halfHeight, kFrustumTargetDistance},
                                        {-halfWidth, -halfHeight, kFrustumTargetDistance},
                                        {halfWidth, -halfHeight, kFrustumTargetDistance},

@@ -1,5 +1,6 @@
 #include "DEVICE/d3d8_render.h"
 
+#include "COMMON/angles.h"
 #include "platform/d3d8/d3d8_device.h"
 #include "platform/d3dx/d3dx_math.h"
 
@@ -13,7 +14,6 @@ using namespace platform;
 
 namespace {
 
-constexpr float kRadiansPerDegree = 3.1415927f / 180.0f;
 constexpr float kMinW = 0.001f;
 
 t_d3d_matrix FromEngine(const float *matrix)

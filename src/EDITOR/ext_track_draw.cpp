@@ -3,7 +3,7 @@
 
 #include "EDITOR/ext_track_draw.h"
 
-#include "EDITOR/editor_math.h"
+#include "COMMON/angles.h"
 
 #include "DEVICE/rend_device.h"
 #include "DEVICE/rend_types.h"

@@ -3,6 +3,7 @@
 
 #include "EDITOR/ext_track_segment.h"
 
+#include "COMMON/angles.h"
 #include "COMMON/reporters.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.28318530717958647692f;
 // An end nearer the start than this leaves the segment without a path.
 constexpr float kShortestSegment = 10.0f;
 // Same-side tangents need the centres at least this far apart.

@@ -1,6 +1,6 @@
 #include "EDITOR/object_placement.h"
 
-#include "EDITOR/editor_math.h"
+#include "COMMON/angles.h"
 
 #include "platform/win/crt_rand.h"
 

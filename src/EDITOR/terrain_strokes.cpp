@@ -3,7 +3,7 @@
 // bounds.
 
 #include "EDITOR/editor_host.h"
-#include "EDITOR/editor_math.h"
+#include "COMMON/angles.h"
 #include "EDITOR/panel_shared.h"
 #include "EDITOR/terrain_editor_local.h"
 #include "EDITOR/terrain_texture.h"

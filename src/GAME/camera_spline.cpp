@@ -3,6 +3,7 @@
 
 #include "GAME/game_camera.h"
 
+#include "COMMON/angles.h"
 #include "COMMON/reporters.h"
 
 #include <cmath>
@@ -13,8 +14,6 @@ int CGameCamera::s_continued = 0;
 namespace {
 
 constexpr int kChannels = 6;
-constexpr float kPi = 3.14159265358979f;
-constexpr float kTwoPi = 2.0f * kPi;
 
 // The channels of a key: position x, y, z, then the three angles.
 float Channel(const t_camera_key &key, int channel)

@@ -1,9 +1,8 @@
 #pragma once
 
-// Headings of the fish, radians in [0, 2 pi).
+#include "COMMON/angles.h"
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kTwoPi = 2.0f * kPi;  // a whole turn
+// Headings of the fish, radians in [0, 2 pi).
 
 // The heading brought into [0, 2 pi) by whole turns.
 float WrapHeading(float heading);

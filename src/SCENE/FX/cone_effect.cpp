@@ -56,7 +56,7 @@ void CConeEffect::Initialize(t_particle *particle, float time)
     const float *emitter = GetPosition();
     const int height = static_cast<int>((time - m_startTime) / kEmittingSpan * kClimb) % kHeightWrap;
     const float start[3] = {emitter[0], emitter[1] + static_cast<float>(height), emitter[2]};
-    const float angle = static_cast<float>(GetParticleCount() % m_ringSize) * kFullTurn / m_ringSize + m_angle;
+    const float angle = static_cast<float>(GetParticleCount() % m_ringSize) * kTwoPi / m_ringSize + m_angle;
     const float spread = platform::CrtRandUnit();
     float velocity[3] = {std::cos(angle) * spread, 0.0f, std::sin(angle) * spread};
     NormalizeTimes(velocity, kSpeed);

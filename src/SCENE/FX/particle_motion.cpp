@@ -20,7 +20,7 @@ constexpr int kHighestDetail = 4;
 float RandomTilt(float horizontal, float velocity[3])
 {
     const float phi = platform::CrtRandUnit() * kMaxTilt;
-    const float theta = platform::CrtRandUnit() * kFullTurn;
+    const float theta = platform::CrtRandUnit() * kTwoPi;
     velocity[0] = std::cos(theta) * std::sin(phi) * horizontal;
     velocity[2] = std::sin(theta) * std::sin(phi) * horizontal;
     return std::cos(phi);

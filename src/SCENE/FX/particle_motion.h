@@ -1,8 +1,8 @@
 #pragma once
 
-struct t_particle;
+#include "COMMON/angles.h"
 
-constexpr float kFullTurn = 6.2831855f;  // radians
+struct t_particle;
 
 // Shared pieces of the effect kinds' emission and motion.
 
