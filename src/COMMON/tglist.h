@@ -71,10 +71,19 @@ public:
     // Walks live on the stack and end in the reverse order they began.
     class Walk {
     public:
+        // The list points at the walk only while the walk lives: its destructor takes the
+        // pointer back. GCC's optimiser sees the store and not the destructor's undoing.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
         explicit Walk(TGList &list) : m_list(list), m_next(list.m_head), m_outer(list.m_walks)
         {
             list.m_walks = this;
         }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
         ~Walk() { m_list.m_walks = m_outer; }
         Walk(const Walk &) = delete;
         Walk &operator=(const Walk &) = delete;
