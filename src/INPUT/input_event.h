@@ -32,6 +32,7 @@ struct t_input_event {
     int32_t button;  // button events: 1 left, 2 right, 4 middle
     int32_t wheel;   // wheel: signed notches (delta / 120, truncated toward zero)
 };
+
 // The bits of a button event's word.
 constexpr int32_t kLeftButton = 1;
 constexpr int32_t kRightButton = 2;
