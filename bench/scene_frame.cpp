@@ -490,6 +490,20 @@ void PrintFigures(const t_run_figures &figures)
                 figures.textureBinds / frames);
 }
 
+// Each leg of the camera path on its own: the high overview, which sees every model,
+// is the slowest.
+void PrintLegs(const t_run_figures &figures)
+{
+    const char *const names[] = {"overview", "low", "village"};
+    const int leg = kFrames / 3;
+    for (int i = 0; i < 3; ++i) {
+        const auto begin = figures.frameSeconds.begin() + i * leg;
+        const std::vector<double> seconds(begin, begin + leg);
+        std::printf("leg %-8s frames per second: median %.1f, 95th percentile %.1f\n", names[i],
+                    1.0 / Percentile(seconds, 0.5), 1.0 / Percentile(seconds, 0.95));
+    }
+}
+
 // The heaviest sample level's opening view: its stored camera, the trains placed, for
 // 300 frames.
 void DrawLevelView(CCountingDevice *device, int detail)
@@ -582,6 +596,7 @@ int main(int argc, char **argv)
     std::printf("scene_frame: detail %d, LP_NUM_THREADS=%s, %d frames at %d x %d\n", detail,
                 threads ? threads : "(llvmpipe's default)", kFrames, kWidth, kHeight);
     PrintFigures(figures);
+    PrintLegs(figures);
     const auto costliest =
         std::max_element(passes.passes.begin(), passes.passes.end(),
                          [](const auto &a, const auto &b) { return a.seconds < b.seconds; });

@@ -146,6 +146,7 @@ HRESULT CD3DDevice::Present()
     if (width > 0 && height > 0)
         m_backBuffer.CopyToWindow(width, height);
     SDL_GL_SwapWindow(m_window);
+    m_handover.HandedOver(CGLHandover::Clock::now());
     return D3D_OK;
 }
 

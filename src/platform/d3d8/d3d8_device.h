@@ -8,6 +8,7 @@
 #include "platform/d3d8/d3d8_state_block.h"
 #include "platform/d3d8/d3d8_texture.h"
 #include "platform/d3d8/d3d8_types.h"
+#include "platform/d3d8/gl_handover.h"
 
 #include <memory>
 #include <vector>
@@ -162,6 +163,10 @@ public:
 
     // The draws given to GL since the device was made, for those who count them.
     uint64_t GetDrawCount() const { return m_drawCount; }
+    // The queued draws are handed to the renderer before a draw once the interval has
+    // passed since the last handover or Present (gl_handover.h says why).
+    void SetHandoverInterval(CGLHandover::Clock::duration interval) { m_handover.SetInterval(interval); }
+    uint64_t GetHandoverCount() const { return m_handover.Count(); }
 
     // For code that draws on the device's context with GL of its own: the texture
     // units' bindings and the vertex arrays are given to GL again at the next draw.
@@ -286,6 +291,7 @@ private:
     int m_resetFailures = 0;
     int m_drawFailures = 0;
     uint64_t m_drawCount = 0;
+    CGLHandover m_handover;
 };
 
 }  // namespace platform

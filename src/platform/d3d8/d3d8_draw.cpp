@@ -256,6 +256,8 @@ HRESULT CD3DDevice::BeginDraw(uint32_t stride)
     if (!m_context || m_fvf == 0 || stride < static_cast<uint32_t>(m_layout.stride))
         return D3DERR_INVALIDCALL;
     MakeCurrent();
+    if (m_handover.IsDue(CGLHandover::Clock::now()))
+        glFlush();
     bool pretransformed = (m_fvf & D3DFVF_POSITION_MASK) == D3DFVF_XYZRHW;
     if (!m_projectionSent || !m_modelviewSent || pretransformed != m_pretransformedSent)
         ApplyMatrices(pretransformed);

@@ -8,10 +8,6 @@ namespace {
 
 using GLDeviceBuffers = GLDevice;
 
-struct t_vertex {
-    float x, y, z, rhw;
-    uint32_t color;
-};
 constexpr uint32_t kFormat = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
 
 TEST(FVFLayout, FieldsFollowEachOtherInDirect3DsOrder)

@@ -13,6 +13,12 @@
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 
+// A vertex in pixels with its colour (D3DFVF_XYZRHW | D3DFVF_DIFFUSE).
+struct t_vertex {
+    float x, y, z, rhw;
+    uint32_t color;
+};
+
 inline uint32_t Red(uint32_t pixel)
 {
     return (pixel >> 16) & 0xFF;
