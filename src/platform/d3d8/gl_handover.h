@@ -12,7 +12,8 @@ namespace platform {
 // queued draws over whenever the interval has passed lets the two overlap. A flush
 // costs the software renderer a few hundred microseconds, so handing over at every draw
 // is slower than at Present alone; about a millisecond of issuing between handovers
-// measured best on the scene's frame, with 2 to 8 rasterising threads.
+// measured best on the scene's frame with eight rasterising threads, and no worse than
+// none with two. Other GL drivers take a flush as a hint to start on what they have.
 class CGLHandover {
 public:
     using Clock = std::chrono::steady_clock;
