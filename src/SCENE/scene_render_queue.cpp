@@ -160,16 +160,26 @@ private:
     size_t m_batchCount = 0;  // of them, used by this queue's runs so far
 };
 
+// A mesh server holds one mesh per file name; a missing mesh comes first.
+bool MeshOrder(const t_mesh_ref *a, const t_mesh_ref *b)
+{
+    if (!a || !b)
+        return !a && b;
+    return a->id < b->id;
+}
+
 }  // namespace
 
 void CScene::DrawQueueSorted(CRendDevice *device, t_scene_draw_entry *entries, int count, float,
                              std::vector<CMeshBatch> &batches)
 {
     // One mesh's entries together, so that its buffers and textures are bound once;
-    // near to far within a mesh.
+    // near to far within a mesh. The meshes go in the order of their file names, not of
+    // their addresses, which differ from run to run: where two meshes meet at one depth
+    // the order decides which shows, and the same view must give the same picture.
     std::sort(entries, entries + count, [](const t_scene_draw_entry &a, const t_scene_draw_entry &b) {
         if (a.mesh != b.mesh)
-            return std::less<t_mesh_ref *>()(a.mesh, b.mesh);
+            return MeshOrder(a.mesh, b.mesh);
         return a.distance < b.distance;
     });
     CQueueDrawer drawer(device, true, false, batches);

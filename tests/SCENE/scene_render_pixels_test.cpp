@@ -327,6 +327,26 @@ TEST_F(SceneRenderPixelsTest, AModelShowsItsMaterialsColourAndTheMaterialIsPutBa
     EXPECT_FLOAT_EQ(after[1].b, 0.6f);
 }
 
+// Two meshes in one place meet at one depth everywhere, where the one drawn first or
+// last shows. Which mesh is loaded first (and so, most often, which sits lower in
+// memory) must not decide it: the same view gives the same picture in every run.
+TEST_F(SceneRenderPixelsTest, TwoMeshesAtOneDepthShowTheSameWhicheverWasLoadedFirst)
+{
+    const std::string white = ModelRecord("BOXES\\white_box.x", Translation(2000, 5, 2000), 0, kUnscaled);
+    const std::string tinted = ModelRecord("BOXES\\tinted_box.x", Translation(2000, 5, 2000), 0, kUnscaled);
+    const float eye[3] = {0.0f, 400.0f, 0.0f};
+    const float top[3] = {2000.0f, 105.0f, 2000.0f};
+    LoadScene({white, tinted});
+    Frame(eye, top, 1.0f);
+    const t_rgb whiteFirst = PixelAt(top);
+    LoadScene({tinted, white});
+    Frame(eye, top, 1.0f);
+    const t_rgb tintedFirst = PixelAt(top);
+    EXPECT_EQ(whiteFirst.Distance(tintedFirst), 0) << whiteFirst.r << " " << whiteFirst.g << " " << whiteFirst.b
+                                                    << " against " << tintedFirst.r << " " << tintedFirst.g << " "
+                                                    << tintedFirst.b;
+}
+
 TEST_F(SceneRenderPixelsTest, SampleTreesAndHousesKeepTheirColourFromNearToFarAndAreLitInEveryHalfOfTheLevel)
 {
     // Models of the sample data at (-1200, 0, -1200), where x - y + z < 0, each seen
