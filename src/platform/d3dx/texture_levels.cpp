@@ -13,14 +13,24 @@ bool Fail(const char *text, std::string &reason)
     return false;
 }
 
-// Fills one face. `current` always holds the level just made as A8R8G8B8 when a later
-// level must be made from it.
+// The level as A8R8G8B8: the level itself when it is one already (a picture can be
+// megabytes), else decoded into `decoded`; null when it cannot be decoded.
+const t_image_level *AsBgra(const t_image_level &level, D3DFORMAT format, t_image_level &decoded)
+{
+    if (format == D3DFMT_A8R8G8B8)
+        return &level;
+    return DecodeLevel(level, format, decoded) ? &decoded : nullptr;
+}
+
+// Fills one face. `bgra` always points at the level just made as A8R8G8B8 when a later
+// level must be made from it: the file's own, or `made`.
 bool BuildFace(const t_image_levels &file, int fileFace, const t_texture_shape &shape, t_image_levels &texture,
                int face, std::string &reason)
 {
     bool sameSize = file.width == shape.width && file.height == shape.height;
     bool dither = (shape.filter & D3DX_FILTER_DITHER) != 0;
-    t_image_level current;
+    t_image_level made;
+    const t_image_level *bgra = &made;
     for (int level = 0; level < shape.levels; ++level) {
         t_image_level &out = texture.Image(face, level);
         bool fromFile = sameSize && level < file.levels;
@@ -29,23 +39,26 @@ bool BuildFace(const t_image_levels &file, int fileFace, const t_texture_shape &
             const t_image_level &stored = file.Image(fileFace, level);
             if (file.format == shape.format) {
                 out = stored;
-                if (madeLater && !DecodeLevel(stored, file.format, current))
+                if (madeLater && !(bgra = AsBgra(stored, file.format, made)))
                     return Fail("cannot decode the image", reason);
                 continue;
             }
-            if (!DecodeLevel(stored, file.format, current))
+            if (!(bgra = AsBgra(stored, file.format, made)))
                 return Fail("cannot decode the image", reason);
         } else if (level == 0) {
-            t_image_level top;
-            if (!DecodeLevel(file.Image(fileFace, 0), file.format, top))
+            t_image_level decoded;
+            const t_image_level *top = AsBgra(file.Image(fileFace, 0), file.format, decoded);
+            if (!top)
                 return Fail("cannot decode the image", reason);
             bool point = (shape.filter & 0xFFFF) == D3DX_FILTER_POINT;
-            current = point ? ResamplePoint(top, shape.width, shape.height)
-                            : ResampleBox(top, shape.width, shape.height);
+            made = point ? ResamplePoint(*top, shape.width, shape.height)
+                         : ResampleBox(*top, shape.width, shape.height);
+            bgra = &made;
         } else {
-            current = HalveBox(current);
+            made = HalveBox(*bgra);
+            bgra = &made;
         }
-        if (!EncodeLevel(current, shape.format, dither, out))
+        if (!EncodeLevel(*bgra, shape.format, dither, out))
             return Fail("the texture format cannot take an image of this size", reason);
     }
     return true;
