@@ -61,35 +61,50 @@ void CMeshBatch::Add(const float matrix[4][4])
 
 bool CMeshBatch::MayBeVisible(const float viewProjection[16], const t_placement &placement) const
 {
-    // The box's corners in clip space (placement, then world x view x projection). The
-    // view volume is -w <= x, y <= w and 0 <= z <= w; the copy can be left out only when
-    // every corner is beyond one and the same of those planes. The slack keeps copies
-    // that rounding alone would put outside.
-    float whole[4][4];
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
-            whole[row][column] = viewProjection[row * 4 + 0] * placement[column] +
-                                 viewProjection[row * 4 + 1] * placement[4 + column] +
-                                 viewProjection[row * 4 + 2] * placement[8 + column] +
-                                 (column == 3 ? viewProjection[row * 4 + 3] : 0.0f);
-    constexpr float kSlack = 1e-4f;
+    // The box in clip space (placement, then world x view x projection), as its centre
+    // and the three half sides' vectors. The view volume is -w <= x, y <= w and
+    // 0 <= z <= w; a plane's value is linear over the box, so its largest value at a
+    // corner is its value at the centre plus the half sides' terms taken positive. The
+    // copy can be left out only when that largest value is beyond the plane. The slack
+    // keeps copies that rounding alone would put outside; it is taken at the largest w of
+    // any corner.
     const t_mesh_copy &box = *m_copy;
-    bool inside[6] = {};
-    for (int corner = 0; corner < 8; ++corner) {
-        const float p[3] = {(corner & 1) ? box.boxMax[0] : box.boxMin[0], (corner & 2) ? box.boxMax[1] : box.boxMin[1],
-                            (corner & 4) ? box.boxMax[2] : box.boxMin[2]};
-        float clip[4];
-        for (int row = 0; row < 4; ++row)
-            clip[row] = whole[row][0] * p[0] + whole[row][1] * p[1] + whole[row][2] * p[2] + whole[row][3];
-        const float w = clip[3], margin = kSlack * (std::fabs(w) + 1.0f);
-        inside[0] = inside[0] || clip[0] + w >= -margin;
-        inside[1] = inside[1] || w - clip[0] >= -margin;
-        inside[2] = inside[2] || clip[1] + w >= -margin;
-        inside[3] = inside[3] || w - clip[1] >= -margin;
-        inside[4] = inside[4] || clip[2] >= -margin;
-        inside[5] = inside[5] || w - clip[2] >= -margin;
+    float centre[4], halfSides[4][3];
+    for (int row = 0; row < 4; ++row) {
+        float whole[4];
+        for (int column = 0; column < 4; ++column)
+            whole[column] = viewProjection[row * 4 + 0] * placement[column] +
+                            viewProjection[row * 4 + 1] * placement[4 + column] +
+                            viewProjection[row * 4 + 2] * placement[8 + column] +
+                            (column == 3 ? viewProjection[row * 4 + 3] : 0.0f);
+        centre[row] = whole[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            centre[row] += whole[axis] * 0.5f * (box.boxMin[axis] + box.boxMax[axis]);
+            halfSides[row][axis] = whole[axis] * 0.5f * (box.boxMax[axis] - box.boxMin[axis]);
+        }
     }
-    return std::all_of(inside, inside + 6, [](bool side) { return side; });
+    // Each plane as the weights of x, y, z and w whose sum is at least 0 inside.
+    static constexpr float kPlanes[6][4] = {{1, 0, 0, 1}, {-1, 0, 0, 1}, {0, 1, 0, 1},
+                                            {0, -1, 0, 1}, {0, 0, 1, 0}, {0, 0, -1, 1}};
+    constexpr float kSlack = 1e-4f;
+    float largestW = std::fabs(centre[3]);
+    for (int axis = 0; axis < 3; ++axis)
+        largestW += std::fabs(halfSides[3][axis]);
+    const float margin = kSlack * (largestW + 1.0f);
+    for (const float(&plane)[4] : kPlanes) {
+        float largest = 0.0f;
+        for (int row = 0; row < 4; ++row)
+            largest += plane[row] * centre[row];
+        for (int axis = 0; axis < 3; ++axis) {
+            float side = 0.0f;
+            for (int row = 0; row < 4; ++row)
+                side += plane[row] * halfSides[row][axis];
+            largest += std::fabs(side);
+        }
+        if (largest < -margin)
+            return false;
+    }
+    return true;
 }
 
 int CMeshBatch::PlaceVisible(CRendDevice *device)
