@@ -1,12 +1,13 @@
 #include "pictograms.h"
 
+#include "angles.h"
+
 #include "ui_style.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 
 t_point Along(t_point p, t_point d, float s)
 {

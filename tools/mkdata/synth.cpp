@@ -1,5 +1,7 @@
 #include "synth.h"
 
+#include "angles.h"
+
 #include "mkdata_fail.h"
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 namespace {
 
-constexpr float kTwoPi = 6.28318530717958647692f;
 
 }  // namespace
 
