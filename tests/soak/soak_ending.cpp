@@ -3,13 +3,14 @@
 #include "MAIN/application.h"
 #include "MAIN/text_menu.h"
 
+#include "INPUT/input_event.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr int kEscapeKey = 1;  // scan code
-constexpr int kLeftButton = 1;
 constexpr int kScreenCentreX = 512, kScreenCentreY = 384;
 // The centre of the selection screen's quit button.
 constexpr t_soak_target kQuitButton = {969, 742};

@@ -1,6 +1,6 @@
 #include "caustics.h"
 
-#include "angles.h"
+#include "COMMON/angles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "angles.h"
+#include "COMMON/angles.h"
 
 #include <cmath>
 

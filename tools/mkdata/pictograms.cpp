@@ -1,8 +1,8 @@
 #include "pictograms.h"
 
-#include "angles.h"
-
 #include "ui_style.h"
+
+#include "COMMON/angles.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "synth.h"
 
-#include "angles.h"
-
 #include "mkdata_fail.h"
+
+#include "COMMON/angles.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 #include "terrain_materials.h"
 
-#include "angles.h"
-
 #include "cell_noise.h"
 #include "draw.h"
 #include "noise.h"
+
+#include "COMMON/angles.h"
 
 #include <algorithm>
 #include <cmath>
