@@ -1,5 +1,12 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# junctiva_unity(<target>)
+# The target's files compile eight at a time, parsing the headers they share once a batch;
+# no two of its files may then give one file-local name to different things.
+function(junctiva_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
 # junctiva_library(<name> DEPENDS <libs...>)
 # One static library per source folder, made of every .cpp in it. The folder's
 # parent of src/ is on the include path, so headers are included as "COMMON/tglist.h".
@@ -10,7 +17,7 @@ function(junctiva_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  junctiva_unity(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
@@ -30,7 +37,7 @@ function(junctiva_test name)
   # headers and templates, which a batch then parses once instead of eight times. A
   # file's fixture in an unnamed namespace is then no longer in the compiled file
   # itself, which GCC would warn of although each batch is compiled once.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  junctiva_unity(${name})
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   # The tests' build (Debug) optimises the product's libraries, which the tests run
   # hard, but not the tests' own code, which runs little: unoptimised, a batch of test

@@ -3,13 +3,14 @@
 #include "MAIN/application.h"
 #include "MAIN/text_menu.h"
 
+#include "INPUT/input_event.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr int kEscape = 1;
-constexpr int kLeft = 1;
+constexpr int kEscapeKey = 1;  // scan code
 constexpr int kScreenCentreX = 512, kScreenCentreY = 384;
 // The centre of the selection screen's quit button.
 constexpr t_soak_target kQuitButton = {969, 742};
@@ -38,20 +39,20 @@ std::vector<t_soak_event> QuitGameAction(CApplication &app, const std::vector<t_
 {
     std::vector<t_soak_event> out;
     if (app.QuitRequested()) {
-        AppendClick(kScreenCentreX, kScreenCentreY, kLeft, &out);
+        AppendClick(kScreenCentreX, kScreenCentreY, kLeftButton, &out);
     } else if (CTextMenu *menu = app.Modules().GetModal()) {
         const int item = QuitwardItem(*menu);
-        AppendClick(kScreenCentreX, static_cast<int>(menu->ItemTop(item) + CTextMenu::ItemHeight() / 2), kLeft, &out);
+        AppendClick(kScreenCentreX, static_cast<int>(menu->ItemTop(item) + CTextMenu::ItemHeight() / 2), kLeftButton, &out);
     } else if (std::any_of(targets.begin(), targets.end(), [](const t_soak_target &target) {
                    return target.x == kQuitButton.x && target.y == kQuitButton.y;
                })) {
-        AppendClick(kQuitButton.x, kQuitButton.y, kLeft, &out);
+        AppendClick(kQuitButton.x, kQuitButton.y, kLeftButton, &out);
     } else if (attempt % 2 == 0) {
         // In a level Escape pauses it; a tour, a level's end or the credits give way to
         // a click.
-        AppendTap(kEscape, &out);
+        AppendTap(kEscapeKey, &out);
     } else {
-        AppendClick(kScreenCentreX, kScreenCentreY, kLeft, &out);
+        AppendClick(kScreenCentreX, kScreenCentreY, kLeftButton, &out);
     }
     return out;
 }

@@ -7,6 +7,9 @@
 // One step of a person's input, as the soak feeds it to the program and keeps it in
 // its event lists. Positions are in the virtual 1024 x 768 screen; buttons are the
 // input's (1 left, 2 right, 4 middle); keys are the system's scan codes.
+// The virtual screen, in its pixels.
+constexpr int kVirtualWidth = 1024, kVirtualHeight = 768;
+
 enum class SoakEventKind { kMove, kDown, kUp, kKeyDown, kKeyUp, kWheel, kWait };
 
 struct t_soak_event {

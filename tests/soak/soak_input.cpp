@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr float kVirtualWidth = 1024.0f;
-constexpr float kVirtualHeight = 768.0f;
-
 // The SDL key of a scan code, by the input's own table.
 SDL_Scancode SDLKeyOf(int code)
 {

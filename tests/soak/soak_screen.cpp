@@ -1,13 +1,13 @@
 #include "soak_screen.h"
 
+#include "soak_events.h"
+
 #include "MAIN/application.h"
 #include "MAIN/text_menu.h"
 
 #include "UI/ui_base.h"
 
 namespace {
-
-constexpr int kVirtualWidth = 1024;
 
 void CollectActive(CUIBase *widget, std::vector<t_soak_target> *targets)
 {

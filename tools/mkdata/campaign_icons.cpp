@@ -89,7 +89,7 @@ t_pictogram Pictogram(int index, CTypeface &typeface)
     return [colour](CCanvas &c, const t_rect &) { PaintTeleport(c, 64, 50, 32, colour); };
 }
 
-const char *Label(int index)
+const char *IconLabel(int index)
 {
     static const char *const kLabels[] = {"Lifetime", "Hide", "Teleport", "Gate", "Stones", "No limit",
                                           "Life 1", "Life 2", "Life 3", "Life 4", "Life 5", "None"};
@@ -127,5 +127,5 @@ t_texture PaintCampaignIcon(int index, t_paint_inputs &inputs)
 {
     if (index >= 270)
         return PaintItemBox(index, inputs.typeface);
-    return {PaintIcon(inputs.typeface, Label(index), Pictogram(index, inputs.typeface)), true};
+    return {PaintIcon(inputs.typeface, IconLabel(index), Pictogram(index, inputs.typeface)), true};
 }

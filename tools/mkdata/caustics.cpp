@@ -1,14 +1,15 @@
 #include "caustics.h"
 
+#include "COMMON/angles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
 
-constexpr int kSide = 128;
+constexpr int kCausticsSide = 128;
 constexpr int kPhotonsPerSide = 256;
-constexpr float kTwoPi = 6.2831853f;
 
 // One wave of the surface: whole cycles across the tile (kx, ky) and over the loop
 // (cycles), so that the surface repeats in space and in time.
@@ -27,7 +28,7 @@ void Slope(float x, float y, float t, float &sx, float &sy)
 {
     sx = sy = 0;
     for (const t_wave &w : kWaves) {
-        float k = kTwoPi / kSide;
+        float k = kTwoPi / kCausticsSide;
         float arg = k * (w.kx * x + w.ky * y) + kTwoPi * w.cycles * t + w.phase;
         float c = w.amplitude * std::cos(arg);
         sx += c * k * w.kx;
@@ -42,8 +43,8 @@ CImage PaintCausticFrame(int frame)
     // Light falls through the surface and bends by its slope; where the bent rays
     // gather on the floor below, the floor is bright.
     const float depth = 36.0f, t = static_cast<float>(frame) / kCausticFrames;
-    const float step = static_cast<float>(kSide) / kPhotonsPerSide;
-    std::vector<float> light(kSide * kSide, 0.0f);
+    const float step = static_cast<float>(kCausticsSide) / kPhotonsPerSide;
+    std::vector<float> light(kCausticsSide * kCausticsSide, 0.0f);
     for (int j = 0; j < kPhotonsPerSide; ++j)
         for (int i = 0; i < kPhotonsPerSide; ++i) {
             float x = (i + 0.5f) * step, y = (j + 0.5f) * step, sx, sy;
@@ -53,19 +54,19 @@ CImage PaintCausticFrame(int frame)
             float ax = fx - x0, ay = fy - y0;
             for (int dy = 0; dy < 2; ++dy)
                 for (int dx = 0; dx < 2; ++dx) {
-                    int px = ((x0 + dx) % kSide + kSide) % kSide, py = ((y0 + dy) % kSide + kSide) % kSide;
-                    light[py * kSide + px] += (dx ? ax : 1 - ax) * (dy ? ay : 1 - ay);
+                    int px = ((x0 + dx) % kCausticsSide + kCausticsSide) % kCausticsSide, py = ((y0 + dy) % kCausticsSide + kCausticsSide) % kCausticsSide;
+                    light[py * kCausticsSide + px] += (dx ? ax : 1 - ax) * (dy ? ay : 1 - ay);
                 }
         }
-    const float mean = static_cast<float>(kPhotonsPerSide * kPhotonsPerSide) / (kSide * kSide);
-    CImage image(kSide, kSide);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
+    const float mean = static_cast<float>(kPhotonsPerSide * kPhotonsPerSide) / (kCausticsSide * kCausticsSide);
+    CImage image(kCausticsSide, kCausticsSide);
+    for (int y = 0; y < kCausticsSide; ++y)
+        for (int x = 0; x < kCausticsSide; ++x) {
             // A little softening, wrapping round the tile, hides the single rays.
             float sum = 0;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    sum += light[((y + dy + kSide) % kSide) * kSide + (x + dx + kSide) % kSide] * (dx ? 1 : 2) * (dy ? 1 : 2);
+                    sum += light[((y + dy + kCausticsSide) % kCausticsSide) * kCausticsSide + (x + dx + kCausticsSide) % kCausticsSide] * (dx ? 1 : 2) * (dy ? 1 : 2);
             float v = std::clamp(sum / 16 / mean * 0.5f - 0.22f, 0.0f, 1.0f);
             v = std::pow(v, 0.8f);
             image.At(x, y) = {0.25f + 0.75f * v, 0.55f + 0.45f * v, 0.65f + 0.35f * v, 0.3f + 0.7f * v};

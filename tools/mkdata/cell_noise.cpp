@@ -14,7 +14,7 @@ uint32_t Mix32(uint32_t h)
     return h;
 }
 
-int Wrap(int i, int period)
+int WrapCell(int i, int period)
 {
     int m = i % period;
     return m < 0 ? m + period : m;
@@ -29,8 +29,8 @@ t_cell_sample CellNoise(float x, float y, int periodX, int periodY, uint32_t see
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
             int cx = ix + dx, cy = iy + dy;
-            uint32_t id = Mix32(static_cast<uint32_t>(Wrap(cx, periodX)) * 0x9E3779B1u ^
-                                Mix32(static_cast<uint32_t>(Wrap(cy, periodY)) + seed * 0x85EBCA77u));
+            uint32_t id = Mix32(static_cast<uint32_t>(WrapCell(cx, periodX)) * 0x9E3779B1u ^
+                                Mix32(static_cast<uint32_t>(WrapCell(cy, periodY)) + seed * 0x85EBCA77u));
             float px = cx + (id & 0xFFFF) / 65536.0f, py = cy + (id >> 16) / 65536.0f;
             float d = std::hypot(px - x, py - y);
             if (d < sample.f1) {

@@ -10,11 +10,6 @@ namespace {
 // blur or outline spreads.
 constexpr int kBandRows = 192, kBandMargin = 40;
 
-float Clamp01(float v)
-{
-    return std::clamp(v, 0.0f, 1.0f);
-}
-
 // Coverage of a pixel whose centre lies d pixels outside a shape's edge.
 float EdgeCoverage(float d)
 {

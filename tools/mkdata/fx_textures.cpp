@@ -7,11 +7,6 @@
 
 namespace {
 
-float Clamp01(float v)
-{
-    return std::clamp(v, 0.0f, 1.0f);
-}
-
 // A seamless tile of side texels whose colour comes from the position in texels.
 template <typename Texel>
 CImage Tile(int side, Texel texel)
@@ -21,12 +16,6 @@ CImage Tile(int side, Texel texel)
         for (int x = 0; x < side; ++x)
             image.At(x, y) = texel(x + 0.5f, y + 0.5f);
     return image;
-}
-
-float TileNoise(float x, float y, int side, int period, int octaves, uint32_t seed)
-{
-    float f = static_cast<float>(period) / side;
-    return FractalNoise(x * f, y * f, 0.5f, octaves, seed, period);
 }
 
 // The game's loading screen multiplies this over its picture: a warm linen weave,

@@ -40,7 +40,7 @@ CImage PaintTile(bool lit)
     return canvas.Image();
 }
 
-const CImage &Tile(bool lit)
+const CImage &IconTile(bool lit)
 {
     static const CImage plain = PaintTile(false), glowing = PaintTile(true);
     return lit ? glowing : plain;
@@ -52,7 +52,7 @@ CImage PaintIcon(CTypeface &typeface, const std::string &label, const t_pictogra
 {
     CheckLabel(label);
     CCanvas canvas(kIconSide, kIconSide);
-    canvas.Image() = Tile(look == IconLook::Lit);
+    canvas.Image() = IconTile(look == IconLook::Lit);
     CMask inside = Inside(canvas);
     // The label sits on a darker band so that it reads over any pictogram colour.
     Fill(canvas, Intersect(inside, RectMask(canvas, {0, 89, 128, 40})), WithAlpha(ui::kSlateDeep, 0.55f));
@@ -77,7 +77,7 @@ CImage PaintSpinIcon(CTypeface &typeface, const std::string &label, const t_pict
 {
     CheckLabel(label);
     CCanvas canvas(kIconSide, kIconSide);
-    canvas.Image() = Tile(false);
+    canvas.Image() = IconTile(false);
     CMask inside = Inside(canvas);
     CCanvas layer(kIconSide, kIconSide);
     pictogram(layer, {28, 36, 72, 54});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -8,6 +9,7 @@ struct t_rgba {
     float r, g, b, a;
 };
 
+inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 t_rgba Mix(const t_rgba &a, const t_rgba &b, float t);
 // Paints c over the pixel with c's alpha times coverage.
 void BlendOver(t_rgba &pixel, const t_rgba &c, float coverage);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "COMMON/angles.h"
+
 #include <cmath>
 
 // Value-type vectors and affine placements for building meshes. Coordinates are the
@@ -32,8 +34,6 @@ inline t_vec3 Normalised(const t_vec3 &a)
     float length = Length(a);
     return length > 0 ? a * (1 / length) : a;
 }
-
-constexpr float kPi = 3.14159265358979f;
 
 // The sine and cosine of a turn, exact at whole quarter turns, so that shapes turned
 // by them keep their faces on the axes.

@@ -2,6 +2,7 @@
 
 #include "mesh_shapes.h"
 #include "model_textures.h"
+#include "standing_models.h"
 
 #include <algorithm>
 #include <string>
@@ -10,7 +11,6 @@ namespace {
 
 constexpr float kStorey = 30;    // floor to floor
 constexpr float kGround = 2;     // the ground floor stands on its plinth
-constexpr float kPlinth = -40;   // plinths reach down so sloping ground never shows a gap
 constexpr float kOverhang = 6;   // of the eaves
 constexpr float kBay = 24;       // a window's share of a wall
 
@@ -59,8 +59,6 @@ const t_house_tint kHouseTints[kHouseTintCount] = {
     {"houses_chimney.tga", {0.92f, 0.90f, 0.88f, 1}},
 };
 
-const char kHouseFolder[] = "DATA\\MODELS\\OBJECTS\\HOUSES\\";
-const t_rgba kWhiteMaterial{1, 1, 1, 1};
 
 struct t_house_design {
     const char *name;

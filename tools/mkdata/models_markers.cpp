@@ -9,7 +9,7 @@
 namespace {
 
 const t_rgba kAmber{1.0f, 0.72f, 0.12f, 1};
-const t_rgba kCream{0.96f, 0.92f, 0.78f, 1};
+const t_rgba kMarkerCream{0.96f, 0.92f, 0.78f, 1};
 const t_rgba kSlate{0.14f, 0.18f, 0.26f, 1};
 
 std::vector<t_vec2> RegularPolygon(int corners, float radius, float startAngle = 0)
@@ -177,7 +177,7 @@ void AddMarkerModels(std::vector<t_model_job> &jobs)
     jobs.push_back({"DATA\\MODELS\\MISC\\map_w.x",
                     [] { return MapMarker({{0, 78}, {24, 36}, {24, -62}, {-24, -62}, {-24, 36}}, kAmber); }});
     jobs.push_back({"DATA\\MODELS\\MISC\\map_l.x",
-                    [] { return MapMarker({{20, 58}, {20, -58}, {-20, -58}, {-20, 58}}, kCream); }});
+                    [] { return MapMarker({{20, 58}, {20, -58}, {-20, -58}, {-20, 58}}, kMarkerCream); }});
     jobs.push_back({"DATA\\MODELS\\MISC\\map_gate.x", MapGate});
     jobs.push_back({"DATA\\MODELS\\MISC\\map_viewer.x",
                     [] { return MapMarker(RegularPolygon(16, 30), {0.92f, 0.22f, 0.16f, 1}); }});

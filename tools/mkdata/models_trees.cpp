@@ -1,6 +1,7 @@
 #include "models_trees.h"
 
 #include "mesh_shapes.h"
+#include "standing_models.h"
 
 #include <cmath>
 #include <string>
@@ -30,8 +31,6 @@ struct t_tree_design {
     uint32_t seed;
 };
 
-const char kTreeFolder[] = "DATA\\MODELS\\OBJECTS\\TREES\\";
-const t_rgba kWhiteMaterial{1, 1, 1, 1};
 constexpr float kBarkTile = 30;  // units across one repeat of the bark
 
 // strom1 .. strom10 in order.
@@ -49,7 +48,6 @@ const t_tree_design kTrees[] = {
 };
 constexpr int kTreeCount = sizeof kTrees / sizeof kTrees[0];
 
-constexpr float kPlinth = -40;  // trunks reach down so sloping ground never shows a gap
 
 void Trunk(CMeshBuilder &b, const t_tree_design &tree, float top, int segments)
 {

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr float kPeakDecibels = -1;
-constexpr float kEndFadeSeconds = 0.5f;
+constexpr float kMusicPeakDecibels = -1;
+constexpr float kMusicEndFadeSeconds = 0.5f;
 
 // A delay line of fixed length: what went in `length` samples ago comes out.
 class CDelayLine {
@@ -109,11 +109,11 @@ t_stereo RenderScore(const t_score &score, uint32_t seed)
     for (const t_samples *channel : {&out.left, &out.right})
         for (float sample : *channel)
             peak = std::max(peak, std::fabs(sample));
-    float scale = peak > 0 ? std::pow(10.0f, kPeakDecibels / 20) / peak : 1.0f;
+    float scale = peak > 0 ? std::pow(10.0f, kMusicPeakDecibels / 20) / peak : 1.0f;
     for (t_samples *channel : {&out.left, &out.right}) {
         for (float &sample : *channel)
             sample *= scale;
-        FadeOut(*channel, SampleCount(kEndFadeSeconds, kWmaRate));
+        FadeOut(*channel, SampleCount(kMusicEndFadeSeconds, kWmaRate));
     }
     return out;
 }

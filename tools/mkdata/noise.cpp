@@ -82,3 +82,9 @@ float FractalNoise(float x, float y, float z, int octaves, uint32_t seed, int pe
     }
     return sum / total * 1.4f;
 }
+
+float TileNoise(float x, float y, int side, int period, int octaves, uint32_t seed)
+{
+    float f = static_cast<float>(period) / side;
+    return FractalNoise(x * f, y * f, 0.5f, octaves, seed, period);
+}

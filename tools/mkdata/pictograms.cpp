@@ -2,11 +2,12 @@
 
 #include "ui_style.h"
 
+#include "COMMON/angles.h"
+
 #include <cmath>
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 
 t_point Along(t_point p, t_point d, float s)
 {

@@ -11,9 +11,9 @@ namespace {
 
 // Larger files are streamed by the game instead of loaded whole.
 constexpr size_t kMaxWavBytes = 200000;
-constexpr float kPeakDecibels = -3;
+constexpr float kSoundPeakDecibels = -3;
 // One-shot sounds end in a short fade so that cutting a tail never clicks.
-constexpr float kEndFadeSeconds = 0.01f;
+constexpr float kSoundEndFadeSeconds = 0.01f;
 
 }  // namespace
 
@@ -27,8 +27,8 @@ void MakeSounds(COutputTree &tree)
     ParallelFor(static_cast<int>(recipes.size()), [&](int i) {
         t_samples samples = recipes[i].make();
         if (recipes[i].use == e_sound_use::once)
-            FadeOut(samples, SampleCount(kEndFadeSeconds, kWavRate));
-        Normalise(samples, kPeakDecibels);
+            FadeOut(samples, SampleCount(kSoundEndFadeSeconds, kWavRate));
+        Normalise(samples, kSoundPeakDecibels);
         files[i] = EncodeWav(samples);
     });
     for (size_t i = 0; i < recipes.size(); ++i) {

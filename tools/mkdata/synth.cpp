@@ -2,13 +2,14 @@
 
 #include "mkdata_fail.h"
 
+#include "COMMON/angles.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace {
 
-constexpr float kTwoPi = 6.28318530717958647692f;
 
 }  // namespace
 

@@ -4,13 +4,14 @@
 #include "draw.h"
 #include "noise.h"
 
+#include "COMMON/angles.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int kSide = 128;
-constexpr float kTwoPi = 6.2831853f;
+constexpr int kMaterialSide = 128;
 
 enum class Pattern { Soil, Grass, GrassEarth, Flowers, Stones, Rock, Cracks, Rows, Snow, Leaves };
 
@@ -50,30 +51,18 @@ const t_material kMaterials[26] = {
     {Pattern::Grass, 0x2A4A1E, 0x56783A, 0x6E8E48, 0.3f, 64},         // 25 dark grass
 };
 
-float Clamp01(float v)
-{
-    return std::clamp(v, 0.0f, 1.0f);
-}
-
-// Fractal noise that repeats over the tile: period cells across it at the first octave.
-float TileNoise(float x, float y, int period, int octaves, uint32_t seed)
-{
-    float f = static_cast<float>(period) / kSide;
-    return FractalNoise(x * f, y * f, 0.5f, octaves, seed, period);
-}
-
 t_rgba Texel(const t_material &m, float x, float y, uint32_t seed)
 {
     t_rgba dark = Rgb(m.dark), light = Rgb(m.light), accent = Rgb(m.accent);
-    float broad = TileNoise(x, y, 4, 4, seed);
-    float fine = TileNoise(x, y, 64, 2, seed + 1);
+    float broad = TileNoise(x, y, kMaterialSide, 4, 4, seed);
+    float fine = TileNoise(x, y, kMaterialSide, 64, 2, seed + 1);
     float shade = Clamp01(0.5f + 0.35f * broad + m.grain * fine);
     t_rgba c = Mix(dark, light, shade);
     int cells = static_cast<int>(m.cells);
-    auto cell = [&](uint32_t salt) { return CellNoise(x * cells / kSide, y * cells / kSide, cells, cells, seed + salt); };
+    auto cell = [&](uint32_t salt) { return CellNoise(x * cells / kMaterialSide, y * cells / kMaterialSide, cells, cells, seed + salt); };
     switch (m.pattern) {
     case Pattern::Soil:
-        c = Mix(c, accent, Clamp01(TileNoise(x, y, 16, 3, seed + 2) * 1.5f - 0.3f) * 0.6f);
+        c = Mix(c, accent, Clamp01(TileNoise(x, y, kMaterialSide, 16, 3, seed + 2) * 1.5f - 0.3f) * 0.6f);
         break;
     case Pattern::Grass:
     case Pattern::GrassEarth:
@@ -83,13 +72,13 @@ t_rgba Texel(const t_material &m, float x, float y, uint32_t seed)
         float blade = Clamp01(1 - tuft.f1 * 1.6f);
         c = Shade(Mix(c, accent, blade * 0.45f * CellTone(tuft.id)), 0.75f + 0.4f * blade);
         if (m.pattern == Pattern::GrassEarth) {
-            float patch = TileNoise(x, y, 4, 4, seed + 4) + 0.25f * fine;
+            float patch = TileNoise(x, y, kMaterialSide, 4, 4, seed + 4) + 0.25f * fine;
             float earth = Clamp01((0.05f - patch) * 6);
             t_rgba soil = Mix(accent, Shade(accent, 1.3f), Clamp01(0.5f + fine));
             c = Mix(c, soil, earth);
         }
         if (m.pattern == Pattern::Flowers) {
-            t_cell_sample bloom = CellNoise(x * 16 / kSide, y * 16 / kSide, 16, 16, seed + 5);
+            t_cell_sample bloom = CellNoise(x * 16 / kMaterialSide, y * 16 / kMaterialSide, 16, 16, seed + 5);
             float petal = Clamp01((0.16f - bloom.f1) * 16) * (CellTone(bloom.id, 1) < 0.55f ? 1.0f : 0.0f);
             c = Mix(c, Shade(accent, 0.85f + 0.3f * CellTone(bloom.id, 2)), petal);
         }
@@ -106,9 +95,9 @@ t_rgba Texel(const t_material &m, float x, float y, uint32_t seed)
     }
     case Pattern::Rock: {
         // Ridged noise for the rock's grain; warped cells for its faces and crevices.
-        float ridge = 1 - std::abs(TileNoise(x, y, 8, 4, seed + 7));
-        float wx = x + 14 * TileNoise(x, y, 4, 3, seed + 20), wy = y + 14 * TileNoise(x, y, 4, 3, seed + 21);
-        t_cell_sample face = CellNoise(wx * cells / kSide, wy * cells / kSide, cells, cells, seed + 8);
+        float ridge = 1 - std::abs(TileNoise(x, y, kMaterialSide, 8, 4, seed + 7));
+        float wx = x + 14 * TileNoise(x, y, kMaterialSide, 4, 3, seed + 20), wy = y + 14 * TileNoise(x, y, kMaterialSide, 4, 3, seed + 21);
+        t_cell_sample face = CellNoise(wx * cells / kMaterialSide, wy * cells / kMaterialSide, cells, cells, seed + 8);
         float crevice = Clamp01((face.f2 - face.f1) * 6);
         c = Mix(dark, light, Clamp01(0.2f + 0.55f * ridge * ridge + 0.25f * CellTone(face.id) + 0.2f * fine));
         c = Mix(accent, c, 0.5f + 0.5f * crevice);
@@ -122,13 +111,13 @@ t_rgba Texel(const t_material &m, float x, float y, uint32_t seed)
         break;
     }
     case Pattern::Rows: {
-        float furrow = 0.5f + 0.5f * std::sin(y / kSide * m.cells * kTwoPi + 0.6f * broad);
+        float furrow = 0.5f + 0.5f * std::sin(y / kMaterialSide * m.cells * kTwoPi + 0.6f * broad);
         c = Mix(accent, c, 0.35f + 0.65f * furrow);
         c = Shade(c, 0.85f + 0.3f * Clamp01(fine + 0.5f));
         break;
     }
     case Pattern::Snow:
-        c = Mix(c, accent, Clamp01(0.5f + TileNoise(x, y, 32, 2, seed + 10)));
+        c = Mix(c, accent, Clamp01(0.5f + TileNoise(x, y, kMaterialSide, 32, 2, seed + 10)));
         break;
     case Pattern::Leaves: {
         t_cell_sample leaf = cell(11);
@@ -154,9 +143,9 @@ t_texture PaintTerrainMaterial(int index, t_paint_inputs &)
 {
     int number = index - 219;
     const t_material &material = kMaterials[number];
-    CImage image(kSide, kSide);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x)
+    CImage image(kMaterialSide, kMaterialSide);
+    for (int y = 0; y < kMaterialSide; ++y)
+        for (int x = 0; x < kMaterialSide; ++x)
             image.At(x, y) = Texel(material, x + 0.5f, y + 0.5f, 900u + static_cast<uint32_t>(number) * 17u);
     return {image, true};
 }

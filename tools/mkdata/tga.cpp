@@ -1,5 +1,7 @@
 #include "tga.h"
 
+#include "little_endian.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,12 +10,6 @@ namespace {
 uint8_t Byte(float channel)
 {
     return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
-
-void Put16(std::vector<uint8_t> &out, int value)
-{
-    out.push_back(static_cast<uint8_t>(value & 0xFF));
-    out.push_back(static_cast<uint8_t>(value >> 8));
 }
 
 }  // namespace

@@ -6,12 +6,10 @@
 #include "model_render.h"
 #include "model_textures.h"
 #include "parallel.h"
+#include "standing_models.h"
 #include "ui_style.h"
 
 namespace {
-
-const char kHouseFolder[] = "DATA\\MODELS\\OBJECTS\\HOUSES\\";
-const char kTreeFolder[] = "DATA\\MODELS\\OBJECTS\\TREES\\";
 
 // The file's bare name: what a material calls its texture.
 std::string BareName(const std::string &path)

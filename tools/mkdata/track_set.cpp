@@ -19,11 +19,6 @@ constexpr float kRailOffset = 7.2f;
 constexpr float kRailFoot = 1.3f, kRailHead = 0.62f;  // half widths
 constexpr float kBallastFull = 24.0f;  // full ballast out to here, then fading to the edge
 
-float Clamp01(float v)
-{
-    return std::clamp(v, 0.0f, 1.0f);
-}
-
 // How much of a pixel lies inside |d| < half, d and half in length units, with the
 // pixel's size along that axis in units.
 float Band(float d, float half, float pixel)

@@ -1,21 +1,11 @@
 #include "wav.h"
 
+#include "little_endian.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-void Put16(std::vector<uint8_t> &bytes, uint32_t value)
-{
-    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(value >> 8 & 0xFF));
-}
-
-void Put32(std::vector<uint8_t> &bytes, uint32_t value)
-{
-    Put16(bytes, value & 0xFFFF);
-    Put16(bytes, value >> 16);
-}
 
 void PutTag(std::vector<uint8_t> &bytes, const char tag[5])
 {

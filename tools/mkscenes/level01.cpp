@@ -7,10 +7,10 @@
 #include "GAME/L_CAMPAIGN/tutorial_ids.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 
-namespace ids = tutorial_level1;
-
 void BuildLevel01(CSceneBuilder &b)
 {
+    namespace ids = tutorial_level1;
+
     CLandscape &land = b.Land();
     land.AddRolling(40.0f, 1600.0f);
     land.AddRolling(12.0f, 350.0f);

@@ -8,10 +8,10 @@
 #include "GAME/L_CAMPAIGN/tutorial_ids.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 
-namespace ids = tutorial_level2;
-
 void BuildLevel02(CSceneBuilder &b)
 {
+    namespace ids = tutorial_level2;
+
     CLandscape &land = b.Land();
     land.AddRolling(50.0f, 1500.0f);
     land.AddRolling(14.0f, 420.0f);

@@ -9,20 +9,15 @@
 #include "GAME/L_CAMPAIGN/tutorial_ids.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 
-namespace {
-
-namespace ids = tutorial_level3;
-
-// The river runs north to south here; the bridges span it.
-constexpr float kRiverX = 200.0f;
-constexpr double kBridgeLength = 435.0;
-// The gate, which the script does not name.
-constexpr int32_t kGatePiece = 46;
-
-}  // namespace
-
 void BuildLevel03(CSceneBuilder &b)
 {
+    namespace ids = tutorial_level3;
+
+    // The river runs north to south here; the bridges span it.
+    constexpr float kRiverX = 200.0f;
+    // The gate, which the script does not name.
+    constexpr int32_t kGatePiece = 46;
+
     CLandscape &land = b.Land();
     land.AddRolling(40.0f, 1300.0f);
     land.AddRolling(12.0f, 380.0f);

@@ -12,23 +12,17 @@
 #include "GAME/L_CAMPAIGN/tutorial_ids.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 
-namespace {
-
-namespace ids = tutorial_level4;
-
-constexpr int kBuilders = 4;
-constexpr double kBridgeLength = 435.0;
-constexpr double kTunnelLength = 435.0;
-// Where the trains stand on the depot's left siding (from the junction): the bridge
-// builder at its near end, the train to save behind it, the repulsed train further out.
-constexpr int kSavedTrainPiece = 2;
-constexpr int kRepulsedTrainPiece = 7;
-constexpr float kTrainFront = 40.0f;
-
-}  // namespace
-
 void BuildLevel04(CSceneBuilder &b)
 {
+    namespace ids = tutorial_level4;
+
+    constexpr int kBuilders = 4;
+    // Where the trains stand on the depot's left siding (from the junction): the bridge
+    // builder at its near end, the train to save behind it, the repulsed train further out.
+    constexpr int kSavedTrainPiece = 2;
+    constexpr int kRepulsedTrainPiece = 7;
+    constexpr float kTrainFront = 40.0f;
+
     CLandscape &land = b.Land();
     land.AddRolling(45.0f, 1500.0f);
     land.AddRolling(14.0f, 400.0f);

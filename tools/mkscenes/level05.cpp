@@ -10,10 +10,10 @@
 #include "GAME/L_CAMPAIGN/tutorial_ids.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 
-namespace ids = tutorial_level5;
-
 void BuildLevel05(CSceneBuilder &b)
 {
+    namespace ids = tutorial_level5;
+
     CLandscape &land = b.Land();
     land.AddRolling(55.0f, 1700.0f);
     land.AddRolling(16.0f, 450.0f);

@@ -12,19 +12,6 @@
 
 namespace {
 
-namespace ids = tutorial_level6;
-
-// The pieces the script does not name.
-constexpr int32_t kFirstPartner = 17;
-constexpr int32_t kSecondPartner = 31;
-constexpr int32_t kThirdPartner = 45;
-constexpr int32_t kGatePiece = 51;
-constexpr int kActivators = 3;
-// The teleport pairs, by marker type.
-constexpr int kFirstPair = 2;
-constexpr int kSecondPair = 3;
-constexpr int kThirdPair = 4;
-
 // One line from a teleport's partner (or the train's siding) to the next teleport: the
 // point where an activator's spur joins it, and the activator's spur.
 struct t_teleport_line {
@@ -54,6 +41,19 @@ t_teleport_line TeleportLine(CTrackLayer &track, t_lay_point at)
 
 void BuildLevel06(CSceneBuilder &b)
 {
+    namespace ids = tutorial_level6;
+
+    // The pieces the script does not name.
+    constexpr int32_t kFirstPartner = 17;
+    constexpr int32_t kSecondPartner = 31;
+    constexpr int32_t kThirdPartner = 45;
+    constexpr int32_t kGatePiece = 51;
+    constexpr int kActivators = 3;
+    // The teleport pairs, by marker type.
+    constexpr int kFirstPair = 2;
+    constexpr int kSecondPair = 3;
+    constexpr int kThirdPair = 4;
+
     CLandscape &land = b.Land();
     land.AddRolling(50.0f, 1600.0f);
     land.AddRolling(15.0f, 420.0f);

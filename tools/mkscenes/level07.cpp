@@ -8,28 +8,22 @@
 #include "scene_builder.h"
 #include "scene_recipes.h"
 
+#include "COMMON/angles.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/catalog_track.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 
 #include <cmath>
 
-namespace {
-
-constexpr int32_t kTrainA = 1;
-constexpr int32_t kTrainB = 2;
-constexpr int kSwitchChanges = 4;
-// Where the crossing's end 0 lies, and the headings of its straight route and of the
-// merging point (which looks back along A's line).
-constexpr float kCrossingX = -640.0f;
-constexpr float kCrossingHeading = 31.0f;
-constexpr float kMergeHeading = 181.0f;
-constexpr float kDegrees = 3.14159265f / 180.0f;
-
-}  // namespace
-
 void BuildLevel07(CSceneBuilder &b)
 {
+    constexpr int kSwitchChanges = 4;
+    // Where the crossing's end 0 lies, and the headings of its straight route and of the
+    // merging point (which looks back along A's line).
+    constexpr float kCrossingX = -640.0f;
+    constexpr float kCrossingHeading = 31.0f;
+    constexpr float kMergeHeading = 181.0f;
+
     CLandscape &land = b.Land();
     land.AddRolling(60.0f, 1500.0f);
     land.AddRolling(18.0f, 420.0f);
@@ -51,7 +45,7 @@ void BuildLevel07(CSceneBuilder &b)
     track.Repeat(lineB, "6120_right", 2);
     t_lay_point lineA = CTrackLayer::Leaving(crossing, 1);
     const t_catalog_end &branch = graph->FindCatalogTrack("6171")->GetLayout().ends[2];
-    const float turn = kMergeHeading * kDegrees;
+    const float turn = kMergeHeading * kRadiansPerDegree;
     const float lx = static_cast<float>(branch.position[0]), lz = static_cast<float>(branch.position[2]);
     const float offset[2] = {lx * std::cos(turn) - lz * std::sin(turn), lx * std::sin(turn) + lz * std::cos(turn)};
     const float *a = lineA.direction, *d = lineB.direction;

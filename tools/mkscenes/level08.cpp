@@ -10,24 +10,20 @@
 
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 
-namespace {
-
-// A point's second route leads into its branch.
-constexpr int kLoopRoute = 1;
-constexpr int32_t kFirstTrain = 1;
-constexpr int32_t kSecondTrain = 2;
-constexpr int32_t kThirdTrain = 3;
-constexpr int32_t kServiceTrain = 4;
-constexpr int kSwitchChanges = 6;
-constexpr int kStoppers = 2;
-constexpr int kSeconds = 300;
-// Straights beside the loop's siding; the main line beside it is four longer.
-constexpr int kLoopStraights = 4;
-
-}  // namespace
-
 void BuildLevel08(CSceneBuilder &b)
 {
+    // A point's second route leads into its branch.
+    constexpr int kLoopRoute = 1;
+    constexpr int32_t kFirstTrain = 1;
+    constexpr int32_t kSecondTrain = 2;
+    constexpr int32_t kThirdTrain = 3;
+    constexpr int32_t kServiceTrain = 4;
+    constexpr int kSwitchChanges = 6;
+    constexpr int kStoppers = 2;
+    constexpr int kSeconds = 300;
+    // Straights beside the loop's siding; the main line beside it is four longer.
+    constexpr int kLoopStraights = 4;
+
     CLandscape &land = b.Land();
     land.AddRolling(50.0f, 1700.0f);
     land.AddRolling(15.0f, 450.0f);

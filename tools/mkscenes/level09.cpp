@@ -11,22 +11,6 @@
 
 namespace {
 
-constexpr int32_t kTrainA = 1;
-constexpr int32_t kTrainB = 2;
-constexpr int32_t kTrainC = 3;
-constexpr int32_t kTrainD = 4;
-constexpr int32_t kNorthRepairman = 5;
-constexpr int32_t kSouthRepairman = 6;
-constexpr int32_t kNorthBlocker = 7;
-constexpr int32_t kSouthBlocker = 8;
-// Where a blocker stands on the piece before its bridge, facing the bridge.
-constexpr float kBlockerDistance = 40.0f;
-constexpr int kBridgeLifetime = 2;
-constexpr int kSwitchChanges = 6;
-constexpr int kRepairmen = 2;
-constexpr int kSeconds = 360;
-constexpr double kBridgeLength = 435.0;
-
 struct t_river_line {
     std::vector<CBaseTrack *> first;   // the siding straight behind the point
     std::vector<CBaseTrack *> second;  // the point's branch siding
@@ -64,6 +48,17 @@ t_river_line RiverLine(CSceneBuilder &b, float z, const char *point, const char 
 
 void BuildLevel09(CSceneBuilder &b)
 {
+    constexpr int32_t kNorthRepairman = 5;
+    constexpr int32_t kSouthRepairman = 6;
+    constexpr int32_t kNorthBlocker = 7;
+    constexpr int32_t kSouthBlocker = 8;
+    // Where a blocker stands on the piece before its bridge, facing the bridge.
+    constexpr float kBlockerDistance = 40.0f;
+    constexpr int kBridgeLifetime = 2;
+    constexpr int kSwitchChanges = 6;
+    constexpr int kRepairmen = 2;
+    constexpr int kSeconds = 360;
+
     CLandscape &land = b.Land();
     land.AddRolling(55.0f, 1500.0f);
     land.AddRolling(16.0f, 400.0f);

@@ -9,26 +9,17 @@
 
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 
-namespace {
-
-constexpr int32_t kTrainA = 1;
-constexpr int32_t kTrainB = 2;
-constexpr int32_t kTrainC = 3;
-constexpr int32_t kParked = 4;
-constexpr int32_t kFirstBuilder = 5;
-constexpr int32_t kSecondBuilder = 6;
-constexpr int32_t kThirdBuilder = 7;
-constexpr int kBuilders = 3;
-constexpr int kBombers = 1;
-constexpr int kSwitchChanges = 6;
-constexpr int kSeconds = 420;
-constexpr double kBridgeLength = 435.0;
-constexpr double kTunnelLength = 435.0;
-
-}  // namespace
-
 void BuildLevel10(CSceneBuilder &b)
 {
+    constexpr int32_t kParked = 4;
+    constexpr int32_t kFirstBuilder = 5;
+    constexpr int32_t kSecondBuilder = 6;
+    constexpr int32_t kThirdBuilder = 7;
+    constexpr int kBuilders = 3;
+    constexpr int kBombers = 1;
+    constexpr int kSwitchChanges = 6;
+    constexpr int kSeconds = 420;
+
     CLandscape &land = b.Land();
     land.AddRolling(60.0f, 1600.0f);
     land.AddRolling(18.0f, 420.0f);

@@ -8,24 +8,17 @@
 
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 
-namespace {
-
-constexpr int32_t kTrainA = 1;
-constexpr int32_t kTrainB = 2;
-constexpr int32_t kTrainC = 3;
-constexpr int32_t kActivator = 4;
-constexpr int kPair = 2;
-constexpr int kActivators = 1;
-constexpr int kSwitchChanges = 5;
-constexpr int kSeconds = 200;
-constexpr int kWaterRise = 150;
-// The upper level's ground, under its track at 305.
-constexpr float kPlateau = 300.0f;
-
-}  // namespace
-
 void BuildLevel11(CSceneBuilder &b)
 {
+    constexpr int32_t kActivator = 4;
+    constexpr int kPair = 2;
+    constexpr int kActivators = 1;
+    constexpr int kSwitchChanges = 5;
+    constexpr int kSeconds = 200;
+    constexpr int kWaterRise = 150;
+    // The upper level's ground, under its track at 305.
+    constexpr float kPlateau = 300.0f;
+
     CLandscape &land = b.Land();
     land.SetBase(20.0f);
     land.AddRolling(30.0f, 1400.0f);

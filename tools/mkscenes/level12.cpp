@@ -12,31 +12,22 @@
 
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 
-namespace {
-
-constexpr int32_t kTrainA = 1;
-constexpr int32_t kTrainB = 2;
-constexpr int32_t kTrainC = 3;
-constexpr int32_t kTrainD = 4;
-constexpr int32_t kRepairman = 5;
-constexpr int32_t kBlocker = 6;
-constexpr int32_t kKamikaze = 7;
-constexpr int32_t kFirstActivator = 8;
-constexpr int32_t kSecondActivator = 9;
-constexpr int32_t kBuilder = 10;
-constexpr int kFirstPair = 2;
-constexpr int kSecondPair = 3;
-constexpr double kBridgeLength = 435.0;
-constexpr int kLowBridgeLifetime = 2;
-// The service trains' points are set for their spurs: a point's second route leads
-// into its branch.
-constexpr int kBranchRoute = 1;
-constexpr float kPlateau = 300.0f;
-
-}  // namespace
-
 void BuildLevel12(CSceneBuilder &b)
 {
+    constexpr int32_t kRepairman = 5;
+    constexpr int32_t kBlocker = 6;
+    constexpr int32_t kKamikaze = 7;
+    constexpr int32_t kFirstActivator = 8;
+    constexpr int32_t kSecondActivator = 9;
+    constexpr int32_t kBuilder = 10;
+    constexpr int kFirstPair = 2;
+    constexpr int kSecondPair = 3;
+    constexpr int kLowBridgeLifetime = 2;
+    // The service trains' points are set for their spurs: a point's second route leads
+    // into its branch.
+    constexpr int kBranchRoute = 1;
+    constexpr float kPlateau = 300.0f;
+
     CLandscape &land = b.Land();
     land.SetBase(25.0f);
     land.AddRolling(45.0f, 1500.0f);

@@ -23,8 +23,6 @@
 namespace {
 
 // The device the scenes are built over and pictured with: the game's screen, offscreen.
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
 constexpr int kColourDepth = 4;
 constexpr unsigned kDeviceFlags = 0x88E;
 

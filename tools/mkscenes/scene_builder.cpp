@@ -2,6 +2,7 @@
 
 #include "build_fail.h"
 
+#include "COMMON/angles.h"
 #include "DEVICE/rend_device.h"
 #include "DEVICE/texture_bitmap.h"
 #include "DEVICE/texture_flags.h"
@@ -31,9 +32,6 @@ const char *const kHouseNames[kHouseCount] = {
     "100",  "103",   "123",   "127",   "132",   "153",   "162",   "165",   "172",   "181",   "198",   "2130_a",
     "2130_b", "216", "2233",  "2241",  "2267",  "2267b", "2267c", "2267e", "2268",  "2268b", "2268c", "2268d",
     "2268e", "2270", "2275",  "2282",  "2285",  "245",   "2520",  "300",   "960",   "979",   "980",   "983"};
-
-constexpr float kDegrees = 3.14159265f / 180.0f;
-constexpr float kPi = 3.14159265f;
 
 // The terrain every caller assumes: 257 vertices a side, 40 apart, centred on the origin.
 constexpr float kSpacing = 40.0f;
@@ -299,7 +297,7 @@ void CSceneBuilder::Wood(t_plan_point centre, float radius, int count)
 
 void CSceneBuilder::Village(t_plan_point a, t_plan_point b, int count, int firstHouse)
 {
-    float heading = std::atan2(b.z - a.z, b.x - a.x) / kDegrees + 90.0f;
+    float heading = std::atan2(b.z - a.z, b.x - a.x) / kRadiansPerDegree + 90.0f;
     for (int i = 0; i < count; ++i) {
         float t = count > 1 ? static_cast<float>(i) / (count - 1) : 0.5f;
         House((firstHouse + i * 5) % kHouseCount, a.x + (b.x - a.x) * t, a.z + (b.z - a.z) * t, heading);
@@ -423,7 +421,7 @@ void CSceneBuilder::PlaceModels()
         if (!model)
             Fail("cannot load the model %s", request.path.c_str());
         float scale[3] = {1.0f, 1.0f, 1.0f};
-        float angle = request.headingDegrees * kDegrees;
+        float angle = request.headingDegrees * kRadiansPerDegree;
         uint32_t flags = kUserPlaced;
         if (request.tree) {
             float u1 = Unit(), u2 = Unit(), u3 = Unit();

@@ -14,9 +14,7 @@
 
 namespace {
 
-// The game's frame: the screen, the field of view and the distances it renders with.
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
+// The game's frame: the field of view and the distances it renders with.
 constexpr float kFovX = 90.0f, kFovY = 75.0f, kNear = 60.0f;
 constexpr float kFarDistance = 17000.0f;
 constexpr float kSecondViewValue = 4.0f;

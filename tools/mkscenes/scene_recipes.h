@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 class CSceneBuilder;
@@ -32,3 +33,9 @@ void BuildLevel09(CSceneBuilder &builder);
 void BuildLevel10(CSceneBuilder &builder);
 void BuildLevel11(CSceneBuilder &builder);
 void BuildLevel12(CSceneBuilder &builder);
+
+// The trains the levels' descriptions call A to D, by their numbers in the levels.
+constexpr int32_t kTrainA = 1;
+constexpr int32_t kTrainB = 2;
+constexpr int32_t kTrainC = 3;
+constexpr int32_t kTrainD = 4;

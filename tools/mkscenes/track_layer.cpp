@@ -2,14 +2,13 @@
 
 #include "build_fail.h"
 
+#include "COMMON/angles.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr float kDegrees = 3.14159265f / 180.0f;
 
 // A closing stretch: straights, then an expandable piece at least this long, which the
 // railway stretches onto the end it meets; the target may lie this far off the line.
@@ -29,7 +28,7 @@ float Unsigned(float value)
 
 t_lay_point CTrackLayer::Start(float x, float z, float headingDegrees, float height)
 {
-    float dx = std::cos(headingDegrees * kDegrees), dz = std::sin(headingDegrees * kDegrees);
+    float dx = std::cos(headingDegrees * kRadiansPerDegree), dz = std::sin(headingDegrees * kRadiansPerDegree);
     // The catalogue's end 0 looks along +x with its side along -z.
     return {{x, height, z}, {dx, 0.0f, dz}, {dz, 0.0f, Unsigned(-dx)}};
 }

@@ -7,6 +7,10 @@
 class CBaseTrack;
 class CRailwayGraph;
 
+// The lengths the levels lay their bridges and tunnels at.
+constexpr double kBridgeLength = 435.0;
+constexpr double kTunnelLength = 435.0;
+
 // Where the next piece is laid: its end 0 goes to the position, looking along the
 // direction, with the side (direction x side is up).
 struct t_lay_point {

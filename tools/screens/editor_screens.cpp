@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kSecond = 25;  // frames
 constexpr int kLoadButton = 10;
 // The scene loads and the editor's toolbar shows within this.
 constexpr int kStartFrames = 60 * kSecond;

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kSecond = 25;  // frames
 constexpr int kLevelsPerChapter = 6;
 constexpr int kLevels = 12;
 constexpr int kGoFunction = 6;

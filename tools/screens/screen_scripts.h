@@ -7,6 +7,9 @@
 
 class CUIBase;
 
+// A second of play, in the frames the scripts count.
+constexpr int kSecond = 25;
+
 // What the picture tool plays, one program run each: the game from its splash to its
 // exit picture; the editor's root toolbar, chooser and "OPTIONS"; and each editor panel
 // with its lists, in a run of its own (a panel put away and another opened crashes the
