@@ -42,7 +42,8 @@ std::vector<t_soak_event> QuitGameAction(CApplication &app, const std::vector<t_
         AppendClick(kScreenCentreX, kScreenCentreY, kLeftButton, &out);
     } else if (CTextMenu *menu = app.Modules().GetModal()) {
         const int item = QuitwardItem(*menu);
-        AppendClick(kScreenCentreX, static_cast<int>(menu->ItemTop(item) + CTextMenu::ItemHeight() / 2), kLeftButton, &out);
+        AppendClick(kScreenCentreX, static_cast<int>(menu->ItemTop(item) + CTextMenu::ItemHeight() / 2), kLeftButton,
+                    &out);
     } else if (std::any_of(targets.begin(), targets.end(), [](const t_soak_target &target) {
                    return target.x == kQuitButton.x && target.y == kQuitButton.y;
                })) {

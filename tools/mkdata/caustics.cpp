@@ -36,6 +36,12 @@ void Slope(float x, float y, float t, float &sx, float &sy)
     }
 }
 
+// Where a texel index, however far off the tile, lands on the repeating tile.
+int OnCausticsTile(int i)
+{
+    return (i % kCausticsSide + kCausticsSide) % kCausticsSide;
+}
+
 }  // namespace
 
 CImage PaintCausticFrame(int frame)
@@ -54,8 +60,8 @@ CImage PaintCausticFrame(int frame)
             float ax = fx - x0, ay = fy - y0;
             for (int dy = 0; dy < 2; ++dy)
                 for (int dx = 0; dx < 2; ++dx) {
-                    int px = ((x0 + dx) % kCausticsSide + kCausticsSide) % kCausticsSide, py = ((y0 + dy) % kCausticsSide + kCausticsSide) % kCausticsSide;
-                    light[py * kCausticsSide + px] += (dx ? ax : 1 - ax) * (dy ? ay : 1 - ay);
+                    light[OnCausticsTile(y0 + dy) * kCausticsSide + OnCausticsTile(x0 + dx)] +=
+                        (dx ? ax : 1 - ax) * (dy ? ay : 1 - ay);
                 }
         }
     const float mean = static_cast<float>(kPhotonsPerSide * kPhotonsPerSide) / (kCausticsSide * kCausticsSide);
@@ -66,7 +72,8 @@ CImage PaintCausticFrame(int frame)
             float sum = 0;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    sum += light[((y + dy + kCausticsSide) % kCausticsSide) * kCausticsSide + (x + dx + kCausticsSide) % kCausticsSide] * (dx ? 1 : 2) * (dy ? 1 : 2);
+                    sum += light[OnCausticsTile(y + dy) * kCausticsSide + OnCausticsTile(x + dx)] * (dx ? 1 : 2) *
+                           (dy ? 1 : 2);
             float v = std::clamp(sum / 16 / mean * 0.5f - 0.22f, 0.0f, 1.0f);
             v = std::pow(v, 0.8f);
             image.At(x, y) = {0.25f + 0.75f * v, 0.55f + 0.45f * v, 0.65f + 0.35f * v, 0.3f + 0.7f * v};

@@ -111,7 +111,8 @@ t_rgba HouseBand(int band, int x, int y)
         int row = y / 4, u = (x + (row % 2) * 4) % 8;
         float curve = std::sin((u + 0.5f) / 8 * kPi);
         float lip = y % 4 == 3 ? 0.7f : 1.0f;
-        return ShadeUnclamped({0.66f, 0.27f, 0.17f, 1}, (0.75f + 0.3f * curve) * lip + GrainNoise(x, y, 4, 256, 531, 2) * 0.06f);
+        return ShadeUnclamped({0.66f, 0.27f, 0.17f, 1},
+                              (0.75f + 0.3f * curve) * lip + GrainNoise(x, y, 4, 256, 531, 2) * 0.06f);
     }
     case kHouseRoofSlate: {
         int row = y / 4, u = (x + (row % 2) * 6) % 12;
@@ -143,7 +144,8 @@ t_rgba TrainBandTexel(int band, int x, int y)
         int board = y % 6;
         if (strap)
             return {0.22f, 0.22f, 0.23f, 1};
-        return ShadeUnclamped({0.90f, 0.86f, 0.80f, 1}, board == 0 ? 0.55f : 0.85f + GrainNoise(x, y * 4, 8, 256, 543) * 0.1f);
+        return ShadeUnclamped({0.90f, 0.86f, 0.80f, 1},
+                              board == 0 ? 0.55f : 0.85f + GrainNoise(x, y * 4, 8, 256, 543) * 0.1f);
     }
     case kTrainRibs: {
         float rib = std::cos((x % 16) / 16.0f * 2 * kPi);
@@ -205,7 +207,8 @@ t_rgba Bark(const t_rgba &bark, int x, int y)
 // Rough stone of that colour, without the markings of the barrier's stone.
 t_rgba PlainStone(const t_rgba &stone, int x, int y)
 {
-    return ShadeUnclamped(stone, 0.95f + 0.1f * GrainNoise(x, y, 16, 64, 567, 3) + 0.04f * GrainNoise(x, y, 2, 64, 568, 1));
+    return ShadeUnclamped(stone,
+                          0.95f + 0.1f * GrainNoise(x, y, 16, 64, 567, 3) + 0.04f * GrainNoise(x, y, 2, 64, 568, 1));
 }
 
 // Planks of that colour running across.

@@ -59,7 +59,9 @@ t_rgba Texel(const t_material &m, float x, float y, uint32_t seed)
     float shade = Clamp01(0.5f + 0.35f * broad + m.grain * fine);
     t_rgba c = Mix(dark, light, shade);
     int cells = static_cast<int>(m.cells);
-    auto cell = [&](uint32_t salt) { return CellNoise(x * cells / kMaterialSide, y * cells / kMaterialSide, cells, cells, seed + salt); };
+    auto cell = [&](uint32_t salt) {
+        return CellNoise(x * cells / kMaterialSide, y * cells / kMaterialSide, cells, cells, seed + salt);
+    };
     switch (m.pattern) {
     case Pattern::Soil:
         c = Mix(c, accent, Clamp01(TileNoise(x, y, kMaterialSide, 16, 3, seed + 2) * 1.5f - 0.3f) * 0.6f);
@@ -96,7 +98,8 @@ t_rgba Texel(const t_material &m, float x, float y, uint32_t seed)
     case Pattern::Rock: {
         // Ridged noise for the rock's grain; warped cells for its faces and crevices.
         float ridge = 1 - std::abs(TileNoise(x, y, kMaterialSide, 8, 4, seed + 7));
-        float wx = x + 14 * TileNoise(x, y, kMaterialSide, 4, 3, seed + 20), wy = y + 14 * TileNoise(x, y, kMaterialSide, 4, 3, seed + 21);
+        float wx = x + 14 * TileNoise(x, y, kMaterialSide, 4, 3, seed + 20),
+              wy = y + 14 * TileNoise(x, y, kMaterialSide, 4, 3, seed + 21);
         t_cell_sample face = CellNoise(wx * cells / kMaterialSide, wy * cells / kMaterialSide, cells, cells, seed + 8);
         float crevice = Clamp01((face.f2 - face.f1) * 6);
         c = Mix(dark, light, Clamp01(0.2f + 0.55f * ridge * ridge + 0.25f * CellTone(face.id) + 0.2f * fine));
