@@ -47,7 +47,15 @@ bool IsDotEntry(const char *name)
     return strcasecmp(name, ".") == 0 || strcasecmp(name, "..") == 0;
 }
 
-// The sub-folders of the user scenes in name order, without "." and "..".
+// The name edit holds the longest scene name and no more: a longer folder name would
+// reach the edit cut short and name another folder, one its first bytes may name.
+bool FitsTheNameEdit(const char *name)
+{
+    return std::strlen(name) <= static_cast<size_t>(CLineEdit::MAX_LENGTH);
+}
+
+// The sub-folders of the user scenes in name order, without "." and "..", and without
+// the names a click could not take whole.
 void ListUserScenes(TGList<char *> &scenes)
 {
     TGList<char *> listed;
@@ -56,7 +64,7 @@ void ListUserScenes(TGList<char *> &scenes)
     for (int i = listed.num(); i > 0; --i) {
         char *name = listed.copy_item();
         listed.succ();
-        if (IsDotEntry(name))
+        if (IsDotEntry(name) || !FitsTheNameEdit(name))
             std::free(name);
         else
             scenes.add_tail(name);

@@ -2,7 +2,8 @@
 
 // The chooser of user scenes: a file-name dialog over the game that lists the scene
 // folders under "DATA\SCENES\USER\" and lets the player click one or type a name. It
-// runs the main loop until the player accepts or cancels.
+// runs the main loop until the player accepts or cancels. A folder whose name is
+// longer than the name edit holds (126 bytes) is not listed.
 
 // The folder of the user scenes.
 constexpr const char *kUserScenesFolder = "DATA\\SCENES\\USER\\";

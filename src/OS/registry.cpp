@@ -90,10 +90,8 @@ int LoadRegistryExactly(const char *name, void *object, int size)
 {
     std::vector<unsigned char> buffer(static_cast<size_t>(size));
     int read = size;
-    if (!LoadRegistryInfo(name, buffer.data(), &read) || read != size) {
-        KeepAsideRegistryValue(name);
-        return 0;
-    }
+    if (!LoadRegistryInfo(name, buffer.data(), &read) || read != size)
+        return KeepAsideRegistryValue(name) < 0 ? -1 : 0;
     std::memcpy(object, buffer.data(), static_cast<size_t>(size));
     return 1;
 }
@@ -112,11 +110,13 @@ int KeepAsideRegistryValue(const char *name)
                      platform::RegistryFolder().c_str(), aside.c_str());
             return 1;
         }
-        if (errno == ENOENT)
+        // No such file, or no folder it could be in.
+        if (errno == ENOENT || errno == ENOTDIR)
             return 0;
         if (errno != EEXIST)
             break;
     }
-    DebugLog("The stored value \"%s\" cannot be used and cannot be kept aside", name);
-    return 0;
+    DebugLog("The stored value \"%s\" cannot be used and cannot be kept aside: it stays as it is, not written over",
+             name);
+    return -1;
 }

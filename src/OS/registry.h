@@ -14,16 +14,19 @@ int SaveRegistryInfo(const char *name, const void *data, int size);
 // success; 0 when the value is missing, larger than the capacity or unreadable, with
 // nothing written to the buffer. size must not be null.
 int LoadRegistryInfo(const char *name, void *buffer, int *size);
-// Fills the object only from a value of exactly its size: 1, else 0 with the object
+// Fills the object only from a value of exactly its size: 1. Otherwise the object stays
 // untouched, and a value that is stored but of another size (or cannot be read) is
-// kept aside first, so that the record written in its place later loses nothing.
+// kept aside first, so that the record written in its place later loses nothing: 0
+// when nothing is stored under the name now, -1 when the value could not be kept aside
+// and stays there, never to be written over.
 int LoadRegistryExactly(const char *name, void *object, int size);
 
 // Moves a stored value the program cannot use out of the way, to the value's file name
-// with ".unusable" (then ".unusable-2", ...) before ".bin" in the same folder, where
-// the player can copy it back; no value is ever read from such a name. One line in the
-// log says where it went. 1 when moved; 0 when nothing is stored under the name, or the
-// move failed (logged too).
+// with ".unusable" (then ".unusable-2" to ".unusable-99") before ".bin" in the same
+// folder, where the player can copy it back; no value is ever read from such a name.
+// One line in the log says where it went. 1 when moved; 0 when nothing is stored under
+// the name; -1 when every such name is taken or the move fails: the value then stays
+// where it is, and the caller must not write the name (the log line says so too).
 int KeepAsideRegistryValue(const char *name);
 
 // The file a value is kept in: the name with ASCII letters in lower case and every byte

@@ -125,8 +125,10 @@ void CSetupDlg::SetDefaults(t_config &record)
 int CSetupDlg::LoadControls()
 {
     m_record = t_config{};
-    if (!LoadRegistryExactly(kConfigurationValueName, &m_record, sizeof m_record))
+    const int loaded = LoadRegistryExactly(kConfigurationValueName, &m_record, sizeof m_record);
+    if (loaded != 1)
         SetDefaults(m_record);
+    m_leaveStored = loaded < 0;
     ValidateConfig(m_record);
 
     m_dialog.SetSelection(kResolutionList, static_cast<int>(m_record.resolution));
@@ -187,7 +189,8 @@ int CSetupDlg::SaveControls()
     saved.no_shadows = SwitchOf(kNoShadowsCheck);
     saved.fix_tex_gen = SwitchOf(kColourMapCheck);
     saved.caps = ProbedCaps();
-    ASSERT(SaveRegistryInfo(kConfigurationValueName, &saved, sizeof saved));
+    if (!m_leaveStored)
+        ASSERT(SaveRegistryInfo(kConfigurationValueName, &saved, sizeof saved));
     m_dialog.ShowWaitCursor(0);
     return 1;
 }

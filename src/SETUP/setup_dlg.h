@@ -26,8 +26,9 @@ public:
     // the record and shows it. 1.
     int LoadControls();
     // Builds a record from the controls (the record's gamma, the probed capabilities)
-    // with its memory warnings, and stores it; a failed write is an assertion failure.
-    // The record itself is left as it was. 1.
+    // with its memory warnings, and stores it, unless the stored value could neither
+    // be used nor kept aside when loaded (it then stays as it is); a failed write is an
+    // assertion failure. The record itself is left as it was. 1.
     int SaveControls();
     // The setup defaults into the 19 option words; `caps` is left alone.
     static void SetDefaults(t_config &record);
@@ -55,4 +56,5 @@ private:
     platform::IDialog &m_dialog;
     ISetupPlatform &m_platform;
     t_config m_record = {};
+    bool m_leaveStored = false;
 };

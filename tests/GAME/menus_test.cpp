@@ -222,6 +222,26 @@ TEST_F(SceneChooser, ARefusedNameIsShownAndAnswersNull)
     EXPECT_EQ(Message(), "Invalid scene name : .config");
 }
 
+// A folder name may have 255 bytes, the name edit holds 126: a longer name is not
+// offered, so that neither chooser can answer the folder its first 126 bytes name.
+TEST_F(SceneChooser, AFolderNameLongerThanTheEditHoldsIsNotOffered)
+{
+    const std::string twin(126, 'a');
+    const std::string longName = twin + std::string(74, 'b');
+    m_folder.MakeFolder("DATA/SCENES/USER/" + twin);
+    m_folder.MakeFolder("DATA/SCENES/USER/" + longName);
+    ASSERT_TRUE(std::filesystem::is_directory(m_folder.PathOf("DATA/SCENES/USER/" + longName)));
+    for (auto choose : {ChooseUserScene, ChooseUserSceneSave}) {
+        QueueClick(kFirstRowX, kFirstRowY + 15);  // the second row, where the long name would be
+        QueueKey(INPUT_KEYDOWN, 1);
+        EXPECT_EQ(choose(), nullptr);
+        QueueClick(kFirstRowX, kFirstRowY);
+        const char *chosen = choose();
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(chosen, twin);
+    }
+}
+
 TEST_F(SceneChooser, NothingOpensWhileTheCreditsShow)
 {
     m_app.Overlays().StartCredits();

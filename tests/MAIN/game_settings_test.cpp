@@ -154,6 +154,44 @@ TEST_F(GameSettings, ShortLevelStatesKeepTheirLevelsAndLongOnesAreKeptAside)
     }
 }
 
+// With every name a value could be kept aside as taken, an unusable value stays as it
+// is, one line says so, and the exit's save writes the other value but never this one.
+TEST_F(GameSettings, AValueThatCannotBeKeptAsideStaysAsItIs)
+{
+    const struct {
+        const char *name;
+        const char *file;  // without ".bin"
+        size_t size;
+        const char *other;  // the file of the value that is written
+        size_t otherSize;
+    } cases[] = {{"configuration", "configuration", 659, "anna_demolevels.bin", 256},
+                 {"Anna_demolevels", "anna_demolevels", 300, "configuration.bin", 660}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(StorePath(""));
+        const std::vector<unsigned char> stored(c.size, 0x44);
+        ASSERT_EQ(SaveRegistryInfo(c.name, stored.data(), static_cast<int>(c.size)), 1);
+        const std::string file = c.file;
+        m_folder.Write("config/junctiva/" + file + ".unusable.bin", "taken");
+        for (int copy = 2; copy <= 99; ++copy)
+            m_folder.Write("config/junctiva/" + file + ".unusable-" + std::to_string(copy) + ".bin", "taken");
+
+        CapturedLog log;
+        t_game_settings settings;
+        LoadConfiguration("Anna", settings);
+        EXPECT_EQ(log.str(), "The stored value \"" + std::string(c.name) +
+                                 "\" cannot be used and cannot be kept aside: it stays as it is, not written over\n");
+        settings.levels.finished[3] = 1;
+        settings.config.gamma = 1.5f;
+        ASSERT_EQ(SaveConfiguration("Anna", settings), 1);
+
+        EXPECT_EQ(StoredBytes(file + ".bin"), stored);
+        EXPECT_EQ(StoredBytes(c.other).size(), c.otherSize);
+        EXPECT_EQ(StoredBytes(file + ".unusable-99.bin"), std::vector<unsigned char>({'t', 'a', 'k', 'e', 'n'}));
+        EXPECT_FALSE(std::filesystem::exists(StorePath(file + ".unusable-100.bin")));
+    }
+}
+
 TEST_F(GameSettings, StoredRecordIsMended)
 {
     t_config stored = StoredRecord();

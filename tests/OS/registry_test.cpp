@@ -217,6 +217,29 @@ TEST_F(RegistryTest, LoadingExactlyKeepsAsideAValueOfAnotherSize)
     EXPECT_TRUE(std::filesystem::exists(StorePath() + "/word.bin"));
 }
 
+// The hundredth unusable value finds every name taken, from ".unusable" to
+// ".unusable-99": it stays where it is, and both ways of keeping it aside say so.
+TEST_F(RegistryTest, AValueWithEveryAsideNameTakenStaysWhereItIs)
+{
+    std::filesystem::create_directories(StorePath());
+    for (int copy = 1; copy <= 99; ++copy) {
+        const std::string aside = copy == 1 ? ".unusable" : ".unusable-" + std::to_string(copy);
+        std::ofstream(StorePath() + "/word" + aside + ".bin") << copy;
+    }
+    ASSERT_EQ(SaveRegistryInfo("word", "12345", 5), 1);
+    CapturedLog log;
+    EXPECT_EQ(KeepAsideRegistryValue("word"), -1);
+    uint32_t object = 0x5A5A5A5A;
+    EXPECT_EQ(LoadRegistryExactly("word", &object, 4), -1);
+    EXPECT_EQ(object, 0x5A5A5A5Au);
+    EXPECT_EQ(ReadFile(StorePath() + "/word.bin"), "12345");
+    EXPECT_EQ(ReadFile(StorePath() + "/word.unusable-99.bin"), "99");
+    EXPECT_FALSE(std::filesystem::exists(StorePath() + "/word.unusable-100.bin"));
+    const std::string line = "The stored value \"word\" cannot be used and cannot be kept aside: it stays as it is, "
+                             "not written over\n";
+    EXPECT_EQ(log.str(), line + line);
+}
+
 // A pipe in a value's place is never waited on: the value does not load.
 TEST_F(RegistryTest, APipeInAValuesPlaceDoesNotLoad)
 {

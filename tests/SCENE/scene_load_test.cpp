@@ -193,6 +193,7 @@ TEST_F(SceneLoadTest, EachBrokenFileFailsTheLoadWithOneLineAndNothingElse)
         const char *fault;
         const char *file;  // the file the log line names; none for a load that succeeds
         std::function<void(const TempFolder &)> breakFolder;
+        std::string alsoLogged = "";  // the line of the reader that refused, where it matters
     };
     auto write = [](const char *name, std::string text) {
         return [name, text](const TempFolder &folder) { folder.Write(name, text); };
@@ -212,6 +213,16 @@ TEST_F(SceneLoadTest, EachBrokenFileFailsTheLoadWithOneLineAndNothingElse)
             std::filesystem::remove(folder.PathOf(name));
             std::filesystem::create_symlink("/dev/zero", folder.PathOf(name));
         };
+    };
+    // Or a link to a procfs file, which reports 0 bytes and reads on without end: the TGA
+    // skin pair in place of the DDS one, its first skin such a link.
+    const std::string pagemap = "/proc/self/pagemap";
+    struct stat pagemapInfo;
+    const bool readsOn = stat(pagemap.c_str(), &pagemapInfo) == 0 && pagemapInfo.st_size == 0;
+    auto skinReadingOn = [pagemap](const TempFolder &folder) {
+        std::filesystem::remove(folder.PathOf("scene_skin.dds"));
+        std::filesystem::rename(folder.PathOf("scene_skin2.dds"), folder.PathOf("scene_skin2.tga"));
+        std::filesystem::create_symlink(pagemap, folder.PathOf("scene_skin.tga"));
     };
     const t_case cases[] = {
         {"info: two strings", "info.txt", write("info.txt", "\"a\" \"b\"\n")},
@@ -247,9 +258,13 @@ TEST_F(SceneLoadTest, EachBrokenFileFailsTheLoadWithOneLineAndNothingElse)
         {"terrain: a pipe", "scene_terrain.trn", pipe("scene_terrain.trn")},
         {"terrain: a skin linked to a device", "scene_terrain.trn", device("scene_skin.dds")},
         {"terrain: the second skin a pipe", "scene_terrain.trn", pipe("scene_skin2.dds")},
+        {"terrain: a skin linked to a file that reads on", "scene_terrain.trn", skinReadingOn,
+         "scene_skin.tga\": it reads on past the 134217728 bytes a file of its kind may have\n"},
     };
     for (const t_case &c : cases) {
         SCOPED_TRACE(c.fault);
+        if (!c.alsoLogged.empty() && !readsOn)
+            continue;  // no procfs here
         TempFolder folder;
         CopyFolder(m_source, folder);
         c.breakFolder(folder);
@@ -264,6 +279,7 @@ TEST_F(SceneLoadTest, EachBrokenFileFailsTheLoadWithOneLineAndNothingElse)
         size_t at = log.str().find(line);
         ASSERT_NE(at, std::string::npos) << log.str();
         EXPECT_EQ(log.str().find("Cannot load scene", at + 1), std::string::npos) << "one line only";
+        EXPECT_NE(log.str().find(c.alsoLogged), std::string::npos) << log.str();
         const size_t begun = std::count_if(m_application.log.begin(), m_application.log.end(),
                                            [](const std::string &l) { return l.rfind("BeginProgress", 0) == 0; });
         const size_t ended = std::count(m_application.log.begin(), m_application.log.end(), "EndProgress");

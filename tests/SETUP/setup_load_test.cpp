@@ -1,6 +1,8 @@
 #include "setup_fixture.h"
 #include "shown_state.h"
 
+#include "support/captured_log.h"
+
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -42,6 +44,23 @@ TEST_F(SetupLoad, AValueOfAnyOtherSizeThan660BytesCountsAsAbsentAndIsKeptAside)
         EXPECT_FALSE(IsStored()) << c.size;
         EXPECT_EQ(std::filesystem::file_size(m_folder.PathOf(std::string("config/junctiva/") + c.keptAs)), c.size);
     }
+}
+
+// With every name it could be kept aside as taken, the value stays as it is, and the
+// save leaves it so: one line says it is not written over.
+TEST_F(SetupLoad, AValueThatCannotBeKeptAsideIsNotWrittenOver)
+{
+    StoreBytes(659);
+    m_folder.Write("config/junctiva/configuration.unusable.bin", "taken");
+    for (int copy = 2; copy <= 99; ++copy)
+        m_folder.Write("config/junctiva/configuration.unusable-" + std::to_string(copy) + ".bin", "taken");
+    CapturedLog log;
+    Open();
+    EXPECT_EQ(ShownState(m_dialog), kDefaultsShown);
+    EXPECT_EQ(m_setup->SaveControls(), 1);
+    EXPECT_EQ(std::filesystem::file_size(m_folder.PathOf("config/junctiva/configuration.bin")), 659u);
+    EXPECT_EQ(log.str(), "The stored value \"configuration\" cannot be used and cannot be kept aside: it stays as "
+                         "it is, not written over\n");
 }
 
 TEST_F(SetupLoad, AStoredRecordIsShownAsStored)

@@ -12,9 +12,42 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
+
+namespace {
+
+constexpr int kInputBufferBytes = 64 * 1024;
+
+// FFmpeg reads the track through the files layer's stream: what it takes is what any
+// reader of an outside file may take, ending at the music's limit.
+int ReadTrack(void *opaque, uint8_t *buffer, int size)
+{
+    FILE *file = static_cast<FILE *>(opaque);
+    const size_t count = std::fread(buffer, 1, static_cast<size_t>(size), file);
+    if (count > 0)
+        return static_cast<int>(count);
+    return std::ferror(file) ? AVERROR(EIO) : AVERROR_EOF;
+}
+
+int64_t SeekTrack(void *opaque, int64_t offset, int whence)
+{
+    FILE *file = static_cast<FILE *>(opaque);
+    if (whence & AVSEEK_SIZE) {
+        // Unknown (negative) for a file that reports no end.
+        const off_t here = ftello(file);
+        const off_t size = fseeko(file, 0, SEEK_END) == 0 ? ftello(file) : -1;
+        return here >= 0 && fseeko(file, here, SEEK_SET) == 0 ? size : -1;
+    }
+    if (fseeko(file, offset, whence & ~AVSEEK_FORCE) != 0)
+        return AVERROR(errno);
+    return ftello(file);
+}
+
+}  // namespace
 
 bool CMediaDecoder::Open(const char *file, int rate, std::string *reason)
 {
@@ -26,12 +59,27 @@ bool CMediaDecoder::Open(const char *file, int rate, std::string *reason)
         *reason = "no such file";
         return false;
     }
-    // FFmpeg opens the file itself and would wait on a pipe or read a device without end.
-    if (!CheckInputFile(file, FileKind::Music, hostPath)) {
+    // Opened here, not by FFmpeg, which would wait on a pipe or read a device without end.
+    m_track = OpenInputFile(file, "rb", FileKind::Music);
+    if (!m_track) {
         *reason = "not a regular file, or larger than a music file may be";
         return false;
     }
-    // Only the file itself: no name may lead FFmpeg to another protocol.
+    void *buffer = av_malloc(kInputBufferBytes);
+    m_trackInput = buffer ? avio_alloc_context(static_cast<unsigned char *>(buffer), kInputBufferBytes, 0, m_track,
+                                               ReadTrack, nullptr, SeekTrack)
+                          : nullptr;
+    m_format = m_trackInput ? avformat_alloc_context() : nullptr;
+    if (!m_format) {
+        if (!m_trackInput)
+            av_free(buffer);
+        *reason = "out of memory";
+        Close();
+        return false;
+    }
+    m_format->pb = m_trackInput;
+    m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // Only the file itself: no name in it may lead FFmpeg to another protocol.
     std::string url = "file:" + hostPath;
     AVDictionary *options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
@@ -86,6 +134,13 @@ void CMediaDecoder::Close()
     av_packet_free(&m_packet);
     avcodec_free_context(&m_codec);
     avformat_close_input(&m_format);
+    // A stream of our own stays ours to free, with the buffer FFmpeg may have replaced.
+    if (m_trackInput)
+        av_freep(&m_trackInput->buffer);
+    avio_context_free(&m_trackInput);
+    if (m_track)
+        std::fclose(m_track);
+    m_track = nullptr;
     m_stream = -1;
     m_inputDone = false;
     m_ended = true;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 struct AVFormatContext;
+struct AVIOContext;
 struct AVCodecContext;
 struct AVPacket;
 struct AVFrame;
@@ -23,8 +25,9 @@ public:
     CMediaDecoder(const CMediaDecoder &) = delete;
     CMediaDecoder &operator=(const CMediaDecoder &) = delete;
 
-    // Opens the file through the files layer (backslashes, any letter case), takes its
-    // first audio stream and decodes its first audio. False, with FFmpeg's reason or
+    // Opens the file through the files layer (backslashes, any letter case; only a
+    // regular file, read no further than a music file may be), takes its first audio
+    // stream and decodes its first audio. False, with FFmpeg's reason or
     // ours in *reason, for a file that does not open, has no audio stream or whose audio
     // does not decode.
     bool Open(const char *file, int rate, std::string *reason);
@@ -50,6 +53,8 @@ private:
     void DrainResampler();
     bool MatchResampler();
 
+    FILE *m_track = nullptr;                // the file, read through the files layer
+    AVIOContext *m_trackInput = nullptr;    // FFmpeg's reader of m_track
     AVFormatContext *m_format = nullptr;
     AVCodecContext *m_codec = nullptr;
     AVPacket *m_packet = nullptr;

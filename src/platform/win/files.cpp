@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace platform {
@@ -139,59 +140,6 @@ bool Resolve(const char *path, bool finalMayBeNew, std::string &hostPath)
     return true;
 }
 
-// Text mode over the real stream: every stdio read of the returned stream sees CR LF
-// as LF. A CR that ends one read looks at the next byte of the real stream, so a pair
-// split between two reads is still one newline.
-ssize_t ReadText(void *cookie, char *buffer, size_t size)
-{
-    FILE *file = static_cast<FILE *>(cookie);
-    size_t count = fread(buffer, 1, size, file);
-    if (count == 0)
-        return ferror(file) ? -1 : 0;
-    size_t kept = 0;
-    for (size_t i = 0; i < count; ++i) {
-        char c = buffer[i];
-        if (c == '\r') {
-            if (i + 1 < count) {
-                if (buffer[i + 1] == '\n')
-                    continue;
-            } else {
-                int next = fgetc(file);
-                if (next == '\n')
-                    c = '\n';
-                else if (next != EOF)
-                    ungetc(next, file);
-            }
-        }
-        buffer[kept++] = c;
-    }
-    return static_cast<ssize_t>(kept);
-}
-
-// Offsets are those of the file on disk, as with the runtime's text mode.
-int SeekText(void *cookie, off64_t *offset, int whence)
-{
-    FILE *file = static_cast<FILE *>(cookie);
-    if (fseeko(file, *offset, whence) != 0)
-        return -1;
-    *offset = ftello(file);
-    return 0;
-}
-
-int CloseText(void *cookie)
-{
-    return fclose(static_cast<FILE *>(cookie));
-}
-
-FILE *OpenTextReader(FILE *file)
-{
-    cookie_io_functions_t functions = {ReadText, nullptr, SeekText, CloseText};
-    FILE *text = fopencookie(file, "r", functions);
-    if (!text)
-        fclose(file);
-    return text;
-}
-
 constexpr uint64_t kNoLimit = std::numeric_limits<uint64_t>::max();
 
 void LogRefusal(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
@@ -243,6 +191,104 @@ int OpenForReading(const char *path, const std::string &hostPath, bool update, u
     return descriptor;
 }
 
+// The stream a reader of an outside file gets: the file itself, read in text mode or
+// not, and ended at its kind's limit. The size was checked when it opened, but a
+// regular file may read on past the size it reports (a procfs file reports 0 and can
+// read on for hundreds of GiB): the read that would pass the limit fails instead, once
+// with one line, and every read after it fails too.
+struct t_input_stream {
+    FILE *file;
+    bool text;
+    uint64_t limit;
+    bool refused;
+    std::string path;
+};
+
+// Text mode: every stdio read of the stream sees CR LF as LF. A CR that ends one read
+// looks at the next byte of the file, so a pair split between two reads is still one
+// newline.
+ssize_t ReadText(FILE *file, char *buffer, size_t size)
+{
+    size_t count = fread(buffer, 1, size, file);
+    if (count == 0)
+        return ferror(file) ? -1 : 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        char c = buffer[i];
+        if (c == '\r') {
+            if (i + 1 < count) {
+                if (buffer[i + 1] == '\n')
+                    continue;
+            } else {
+                int next = fgetc(file);
+                if (next == '\n')
+                    c = '\n';
+                else if (next != EOF)
+                    ungetc(next, file);
+            }
+        }
+        buffer[kept++] = c;
+    }
+    return static_cast<ssize_t>(kept);
+}
+
+ssize_t ReadInput(void *cookie, char *buffer, size_t size)
+{
+    t_input_stream *stream = static_cast<t_input_stream *>(cookie);
+    if (stream->refused) {
+        errno = EFBIG;
+        return -1;
+    }
+    // Up to one byte past the limit, which tells a file that ends at its limit from one
+    // that reads on.
+    const off64_t position = ftello(stream->file);
+    if (position < 0)
+        return -1;
+    const uint64_t room = static_cast<uint64_t>(position) <= stream->limit ? stream->limit - position : 0;
+    const size_t asked = room < size ? static_cast<size_t>(room) + 1 : size;
+    ssize_t count = stream->text ? ReadText(stream->file, buffer, asked)
+                                 : static_cast<ssize_t>(fread(buffer, 1, asked, stream->file));
+    if (count <= 0)
+        return ferror(stream->file) ? -1 : 0;
+    if (static_cast<uint64_t>(ftello(stream->file)) > stream->limit) {
+        LogRefusal("Cannot read \"%s\": it reads on past the %llu bytes a file of its kind may have",
+                   stream->path.c_str(), static_cast<unsigned long long>(stream->limit));
+        stream->refused = true;
+        errno = EFBIG;
+        return -1;
+    }
+    return count;
+}
+
+// Offsets are those of the file on disk, as with the runtime's text mode.
+int SeekInput(void *cookie, off64_t *offset, int whence)
+{
+    FILE *file = static_cast<t_input_stream *>(cookie)->file;
+    if (fseeko(file, *offset, whence) != 0)
+        return -1;
+    *offset = ftello(file);
+    return 0;
+}
+
+int CloseInput(void *cookie)
+{
+    std::unique_ptr<t_input_stream> stream(static_cast<t_input_stream *>(cookie));
+    return fclose(stream->file);
+}
+
+FILE *OpenInputStream(FILE *file, bool text, uint64_t limit, const char *path)
+{
+    cookie_io_functions_t functions = {ReadInput, nullptr, SeekInput, CloseInput};
+    auto stream = std::make_unique<t_input_stream>(t_input_stream{file, text, limit, false, path});
+    FILE *input = fopencookie(stream.get(), "r", functions);
+    if (!input) {
+        fclose(file);
+        return nullptr;
+    }
+    stream.release();
+    return input;
+}
+
 FILE *Open(const char *path, const char *mode, uint64_t limit)
 {
     bool reading = mode[0] == 'r';
@@ -271,9 +317,9 @@ FILE *Open(const char *path, const char *mode, uint64_t limit)
         errno = error;
         return nullptr;
     }
-    if (!update && !binary)
-        return OpenTextReader(file);
-    return file;
+    if (update || (binary && limit == kNoLimit))
+        return file;
+    return OpenInputStream(file, !binary, limit, path);
 }
 
 }  // namespace
@@ -298,19 +344,6 @@ FILE *OpenInputFile(const char *path, const char *mode, FileKind kind)
     return Open(path, mode, MaxInputBytes(kind));
 }
 
-bool CheckInputFile(const char *path, FileKind kind, std::string &hostPath)
-{
-    if (!Resolve(path, false, hostPath)) {
-        errno = ENOENT;
-        return false;
-    }
-    int descriptor = OpenForReading(path, hostPath, false, MaxInputBytes(kind));
-    if (descriptor < 0)
-        return false;
-    close(descriptor);
-    return true;
-}
-
 bool RemoveEmptyDirectory(const char *path)
 {
     std::string hostPath;
@@ -322,17 +355,27 @@ bool ReadWholeFile(const char *path, FileKind kind, std::vector<uint8_t> &bytes)
     FILE *file = OpenInputFile(path, "rb", kind);
     if (!file)
         return false;
-    // Room for the whole file at once (its size was checked against its kind's limit when
-    // it was opened): grown chunk by chunk, a large image would be copied over and over.
-    struct stat info;
-    if (fstat(fileno(file), &info) == 0)
-        bytes.reserve(bytes.size() + static_cast<size_t>(info.st_size));
+    // Room for the whole file at once (the size it reports was checked against its kind's
+    // limit when it was opened): grown chunk by chunk, a large image would be copied over
+    // and over. A file that reports no end (a procfs file) grows as it reads.
+    const size_t kept = bytes.size();
+    off64_t size = -1;
+    if (fseeko(file, 0, SEEK_END) == 0)
+        size = ftello(file);
+    if (fseeko(file, 0, SEEK_SET) != 0) {
+        fclose(file);
+        return false;
+    }
+    if (size > 0)
+        bytes.reserve(kept + std::min(static_cast<uint64_t>(size), MaxInputBytes(kind)));
     uint8_t chunk[65536];
     size_t count;
     while ((count = fread(chunk, 1, sizeof chunk, file)) > 0)
         bytes.insert(bytes.end(), chunk, chunk + count);
-    bool read = !ferror(file);
+    const bool read = !ferror(file);
     fclose(file);
+    if (!read)
+        bytes.resize(kept);
     return read;
 }
 

@@ -67,19 +67,17 @@ constexpr uint64_t MaxInputBytes(FileKind kind)
 FILE *OpenFile(const char *path, const char *mode);
 
 // OpenFile for reading an outside file of the kind ("rb", or "r" / "rt" in text mode):
-// a file larger than the kind's limit does not open either, again with one line.
+// a file larger than the kind's limit does not open either, again with one line. A
+// file may read on past the size it reports (a procfs file reports 0): the read that
+// would pass the limit fails, with one line, and so does every read after it.
 FILE *OpenInputFile(const char *path, const char *mode, FileKind kind);
-
-// For a library that opens the file itself: the host path of a file OpenInputFile would
-// open; false when it would not (with its line).
-bool CheckInputFile(const char *path, FileKind kind, std::string &hostPath);
 
 // Removes the directory at the path when it is empty; false when it is missing, is not
 // a directory, or still holds an entry.
 bool RemoveEmptyDirectory(const char *path);
 
-// Appends the bytes of the whole file, opened with OpenInputFile; false when it does not
-// open, a read fails or it grows past the kind's limit while read.
+// Appends the bytes of the whole file, opened with OpenInputFile; false, with the bytes
+// as they were, when it does not open, a read fails or it reads on past the kind's limit.
 bool ReadWholeFile(const char *path, FileKind kind, std::vector<uint8_t> &bytes);
 
 // True when a name the user typed (a scene or profile name) can only name an entry

@@ -154,6 +154,29 @@ TEST_F(MediaDecoder, RefusesPipesAndDevicesAndPlaysALinkedTrack)
     EXPECT_GT(DecodeAll(decoder).frames, 0);
 }
 
+// A track linked to a procfs file is a regular file that reports 0 bytes and reads on
+// without end: FFmpeg reads it through the files layer, which ends it at the music's
+// limit, so neither the open nor the decoding goes on for ever.
+TEST_F(MediaDecoder, ATrackThatReadsOnEndsAtTheMusicLimit)
+{
+    const std::string pagemap = "/proc/self/pagemap";
+    struct stat info;
+    if (stat(pagemap.c_str(), &info) != 0 || info.st_size != 0)
+        GTEST_SKIP() << "no procfs file that reports 0 bytes here";
+    const std::string linked = m_folder.PathOf("music/music4.wma");
+    std::filesystem::create_symlink(pagemap, linked);
+    Watchdog watchdog(120, "the decoder reads a procfs file without end");
+    CMediaDecoder decoder;
+    std::string reason;
+    if (decoder.Open(linked.c_str(), 44100, &reason)) {
+        int16_t frames[2 * 4096];
+        while (decoder.Read(frames, 4096) > 0) {
+        }
+    } else {
+        EXPECT_FALSE(reason.empty());
+    }
+}
+
 TEST_F(MediaDecoder, AStreamCutInTheMiddleEndsThere)
 {
     std::string music = ReadBytes(MusicPath());

@@ -43,9 +43,9 @@ const struct {
          std::vector<uint8_t> bytes;
          return platform::ReadWholeFile(path, FileKind::Image, bytes);
      }},
-    {"CheckInputFile", [](const char *path) {
-         std::string hostPath;
-         return platform::CheckInputFile(path, FileKind::Music, hostPath);
+    {"OpenInputFile rb", [](const char *path) {
+         FILE *file = platform::OpenInputFile(path, "rb", FileKind::Music);
+         return file && std::fclose(file) == 0;
      }},
 };
 
@@ -117,13 +117,91 @@ TEST(InputFiles, EachKindRefusesAFileLargerThanItsLimit)
         std::vector<uint8_t> bytes;
         EXPECT_FALSE(platform::ReadWholeFile(path.c_str(), kind, bytes)) << limit;
         EXPECT_TRUE(bytes.empty()) << limit;
-        std::string hostPath;
-        EXPECT_FALSE(platform::CheckInputFile(path.c_str(), kind, hostPath)) << limit;
-        EXPECT_EQ(Lines(log), 3u) << log.str();
+        EXPECT_EQ(Lines(log), 2u) << log.str();
         EXPECT_NE(log.str().find("Cannot read \"" + path + "\": its " + std::to_string(limit + 1) +
                                  " bytes are more than the " + std::to_string(limit)),
                   std::string::npos)
             << log.str();
+    }
+}
+
+// The bytes a stream of the file gives until it ends or fails, read in text mode or
+// not; `failed` tells which.
+uint64_t StreamedBytes(const std::string &path, const char *mode, FileKind kind, bool &failed)
+{
+    FILE *file = platform::OpenInputFile(path.c_str(), mode, kind);
+    failed = true;
+    if (!file)
+        return 0;
+    static char chunk[65536];
+    uint64_t total = 0;
+    size_t count;
+    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        total += count;
+    failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return total;
+}
+
+// A regular file may read on past the size it reported when it opened: it grew since,
+// or it is a procfs file that reports 0 and reads on for hundreds of GiB (a skin in a
+// scene folder from another player may be a link to one). Every read stops at the
+// kind's limit with one line; a file of exactly its limit still reads whole.
+TEST(InputFiles, AFileThatReadsOnPastItsLimitStopsThere)
+{
+    TempFolder folder;
+    const std::string path = folder.Write("scene_skin.tga", "small");
+    const uint64_t textLimit = 64ull << 20;
+    for (const char *mode : {"rb", "rt"}) {
+        SCOPED_TRACE(mode);
+        std::filesystem::resize_file(path, textLimit);
+        bool failed = false;
+        EXPECT_EQ(StreamedBytes(path, mode, FileKind::Text, failed), textLimit);
+        EXPECT_FALSE(failed);
+
+        std::filesystem::resize_file(path, 5);
+        FILE *file = platform::OpenInputFile(path.c_str(), mode, FileKind::Text);
+        ASSERT_NE(file, nullptr);
+        std::filesystem::resize_file(path, textLimit + 1);
+        CapturedLog log;
+        static char chunk[65536];
+        uint64_t total = 0;
+        size_t count;
+        while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            total += count;
+        EXPECT_NE(std::ferror(file), 0);
+        EXPECT_LE(total, textLimit);
+        std::fclose(file);
+        EXPECT_EQ(log.str(), "Cannot read \"" + path + "\": it reads on past the 67108864 bytes a file of its kind may have\n");
+    }
+
+    std::filesystem::resize_file(path, 64ull << 20);
+    std::vector<uint8_t> bytes = {'x'};
+    ASSERT_TRUE(platform::ReadWholeFile(path.c_str(), FileKind::Mesh, bytes));
+    EXPECT_EQ(bytes.size(), 1 + (64ull << 20));
+}
+
+TEST(InputFiles, AProcfsFileThatReadsOnFailsAtItsKindsLimit)
+{
+    const std::string pagemap = "/proc/self/pagemap";
+    struct stat info;
+    if (stat(pagemap.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
+        GTEST_SKIP() << "no procfs file that reports 0 bytes here";
+    TempFolder folder;
+    const std::string link = folder.PathOf("scene_skin.tga");
+    std::filesystem::create_symlink(pagemap, link);
+
+    Watchdog watchdog(120, "a reader reads a procfs file without end");
+    for (const std::string &path : {pagemap, link}) {
+        CapturedLog log;
+        std::vector<uint8_t> bytes = {1, 2, 3};
+        EXPECT_FALSE(platform::ReadWholeFile(path.c_str(), FileKind::Image, bytes)) << path;
+        EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3})) << path;
+        bool failed = false;
+        EXPECT_LE(StreamedBytes(path, "rt", FileKind::Text, failed), 64ull << 20) << path;
+        EXPECT_TRUE(failed) << path;
+        EXPECT_EQ(log.str(), "Cannot read \"" + path + "\": it reads on past the 134217728 bytes a file of its kind may have\n"
+                             "Cannot read \"" + path + "\": it reads on past the 67108864 bytes a file of its kind may have\n");
     }
 }
 
