@@ -27,9 +27,9 @@ public:
 
     // Opens the file through the files layer (backslashes, any letter case; only a
     // regular file, read no further than a music file may be), takes its first audio
-    // stream and decodes its first audio. False, with FFmpeg's reason or
-    // ours in *reason, for a file that does not open, has no audio stream or whose audio
-    // does not decode.
+    // stream and decodes its first audio. False, with FFmpeg's reason or ours in
+    // *reason, for a file that does not open, has no audio stream or whose audio does
+    // not decode.
     bool Open(const char *file, int rate, std::string *reason);
     void Close();
 
@@ -53,8 +53,8 @@ private:
     void DrainResampler();
     bool MatchResampler();
 
-    FILE *m_track = nullptr;                // the file, read through the files layer
-    AVIOContext *m_trackInput = nullptr;    // FFmpeg's reader of m_track
+    FILE *m_track = nullptr;              // the file, read through the files layer
+    AVIOContext *m_trackInput = nullptr;  // FFmpeg's reader of m_track
     AVFormatContext *m_format = nullptr;
     AVCodecContext *m_codec = nullptr;
     AVPacket *m_packet = nullptr;
