@@ -45,27 +45,28 @@ TEST_F(SampleSceneTrack, AStraightLaidAtAFreeEndJoinsItHoweverThePointerTurnsIt)
 {
     const std::vector<t_free_end> ends = FreeEnds();
     ASSERT_FALSE(ends.empty());
-    for (const t_free_end &free : ends)
-      for (float side : {-1.0f, 1.0f}) {
-        const t_track_end *end = free.piece->GetEnd(free.end);
-        const float at[3] = {end->position[0], end->position[1], end->position[2]};
-        const float outwards[2] = {-end->direction[0], -end->direction[2]};
-        SCOPED_TRACE(testing::Message() << "free end at " << at[0] << " " << at[2]);
-        Choose(160, 600);
-        const int before = Pieces();
-        // Pressed just past the end, the pointer drawn on away from the railway and to
-        // one side or the other, as a hand draws it.
-        Down(std::round(at[0] + 15.0f * outwards[0]), std::round(at[2] + 15.0f * outwards[1]));
-        MoveTo(std::round(at[0] + 80.0f * outwards[0] + side * 40.0f * outwards[1]),
-               std::round(at[2] + 80.0f * outwards[1] - side * 40.0f * outwards[0]));
-        Up();
-        ExpectSettled();
-        ASSERT_EQ(Pieces(), before + 1) << Message();
-        EXPECT_EQ(free.piece->GetEnd(free.end)->linkedTrack, NewestPiece()) << Message();
-        // Taken away again for the other side.
-        t_graph_result result;
-        ASSERT_EQ(Graph()->RemoveTrack(NewestPiece(), &result), 1);
-      }
+    for (const t_free_end &free : ends) {
+        for (float side : {-1.0f, 1.0f}) {
+            const t_track_end *end = free.piece->GetEnd(free.end);
+            const float at[3] = {end->position[0], end->position[1], end->position[2]};
+            const float outwards[2] = {-end->direction[0], -end->direction[2]};
+            SCOPED_TRACE(testing::Message() << "free end at " << at[0] << " " << at[2] << ", side " << side);
+            Choose(160, 600);
+            const int before = Pieces();
+            // Pressed just past the end, the pointer drawn on away from the railway and
+            // to one side or the other, as a hand draws it.
+            Down(std::round(at[0] + 15.0f * outwards[0]), std::round(at[2] + 15.0f * outwards[1]));
+            MoveTo(std::round(at[0] + 80.0f * outwards[0] + side * 40.0f * outwards[1]),
+                   std::round(at[2] + 80.0f * outwards[1] - side * 40.0f * outwards[0]));
+            Up();
+            ExpectSettled();
+            ASSERT_EQ(Pieces(), before + 1) << Message();
+            EXPECT_EQ(free.piece->GetEnd(free.end)->linkedTrack, NewestPiece()) << Message();
+            // Taken away again for the other side.
+            t_graph_result result;
+            ASSERT_EQ(Graph()->RemoveTrack(NewestPiece(), &result), 1);
+        }
+    }
 }
 
 TEST_F(SampleSceneTrack, ALeftDragMovesAPlacedPiece)
