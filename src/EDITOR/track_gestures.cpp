@@ -166,6 +166,34 @@ void FindPivot(const float grab[3])
     EditorGraph()->FindTrackEnds(Panel().piece, grab, &Panel().grabEnd, Panel().pivot);
 }
 
+// The end of the piece that is joined to the railway; -1 when none is.
+int JoinedEnd(CBaseTrack *piece)
+{
+    for (int end = 0; end < piece->GetNumEnds(); ++end)
+        if (piece->GetEnd(end)->linkedTrack)
+            return end;
+    return -1;
+}
+
+// A piece laid at a free end joins it with the end nearest the click. Turned about its
+// farthest end, that joined end would swing away and the piece come loose; it turns
+// about the joint instead, its farthest end following the pointer.
+void TurnAboutJoint(int joined)
+{
+    CBaseTrack *piece = Panel().piece;
+    const float *joint = piece->GetEnd(joined)->position;
+    std::copy(joint, joint + 3, Panel().pivot);
+    float farthestDistance = -1.0f;
+    for (int end = 0; end < piece->GetNumEnds(); ++end) {
+        const float *position = piece->GetEnd(end)->position;
+        const float dx = position[0] - joint[0], dz = position[2] - joint[2];
+        if (dx * dx + dz * dz > farthestDistance) {
+            farthestDistance = dx * dx + dz * dz;
+            Panel().grabEnd = end;
+        }
+    }
+}
+
 void DeleteTrackAt(int x, int y)
 {
     CBaseTrack *piece = PickTrackUnder(x, y);
@@ -226,7 +254,11 @@ void PlaceNew(int x, int y)
     ShowHelp(special ? kHelpTurnSpecial : kHelpTurnNew);
     StartGesture(TRACK_MODE_TURNING);
     const float grab[3] = {hit[0], level, hit[2]};
-    FindPivot(grab);
+    const int joined = JoinedEnd(piece);
+    if (joined >= 0)
+        TurnAboutJoint(joined);
+    else
+        FindPivot(grab);
     EditorGraph()->RotateTrack(piece, Panel().pivot, 0.0f);
 }
 

@@ -3,6 +3,7 @@
 #include "COMMON/reporters.h"
 #include "DEVICE/gfx2d.h"
 #include "DEVICE/rend_device.h"
+#include "OS/app_services.h"
 #include "UI/editor_command.h"
 #include "UI/ui_color_button.h"
 #include "UI/ui_select_window.h"
@@ -176,10 +177,25 @@ int CUIComboButton::AdoptItem(CUIButton *item, int id)
     if (m_list) {
         item->SetActive(1);
         m_list->AddItem(item);
+        if (m_listOpen)
+            PlaceList();
     } else {
         m_waitingItems.add_tail(item);
     }
     return m_waitingItems.num() + (m_list ? m_list->GetItemCount() : 0);
+}
+
+void CUIComboButton::PlaceList()
+{
+    m_list->ArrangeToShow();
+    // Directly below the button. A list wider than the room to the button's right moves
+    // left until its right edge meets the screen's, one taller than the room below it up
+    // until its bottom meets the screen's: items past the edges could be neither seen
+    // nor clicked.
+    float width, height;
+    m_list->GetSize(&width, &height);
+    m_list->SetPosition(std::max(0.0f, std::min(m_x, kUIScreenWidth - width)),
+                        std::max(0.0f, std::min(m_y + m_height, kUIScreenHeight - height)));
 }
 
 CUIButton *CUIComboButton::TakeWaitingItem()
@@ -215,13 +231,11 @@ void CUIComboButton::OpenList()
         while (CUIButton *item = TakeWaitingItem())
             AdoptItem(item, item->GetId());
     }
-    // Directly below the button. A list wider than the room to the button's right moves
-    // left until its right edge meets the screen's: items past that edge could be neither
-    // seen nor clicked.
-    float width, height;
-    m_list->GetSize(&width, &height);
-    m_list->SetPosition(std::max(0.0f, std::min(m_x, kUIScreenWidth - width)), m_y + m_height);
+    PlaceList();
     m_list->SetActive(1);
     m_listOpen = 1;
     LockUI(1);
+    // The combo's help, shown below the pointer on the combo, would lie over the list's
+    // title.
+    g_AppServices->ShowStatusMessage("");
 }

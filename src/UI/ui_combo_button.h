@@ -7,7 +7,8 @@
 class CUISelectWindow;
 
 // A button that drops down a select window of items (pictures or colours) below
-// itself, moved left as far as it must to end at the screen's right edge. The chosen item's picture or colour shows on the combo. A press on the combo
+// itself, moved left and up as far as it must to stay on the screen, and grown to hold
+// every item. The chosen item's picture or colour shows on the combo. A press on the combo
 // tells its own callback (or EditorCommand) 102 directly; the release opens the list
 // and holds the UI lock while it is open.
 class CUIComboButton : public CUIButton {
@@ -54,6 +55,9 @@ private:
     CUIButton *FindItem(int id);
     // Creates the list on first use; places it below the combo and shows it.
     void OpenList();
+    // Arranges the list's items as shown and puts the list below the combo, on the
+    // screen.
+    void PlaceList();
 
     int m_itemWidth = 120;
     int m_itemHeight = 70;

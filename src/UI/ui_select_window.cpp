@@ -5,6 +5,7 @@
 #include "UI/ui_combo_button.h"
 #include "UI/ui_keys.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -12,6 +13,10 @@ namespace {
 // The space around each item, as a fraction of the item's size.
 constexpr float kGap = 0.075f;
 constexpr float kCell = 1.0f + kGap;
+// A shown list stacks its items in one column while they stay below this height, and
+// lies them in this many columns beyond it.
+constexpr float kMostStackedHeight = 614.4f;
+constexpr int kShownColumns = 4;
 
 }  // namespace
 
@@ -129,6 +134,21 @@ void CUISelectWindow::Layout()
     m_rows = (m_items.num() + m_columns - 1) / m_columns;
     if (m_rows < 1)
         m_rows = 1;
+    PlaceItems();
+}
+
+void CUISelectWindow::ArrangeToShow()
+{
+    const int count = m_items.num();
+    const float stacked = static_cast<float>(count) * kCell * static_cast<float>(m_itemHeight);
+    m_columns = stacked < kMostStackedHeight ? 1 : kShownColumns;
+    m_rows = count > 0 ? (count + m_columns - 1) / m_columns : 1;
+    // The grid's cells and the gap after its last column and row.
+    const float gridWidth = (kCell * static_cast<float>(m_columns) + kGap) * static_cast<float>(m_itemWidth);
+    const float gridHeight = (kCell * static_cast<float>(m_rows) + kGap) * static_cast<float>(m_itemHeight);
+    float x, y, clientWidth, clientHeight;
+    GetClientRect(&x, &y, &clientWidth, &clientHeight);
+    SetSize(m_width + std::max(0.0f, gridWidth - clientWidth), m_height + std::max(0.0f, gridHeight - clientHeight));
     PlaceItems();
 }
 

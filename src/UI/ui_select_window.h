@@ -31,6 +31,10 @@ public:
     // As many columns as whole cells fit the client width (at least 1), as many rows as
     // the items need (at least 1); then places the items.
     virtual void Layout();
+    // The grid the list is shown in: one column while its items stacked stay below
+    // 614.4 high, else four columns. The window grows to hold that grid whole, and the
+    // items are placed in it. The combo arranges its list so each time it opens it.
+    void ArrangeToShow();
 
     // The item with the id; null when none.
     CUIBase *FindItem(int id);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -14,8 +15,8 @@ using Codes = std::vector<int>;
 constexpr int kComboId = 160;
 
 // Combo 160 at (100, 100, 50, 50) with 80 x 80 items under a root with the recording
-// callback. Its list opens at (100, 150), 400 x 300, titled and framed: the first cell's
-// centre is at (149, 224), the cells are 86 pixels apart.
+// callback. Its list opens at (100, 150), 400 x 300, titled and framed, its few items in
+// one column: the first cell's centre is at (149, 224), the cells are 86 pixels apart.
 class ComboButtonTest : public WidgetDrawTest {
 protected:
     void SetUp() override
@@ -35,11 +36,11 @@ protected:
         Click(&m_root, 1, UI_BUTTON_LEFT, 120, 120);
         Click(&m_root, 0, UI_BUTTON_LEFT, 120, 120);
     }
-    // A press and release on item cell `index` of the first row.
+    // A press and release on item cell `index` of the column.
     void ClickItem(int index)
     {
-        Click(&m_root, 1, UI_BUTTON_LEFT, 149 + 86 * index, 224);
-        Click(&m_root, 0, UI_BUTTON_LEFT, 149 + 86 * index, 224);
+        Click(&m_root, 1, UI_BUTTON_LEFT, 149, 224 + 86 * index);
+        Click(&m_root, 0, UI_BUTTON_LEFT, 149, 224 + 86 * index);
     }
     std::vector<CUIBase *> ChildrenOf(CUIBase *widget)
     {
@@ -76,7 +77,7 @@ TEST_F(ComboButtonTest, APressTellsTheCombosReceiverAndTheReleaseOpensTheList)
     float x, y, w, h;
     list->GetRect(&x, &y, &w, &h);
     EXPECT_EQ(std::vector<float>({x, y, w, h}), std::vector<float>({100, 150, 400, 300}));
-    EXPECT_EQ(list->GetColumns(), 4);
+    EXPECT_EQ(list->GetColumns(), 1);
     ASSERT_NE(list->FindItem(600), nullptr);
     EXPECT_TRUE(list->FindItem(600)->IsActive());
 
@@ -90,38 +91,60 @@ TEST_F(ComboButtonTest, APressTellsTheCombosReceiverAndTheReleaseOpensTheList)
 }
 
 // The list opens below the combo; one that would run past the screen's right edge ends
-// at it instead, so that its last column can be seen and clicked.
-TEST_F(ComboButtonTest, TheListEndsAtTheScreensRightEdgeAtTheFarthest)
+// at it instead, so that its last column can be seen and clicked, and one that would run
+// past the bottom edge ends at that. A list too small for its items grows to hold them.
+TEST_F(ComboButtonTest, TheListStaysOnTheScreenAndHoldsItsItems)
 {
     const struct {
-        float comboX;
-        int listWidth;
-        float listX;
+        float comboX, comboY;
+        int listWidth, items;
+        float listX, listY, listHeight;
     } cases[] = {
-        {100, 400, 100},       // room enough
-        {624, 400, 624},       // exactly to the edge
-        {734.6f, 700, 324},    // the terrain panel's last texture list
-        {900, 1100, 0},        // wider than the screen: from its left edge
+        // 120 x 70 items: one in a column is 80.5 high, 25 of title and 6 of frame.
+        {100, 62, 400, 1, 100, 112, 111.5f},     // room enough
+        {624, 62, 400, 1, 624, 112, 111.5f},     // exactly to the edge
+        {734.6f, 62, 700, 1, 324, 112, 111.5f},  // the terrain panel's last texture list
+        {900, 62, 1100, 1, 0, 112, 111.5f},      // wider than the screen: from its left edge
+        // Eight in a column make the list 638.25 high: below a combo at 62 it ends at
+        // 750.25; below one at 100 it would end past 768, and moves up to end there.
+        {100, 62, 400, 8, 100, 112, 638.25f},
+        {100, 100, 400, 8, 100, 129.75f, 638.25f},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.comboX);
+        SCOPED_TRACE(testing::Message() << c.comboX << " " << c.comboY << " " << c.items);
         CUIComboButton *combo = new CUIComboButton(0, &m_root, nullptr);
-        combo->SetRect(c.comboX, 62, 50, 50);
+        combo->SetRect(c.comboX, c.comboY, 50, 50);
         combo->SetActive(1);
         combo->SetListSize(c.listWidth, 110);
-        combo->AddColorItem(1, 0xFF0000);
-        Click(&m_root, 1, UI_BUTTON_LEFT, static_cast<int>(c.comboX) + 20, 80);
-        Click(&m_root, 0, UI_BUTTON_LEFT, static_cast<int>(c.comboX) + 20, 80);
+        for (int i = 0; i < c.items; ++i)
+            combo->AddColorItem(1 + i, 0xFF0000);
+        Click(&m_root, 1, UI_BUTTON_LEFT, static_cast<int>(c.comboX) + 20, static_cast<int>(c.comboY) + 20);
+        Click(&m_root, 0, UI_BUTTON_LEFT, static_cast<int>(c.comboX) + 20, static_cast<int>(c.comboY) + 20);
         ASSERT_TRUE(combo->IsListOpen());
         const std::vector<CUIBase *> children = ChildrenOf(combo);
         ASSERT_EQ(children.size(), 1u);
         float x, y, w, h;
         children[0]->GetRect(&x, &y, &w, &h);
-        EXPECT_EQ(std::vector<float>({x, y, w, h}),
-                  std::vector<float>({c.listX, 112, static_cast<float>(c.listWidth), 110}));
+        EXPECT_NEAR(x, c.listX, 1e-3);
+        EXPECT_NEAR(y, c.listY, 1e-3);
+        EXPECT_EQ(w, static_cast<float>(c.listWidth));
+        EXPECT_NEAR(h, c.listHeight, 1e-3);
         combo->CloseList();
         delete combo;
     }
+}
+
+// The combo's help, shown below the pointer as it came onto the combo, would lie over the
+// title of the list that opens there.
+TEST_F(ComboButtonTest, OpeningTheListTakesTheCombosHelpAwayFromItsTitle)
+{
+    m_combo->SetText("Wagons");
+    m_combo->AddItem(600, nullptr, "Straight");
+    MovePointer(&m_root, 120, 120);
+    ASSERT_EQ(services.statusMessages, std::vector<std::string>({"Wagons"}));
+    Open();
+    ASSERT_TRUE(m_combo->IsListOpen());
+    EXPECT_EQ(services.statusMessages.back(), "");
 }
 
 TEST_F(ComboButtonTest, ASecondOpeningReusesTheList)

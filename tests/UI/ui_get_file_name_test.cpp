@@ -4,6 +4,8 @@
 #include "UI/ui_keys.h"
 #include "widget_draw_fixture.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,7 +122,7 @@ TEST_F(FileDialog, DrawsTheDarkenedScreenThePictureElevenNamesAndTheEdit)
     EXPECT_EQ(dim.h, 768);
     EXPECT_EQ(dim.colors[0], 0x8F000000u);
 
-    t_bitmap *texture = m_device.GetBitmap(kTexture, BITMAP_NOLIMIT | BITMAP_NOCOMPRESS);
+    t_bitmap *texture = m_device.GetBitmap(kTexture, BITMAP_32BIT | BITMAP_NOLIMIT | BITMAP_NOCOMPRESS);
     const t_drawn_rect &picture = m_gfx->rects[1];
     EXPECT_EQ(picture.kind, t_drawn_rect::BITMAP);
     EXPECT_EQ(picture.texture, texture);
@@ -251,6 +253,34 @@ TEST_F(FileDialog, AClickOnAListedNameTakesItAndAccepts)
     EXPECT_EQ(m_dialog->IsCancelled(), 0);
 }
 
+// A press anywhere in a drawn row, top to bottom line, takes the name drawn there.
+TEST_F(FileDialog, APressOnEachDrawnRowTakesTheNameDrawnThere)
+{
+    SetNumberedNames(15);
+    m_dialog->ScrollDown();
+    m_dialog->ScrollDown();
+    Frame(0.0f);
+    std::vector<t_drawn_text> rows;
+    for (const t_drawn_text &text : m_gfx->texts)
+        if (text.x == kLeft + 60)
+            rows.push_back(text);
+    ASSERT_EQ(rows.size(), 11u);
+    for (const t_drawn_text &row : rows) {
+        EXPECT_EQ(row.y, kTop + 50 + 15 * static_cast<float>(&row - rows.data()));
+        for (int line : {1, 7, 14}) {
+            SCOPED_TRACE(testing::Message() << row.text << ", line " << line);
+            SetNumberedNames(15);
+            m_dialog->ScrollDown();
+            m_dialog->ScrollDown();
+            s_callbackCodes.clear();
+            Click(m_dialog.get(), 1, UI_BUTTON_LEFT, kRowX, static_cast<int>(row.y) + line);
+            Click(m_dialog.get(), 0, UI_BUTTON_LEFT, kRowX, static_cast<int>(row.y) + line);
+            EXPECT_EQ(std::string(m_dialog->GetName()), row.text);
+            EXPECT_EQ(s_callbackCodes, std::vector<int>{NOTIFY_ACCEPT});
+        }
+    }
+}
+
 TEST_F(FileDialog, AClickWhereNoNameIsListedDoesNothing)
 {
     const struct {
@@ -337,6 +367,59 @@ TEST_F(FileDialog, ANullCallbackOrAMissingPictureIsAnAssertion)
     m_dialog.reset();
     std::filesystem::remove(m_folder.PathOf("DATA/TEXTURES/filedlg.tga"));
     EXPECT_EXIT(CUIGetFileName(&m_device, &RecordCallback), ::testing::ExitedWithCode(255), "ASSERTION failed");
+}
+
+// The dialog drawn for real at the virtual screen's size over black, its picture a
+// grey that brightens by one level every four of its 256 lines: drawn 300 high, the
+// shade must rise smoothly down the dialog. Held at 4 bits a channel it would rise in
+// steps of 17 levels, bands across the list's rows.
+class FileDialogPixels : public UIFixture {
+protected:
+    void SetUp() override
+    {
+        UIFixture::SetUp();
+        std::vector<uint8_t> bgra;
+        for (int y = 0; y < 256; ++y) {
+            const uint8_t grey = static_cast<uint8_t>(60 + y / 4);
+            for (int x = 0; x < 64; ++x)
+                bgra.insert(bgra.end(), {grey, grey, grey, 255});
+        }
+        m_folder.Write("DATA/TEXTURES/filedlg.tga", fixtures::Tga32(64, 256, bgra));
+        m_here = std::make_unique<CurrentDirectory>(m_folder.Path());
+        ASSERT_EQ(m_device.Init(1024, 768, 2, 0x88E, nullptr), 1);
+        ASSERT_EQ(m_device.GetGFX2D()->UpdateScale(), 1);
+        ASSERT_EQ(m_device.Clear(CLEARFLAG_COLOR | CLEARFLAG_DEPTH, 0, 0, 0), 1);
+    }
+    void TearDown() override
+    {
+        m_here.reset();
+        UIFixture::TearDown();
+    }
+
+    TempFolder m_folder;
+    std::unique_ptr<CurrentDirectory> m_here;
+    CRendDeviceDX8 m_device;
+};
+
+TEST_F(FileDialogPixels, ThePictureKeepsItsFineShades)
+{
+    CUIGetFileName dialog(&m_device, &RecordCallback);
+    dialog.SetRect(kLeft, kTop, 400, 300);
+    dialog.SetActive(1);
+    dialog.Render(&m_device, 1, 0);
+    void *bits = nullptr;
+    int pitch = 0;
+    ASSERT_EQ(m_device.LockBuffer(BUFFERBITS_COLOR, &bits, &pitch), 1);
+    std::vector<int> greens;
+    for (int y = kTop + 10; y < kTop + 290; ++y)
+        greens.push_back((static_cast<const uint32_t *>(bits)[static_cast<size_t>(y) * (pitch / 4) + kLeft + 200] >> 8) &
+                         0xFF);
+    ASSERT_EQ(m_device.UnlockBuffer(BUFFERBITS_COLOR), 1);
+    int largestStep = 0;
+    for (size_t i = 1; i < greens.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(greens[i] - greens[i - 1]));
+    EXPECT_GT(greens.back() - greens.front(), 40);
+    EXPECT_LE(largestStep, 2);
 }
 
 }  // namespace

@@ -99,6 +99,49 @@ TEST_F(SelectWindowTest, PlacesItemsRowByRowInTheClientArea)
     EXPECT_NEAR(RectOf(titled.FindItem(11))[1], 34, 1e-3);
 }
 
+// Shown, the items stack in one column while they stay below 614.4 high, beyond that in
+// four columns; the window grows to hold the whole grid and its gaps, and never shrinks.
+TEST_F(SelectWindowTest, AShownListStacksItsItemsUpTo614HighElseLaysThemInFourColumns)
+{
+    const struct {
+        int itemHeight;
+        int items;
+        float startWidth;
+        int columns, rows;
+        float width, height;  // of the window, its frame 3 wide
+    } cases[] = {
+        {70, 8, 400, 1, 8, 400, 613.25f},  // 8 x 75.25 = 602: one column, grown downwards
+        {70, 9, 400, 4, 3, 400, 300},      // 9 x 75.25 = 677.25: four columns
+        {80, 7, 400, 1, 7, 400, 614},      // 7 x 86 = 602
+        {80, 8, 200, 4, 2, 356, 300},      // 8 x 86 = 688: grown sideways
+        {80, 14, 200, 4, 4, 356, 356},     // as many as the curved tracks: four rows
+        {80, 1, 400, 1, 1, 400, 300},      // room enough: the window keeps its size
+        {80, 0, 400, 1, 1, 400, 300},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.itemHeight << " high, " << c.items << " items");
+        CUISelectWindow *list = MakeList(c.startWidth, c.items);
+        list->SetItemSize(80, c.itemHeight);
+        list->ArrangeToShow();
+        EXPECT_EQ(list->GetColumns(), c.columns);
+        EXPECT_EQ(list->GetRows(), c.rows);
+        const std::vector<float> window = RectOf(list);
+        EXPECT_NEAR(window[2], c.width, 1e-3);
+        EXPECT_NEAR(window[3], c.height, 1e-3);
+        int index = 0;
+        list->ForEachItem([&](CUIBase *item) {
+            const std::vector<float> rect = RectOf(item);
+            EXPECT_NEAR(rect[0], 3 + 6 + 86 * (index % c.columns), 1e-3) << index;
+            EXPECT_NEAR(rect[1], 3 + 0.075f * c.itemHeight + 1.075f * c.itemHeight * (index / c.columns), 1e-3)
+                << index;
+            EXPECT_LE(rect[0] + rect[2], window[0] + window[2] - 3) << index;
+            EXPECT_LE(rect[1] + rect[3], window[1] + window[3] - 3) << index;
+            ++index;
+        });
+        delete list;
+    }
+}
+
 TEST_F(SelectWindowTest, PressesAndReleasesOutsideTheItemsNotifyTheParent)
 {
     CUISelectWindow *list = MakeList(400, 3);
