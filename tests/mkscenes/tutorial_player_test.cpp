@@ -14,6 +14,7 @@
 #include "GAME/L_CAMPAIGN/tutorial_scripts.h"
 
 #include "SCENE/RAILWAYGRAPH/base_track.h"
+#include "SCENE/RAILWAYGRAPH/bridge_track.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/RAILWAYGRAPH/train.h"
 #include "SCENE/scene.h"
@@ -294,9 +295,15 @@ private:
         case Shown::kTrainTurnedBack:
             EXPECT_TRUE(ranForward && ranBack) << "train " << watch->id << " did not turn back";
             break;
-        case Shown::kPieceLaid:
-            EXPECT_TRUE(Piece(watch->id)) << "piece " << watch->id << " not built yet";
+        case Shown::kPieceLaid: {
+            CBaseTrack *laid = Piece(watch->id);
+            EXPECT_TRUE(laid) << "piece " << watch->id << " not built yet";
+            if (laid && laid->IsBridge()) {
+                EXPECT_NE(static_cast<CBridgeTrack *>(laid)->GetPartVertices(0), nullptr)
+                    << "bridge " << watch->id << " laid without its body";
+            }
             break;
+        }
         case Shown::kPieceGone:
             EXPECT_FALSE(Piece(watch->id)) << "bridge " << watch->id << " still stands";
             break;
