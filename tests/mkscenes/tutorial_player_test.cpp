@@ -114,7 +114,7 @@ int FirstFunctionOf(int32_t mask)
 class TutorialPlayer {
 public:
     // With `goBack`, the player quick-saves (F5) at the first step that asks to move a
-    // train, plays on, and at the next such step loads that save (F6 and its entry):
+    // train, moves it, and loads that save (F6 and its entry) while watching it run:
     // the script goes on from the saved step.
     explicit TutorialPlayer(int level, bool goBack = false) : m_levelIndex(level), m_goBack(goBack) {}
 
@@ -128,7 +128,8 @@ public:
         for (int index = 0; index < script->count; ++index) {
             SCOPED_TRACE("step " + std::to_string(index));
             ASSERT_TRUE(Level() && !m_player.Lost());
-            if (m_goBack && script->steps[index].op == TUTORIAL_START_TRAIN)
+            if (m_goBack && (script->steps[index].op == TUTORIAL_START_TRAIN ||
+                             (m_savedStep >= 0 && IsWatchingStep(script->steps[index].op))))
                 index = SaveOrLoad(index);
             ASSERT_EQ(Tutorial()->GetStepIndex(), index);
             const t_tutorial_step &step = script->steps[index];
@@ -238,12 +239,12 @@ private:
             << "operation " << step.op << " on " << step.param1 << " did not end its step";
     }
 
-    // F5 at the first step that moves a train; F6 and that save at the next one. The
-    // step the script goes on from.
+    // F5 at the first step that moves a train; F6 and that save as soon as the player
+    // watches what the move did. The step the script goes on from.
     int SaveOrLoad(int index)
     {
-        WaitForTheView();
         if (m_savedStep < 0) {
+            WaitForTheView();
             m_player.PressKey(kQuickSaveKey);
             EXPECT_EQ(Level()->GetSaves()->GetQuickSaveCount(), 1);
             m_savedStep = index;
