@@ -10,8 +10,9 @@ struct t_game_event;
 
 // The camera tour that opens every level without a tutorial: from each train to save
 // (trains within 250 units of one already taken are left out) to the next, then over
-// the destination gates, each gate's marker highlighted, until the player starts the game. The intro
-// flag is set at activation and cleared by a tutorial level or once the tour is done.
+// the destination gates, each gate's marker highlighted, until the player starts the
+// game. The intro flag is set at activation and cleared by a tutorial level or once
+// the tour is done.
 // Its hint line and the arrow over the current target are drawn by its frame callback
 // (registered while it lives) while the flag is set and the level is not stopped.
 class CIntroTour {
