@@ -174,6 +174,8 @@ int CScene::Load(const char *path)
         return FailLoad(terrain, "the terrain or its skins do not load");
 
     BuildTrackGeometry(1);
+    // The trains stand on their track from the first frame drawn, before any step.
+    UpdateVehicleMatrices();
     CreateFlocks();
     return 1;
 }

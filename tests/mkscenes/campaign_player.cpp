@@ -2,11 +2,13 @@
 
 #include "GAME/L_CAMPAIGN/intro_tour.h"
 #include "GAME/L_CAMPAIGN/level_functions.h"
+#include "GAME/L_CAMPAIGN/level_saves.h"
 #include "GAME/L_CAMPAIGN/level_toolbar.h"
 #include "GAME/main_campaign.h"
 #include "GAME/main_menu.h"
 
 #include "INPUT/input_event.h"
+#include "MAIN/text_menu.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_application.h"
@@ -362,6 +364,45 @@ bool CCampaignPlayer::ClickAnywhere()
     KeepClicksApart();
     LookAtSky();
     ClickAtPixel(kDeviceWidth / 2.0f, kDeviceHeight * 0.75f);
+    return true;
+}
+
+void CCampaignPlayer::PressKey(int scan)
+{
+    t_input_event event = {};
+    event.type = INPUT_KEYDOWN;
+    event.scan = scan;
+    m_input.events.push_back(event);
+    event.type = INPUT_KEYUP;
+    m_input.events.push_back(event);
+    StepToFrame();
+}
+
+bool CCampaignPlayer::ChooseLoadMenuEntry(int index)
+{
+    CLevelCampaign *level = Level();
+    CTextMenu *menu = level ? level->GetSaves()->GetLoadMenu() : nullptr;
+    if (!menu || index < 0 || index >= menu->GetCount())
+        return false;
+    KeepClicksApart();
+    t_input_event event = {};
+    event.type = INPUT_MOUSEMOVE;
+    event.x = kDeviceWidth / 2;
+    event.y = static_cast<int>(
+        std::lround((menu->ItemTop(index) + CTextMenu::ItemHeight() / 2.0f) * kDeviceHeight / kVirtualHeight));
+    m_input.events.push_back(event);
+    StepToFrame();
+    if (menu->GetSelection() != index)
+        return false;
+    event.type = INPUT_BUTTONDOWN;
+    event.button = kLeftButton;
+    m_input.events.push_back(event);
+    event.type = INPUT_BUTTONUP;
+    m_input.events.push_back(event);
+    // The menu takes one event a frame.
+    StepToFrame();
+    StepToFrame();
+    m_lastClick = m_now;
     return true;
 }
 

@@ -82,6 +82,11 @@ public:
     bool ClickTrain(int32_t id);
     bool ClickPiece(int32_t id);
     bool ClickAnywhere();
+    // A key pressed and released; its DirectInput scan code (F5 63 saves, F6 64 loads).
+    void PressKey(int scan);
+    // The pointer moved onto the entry of the load menu ("LOAD GAME") and clicked
+    // there: false when no menu shows or the pointer does not select the entry.
+    bool ChooseLoadMenuEntry(int index);
 
     // Plays the moves at their times, then runs until the level reports won or lost or
     // `timeout` seconds pass. Returns true when it was won (event 4) with no train to

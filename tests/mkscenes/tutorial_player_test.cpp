@@ -8,11 +8,13 @@
 #include "campaign_player.h"
 #include "chapter1_solutions.h"
 
+#include "GAME/L_CAMPAIGN/level_saves.h"
 #include "GAME/L_CAMPAIGN/level_tutorial.h"
 #include "GAME/L_CAMPAIGN/tutorial_ids.h"
 #include "GAME/L_CAMPAIGN/tutorial_scripts.h"
 
 #include "SCENE/RAILWAYGRAPH/base_track.h"
+#include "SCENE/RAILWAYGRAPH/bridge_track.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/RAILWAYGRAPH/train.h"
 #include "SCENE/scene.h"
@@ -27,6 +29,9 @@
 
 namespace {
 
+// The quick-save keys' scan codes.
+constexpr int kQuickSaveKey = 63;
+constexpr int kLoadGameKey = 64;
 // A step the player acts on goes on within this time; a watching step may last this
 // much longer than its seconds; after the script the level is won within this time.
 constexpr double kActionAnswer = 1.0;
@@ -108,7 +113,10 @@ int FirstFunctionOf(int32_t mask)
 
 class TutorialPlayer {
 public:
-    explicit TutorialPlayer(int level) : m_levelIndex(level) {}
+    // With `goBack`, the player quick-saves (F5) at the first step that asks to move a
+    // train, moves it, and loads that save (F6 and its entry) while watching it run:
+    // the script goes on from the saved step.
+    explicit TutorialPlayer(int level, bool goBack = false) : m_levelIndex(level), m_goBack(goBack) {}
 
     // Plays the level's script to its end, then waits for the win.
     void Play()
@@ -120,6 +128,9 @@ public:
         for (int index = 0; index < script->count; ++index) {
             SCOPED_TRACE("step " + std::to_string(index));
             ASSERT_TRUE(Level() && !m_player.Lost());
+            if (m_goBack && (script->steps[index].op == TUTORIAL_START_TRAIN ||
+                             (m_savedStep >= 0 && IsWatchingStep(script->steps[index].op))))
+                index = SaveOrLoad(index);
             ASSERT_EQ(Tutorial()->GetStepIndex(), index);
             const t_tutorial_step &step = script->steps[index];
             ExpectItsTarget(step);
@@ -228,6 +239,27 @@ private:
             << "operation " << step.op << " on " << step.param1 << " did not end its step";
     }
 
+    // F5 at the first step that moves a train; F6 and that save as soon as the player
+    // watches what the move did. The step the script goes on from.
+    int SaveOrLoad(int index)
+    {
+        if (m_savedStep < 0) {
+            WaitForTheView();
+            m_player.PressKey(kQuickSaveKey);
+            EXPECT_EQ(Level()->GetSaves()->GetQuickSaveCount(), 1);
+            m_savedStep = index;
+            return index;
+        }
+        if (m_loaded)
+            return index;
+        m_player.PressKey(kLoadGameKey);
+        EXPECT_TRUE(m_player.ChooseLoadMenuEntry(0)) << "the load menu did not take the save";
+        EXPECT_EQ(Level()->GetSaves()->GetLoadMenu(), nullptr);
+        m_loaded = true;
+        WaitForTheView();
+        return m_savedStep;
+    }
+
     // Waits out the step, then sees that what it showed has happened.
     void Watch(int index, const t_tutorial_step &step)
     {
@@ -264,9 +296,15 @@ private:
         case Shown::kTrainTurnedBack:
             EXPECT_TRUE(ranForward && ranBack) << "train " << watch->id << " did not turn back";
             break;
-        case Shown::kPieceLaid:
-            EXPECT_TRUE(Piece(watch->id)) << "piece " << watch->id << " not built yet";
+        case Shown::kPieceLaid: {
+            CBaseTrack *laid = Piece(watch->id);
+            EXPECT_TRUE(laid) << "piece " << watch->id << " not built yet";
+            if (laid && laid->IsBridge()) {
+                EXPECT_NE(static_cast<CBridgeTrack *>(laid)->GetPartVertices(0), nullptr)
+                    << "bridge " << watch->id << " laid without its body";
+            }
             break;
+        }
         case Shown::kPieceGone:
             EXPECT_FALSE(Piece(watch->id)) << "bridge " << watch->id << " still stands";
             break;
@@ -290,6 +328,9 @@ private:
     }
 
     int m_levelIndex;
+    bool m_goBack;
+    int m_savedStep = -1;
+    bool m_loaded = false;
     CCampaignPlayer m_player;
 };
 
@@ -310,6 +351,13 @@ TEST_P(TutorialLevel, ItsScriptedSolutionWinsIt)
 
 INSTANTIATE_TEST_SUITE_P(ChapterOne, TutorialLevel, ::testing::Range(1, 7),
                          [](const ::testing::TestParamInfo<int> &info) { return "Level" + std::to_string(info.param); });
+
+// A game loaded from a quick save goes on as saved: the train the saved step asks to
+// move takes the order, with the function that was chosen then.
+TEST(TutorialQuickSaves, APlayerWhoGoesBackToASaveWinsLevelThree)
+{
+    TutorialPlayer(3, true).Play();
+}
 
 // The first level's script points at train 1 and gate piece 19.
 TEST(TutorialScripts, TheFirstLevelShowsTrainOneAndGatePieceNineteen)

@@ -56,22 +56,13 @@ bool FirstVehiclePoint(CTrain *train, float point[3])
     return true;
 }
 
-void SetHighlight(IRailwayModel *model, int on)
+// The gate's marker gets the arrow every highlighted scene model has. The trains are
+// not flagged so: on a vehicle's model that bit turns on the animated part, which
+// would draw a copy of each wagon spinning across the track.
+void HighlightMarker(IRailwayModel *model)
 {
-    if (!model)
-        return;
-    if (on) {
+    if (model)
         model->SetFlagBits(kModelFlagHighlight);
-    } else if (CSceneModel *sceneModel = dynamic_cast<CSceneModel *>(model)) {
-        sceneModel->SetFlags(sceneModel->GetFlags() & ~kModelFlagHighlight);
-    }
-}
-
-void SetTrainHighlight(CTrain *train, int on)
-{
-    for (t_list_node<CRailwayVehicle *> *node = FirstNode(train->GetVehicles()); node; node = node->next)
-        for (int level = 0; level <= node->item->GetLastModelIndex(); ++level)
-            SetHighlight(node->item->GetModel(level), on);
 }
 
 }  // namespace
@@ -125,10 +116,8 @@ void CIntroTour::StartIntroTour(float time)
     for (const auto &record : m_level.GetTrainsToSave())
         candidates.push_back(record->train);
     m_trains = TourTrains(candidates);
-    for (CTrain *train : m_trains) {
+    for (CTrain *train : m_trains)
         m_tour->AddTrainStop(train, kTourStep, RandomAngle());
-        SetTrainHighlight(train, 1);
-    }
     for (t_list_node<CBaseTrack *> *node = FirstNode(scene->GetRailwayGraph()->GetTracks()); node;
          node = node->next) {
         CBaseTrack *piece = node->item;
@@ -137,7 +126,7 @@ void CIntroTour::StartIntroTour(float time)
         float centre[3], radius = 0.0f;
         piece->GetBoundingSphere(centre, &radius);
         m_tour->AddPointStop(centre, kTourStep, RandomAngle());
-        SetHighlight(piece->GetMarkerModel(), 1);
+        HighlightMarker(piece->GetMarkerModel());
     }
     m_tour->SetActive(1);
     m_tour->NextStop(time);
@@ -146,7 +135,6 @@ void CIntroTour::StartIntroTour(float time)
 void CIntroTour::EndIntroTour()
 {
     m_ending = true;
-    SetHighlights(0);
 }
 
 void CIntroTour::NextTarget(float time)
@@ -169,7 +157,6 @@ bool CIntroTour::Update(t_game_event *event)
 
 void CIntroTour::Delete()
 {
-    SetHighlights(0);
     m_trains.clear();
     delete m_tour;
     m_tour = nullptr;
@@ -184,12 +171,6 @@ void CIntroTour::OnTrainRemoved(CTrain *train)
         return;
     m_trains.erase(found);
     Delete();
-}
-
-void CIntroTour::SetHighlights(int on)
-{
-    for (CTrain *train : m_trains)
-        SetTrainHighlight(train, on);
 }
 
 void CIntroTour::FrameCallback(void *context)

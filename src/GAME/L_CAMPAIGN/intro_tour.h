@@ -10,8 +10,9 @@ struct t_game_event;
 
 // The camera tour that opens every level without a tutorial: from each train to save
 // (trains within 250 units of one already taken are left out) to the next, then over
-// the destination gates, each highlighted, until the player starts the game. The intro
-// flag is set at activation and cleared by a tutorial level or once the tour is done.
+// the destination gates, each gate's marker highlighted, until the player starts the
+// game. The intro flag is set at activation and cleared by a tutorial level or once
+// the tour is done.
 // Its hint line and the arrow over the current target are drawn by its frame callback
 // (registered while it lives) while the flag is set and the level is not stopped.
 class CIntroTour {
@@ -28,7 +29,7 @@ public:
     // While the intro flag is set: the tour on the level's scene, started at time; the
     // trains to save in the level's order.
     void StartIntroTour(float time);
-    // Marks the tour as ending and clears the highlights; the camera ends its flight.
+    // Marks the tour as ending; the camera ends its flight.
     void EndIntroTour();
     // The camera moves on to the next target.
     void NextTarget(float time);
@@ -38,7 +39,7 @@ public:
     bool Update(t_game_event *event);
     bool IsRunning() const { return m_tour != nullptr; }
     bool IsEnding() const { return m_ending; }
-    // Deletes the tour at once (the intro flag is cleared), highlights cleared.
+    // Deletes the tour at once (the intro flag is cleared).
     void Delete();
     // The tour ends at once when one of its stops is that train.
     void OnTrainRemoved(CTrain *train);
@@ -49,12 +50,11 @@ public:
 
 private:
     static void FrameCallback(void *context);
-    void SetHighlights(int on);
 
     CLevelCampaign &m_level;
     bool m_intro = false;
     CSplineCam *m_tour = nullptr;
     bool m_ending = false;
-    std::vector<CTrain *> m_trains;  // the tour's train stops; highlighted until it ends
+    std::vector<CTrain *> m_trains;  // the tour's train stops
     t_frame_callback *m_callback = nullptr;
 };

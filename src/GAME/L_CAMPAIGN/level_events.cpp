@@ -439,6 +439,8 @@ int CLevelCampaign::RemovePieceInGame(CBaseTrack *piece)
     t_graph_result result = {};
     if (!m_scene->GetRailwayGraph()->RemoveTrackInGame(piece, &result))
         return 0;
+    // Its rails go with it: what is drawn is what the trains can run on.
+    m_scene->BuildTrackGeometry(0);
     m_removedPieces.push_back(copy);
     RemoveTeleportEntry(piece);
     EraseIf(m_pendingChecks, [piece](const t_pending_check &check) { return check.bridge == piece; });

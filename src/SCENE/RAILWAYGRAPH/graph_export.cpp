@@ -23,9 +23,6 @@ int BuiltVertices(CTrackSection *section)
 
 }  // namespace
 
-// The pieces level play took out are drawn too: they are rebuilt with the sections,
-// or their strips would keep the old cut and stride while the array is sized and
-// copied by the new ones.
 void CRailwayGraph::SetVertexLayout(uint32_t flags, int32_t stride, float segmentLength)
 {
     const t_vertex_layout &current = VertexLayout;
@@ -37,10 +34,10 @@ void CRailwayGraph::SetVertexLayout(uint32_t flags, int32_t stride, float segmen
     VertexLayout.stride = stride;
     for (t_list_node<CTrackSection *> *node = FirstNode(&m_sections); node; node = node->next)
         node->item->Rebuild();
-    for (t_list_node<CBaseTrack *> *node = FirstNode(&m_removed); node; node = node->next)
-        node->item->Rebuild();
 }
 
+// Only the railway is drawn: a piece level play took out (a broken bridge, a piece
+// still to be built) leaves no rails behind; a Builder lays a new one in its place.
 void CRailwayGraph::BuildGeometry(unsigned char **vertices, int *vertexCount, t_track_run_list *runs)
 {
     *vertices = nullptr;
@@ -48,8 +45,6 @@ void CRailwayGraph::BuildGeometry(unsigned char **vertices, int *vertexCount, t_
     int count = 0;
     for (t_list_node<CTrackSection *> *node = FirstNode(&m_sections); node; node = node->next)
         count += node->item->GetVertexCount();
-    for (t_list_node<CBaseTrack *> *node = FirstNode(&m_removed); node; node = node->next)
-        count += node->item->GetSegmentCount();
     if (count == 0)
         return;
 
@@ -61,13 +56,6 @@ void CRailwayGraph::BuildGeometry(unsigned char **vertices, int *vertexCount, t_
         ASSERT(written + BuiltVertices(node->item) <= count);
         int copied;
         node->item->CopyGeometry(array, written, runs, &copied);
-        written += copied;
-    }
-    for (t_list_node<CBaseTrack *> *node = FirstNode(&m_removed); node; node = node->next) {
-        ASSERT(written + node->item->GetGeometrySize() <= count);
-        int copied;
-        int straight;
-        node->item->CopyGeometry(array, written, runs, &copied, 0, &straight, 0, 0);
         written += copied;
     }
     *vertices = array;

@@ -122,7 +122,7 @@ public:
 
     // Take the piece out of the railway: cut loose, out of its section and every
     // list, its scene objects released. RemoveTrack deletes it; RemoveTrackInGame
-    // keeps it, still drawn, in the removed list. 0 with code 4 {piece, train}, and
+    // keeps it, no longer drawn, in the removed list. 0 with code 4 {piece, train}, and
     // nothing changed, while a train stands on it.
     int RemoveTrack(CBaseTrack *piece, t_graph_result *result);
     int RemoveTrackInGame(CBaseTrack *piece, t_graph_result *result);
@@ -265,7 +265,7 @@ public:
     void SetVertexLayout(uint32_t flags, int32_t stride, float segmentLength);
     // The next SetVertexLayout rebuilds even with unchanged values.
     void InvalidateVertexLayout() { m_layoutStale = true; }
-    // The visible geometry of every section, then of every piece taken out in play, in
+    // The visible geometry of every section (a piece taken out in play is not drawn), in
     // one new array of the current layout that the caller frees with delete[]; their
     // runs are appended to `runs` (a section puts those below the upper track level at
     // the front). `vertexCount`: the vertices written. An empty railway: none and 0.
@@ -276,7 +276,7 @@ public:
     TGList<CTrackSection *> *GetSections() { return &m_sections; }
     TGList<CBaseTrack *> *GetOpenTracks() { return &m_openTracks; }
     // The pieces of each kind list, the pieces whose markers the game handles, and
-    // those level play took out (still drawn).
+    // those level play took out (no longer drawn).
     TGList<CBaseTrack *> *GetPoints() { return &m_points; }
     TGList<CBaseTrack *> *GetSemaphores() { return &m_semaphores; }
     TGList<CBaseTrack *> *GetBridges() { return &m_bridges; }
@@ -355,7 +355,7 @@ private:
     TGList<CBaseTrack *> m_openTracks;                          // mark 2: pieces with a free end
     TGList<CTrain *> m_trains;                                  // owned
     TGList<CBaseTrack *> m_markers;                             // mark 4
-    TGList<CBaseTrack *> m_removed;                             // owned; taken out in play, still drawn
+    TGList<CBaseTrack *> m_removed;                             // owned; taken out in play, not drawn
     uint32_t m_highestId;                                       // of pieces
     bool m_layoutStale = false;                                 // SetVertexLayout rebuilds regardless
 };

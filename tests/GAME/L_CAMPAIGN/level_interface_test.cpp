@@ -188,10 +188,15 @@ const char kThreeTrains[] = "TRAIN { 3, 60.000000, 1, 2,1,\"80\",1,\"12\"}\n"
 
 class IntroTourTest : public LevelTest {
 protected:
-    bool Highlighted(CTrain *train)
+    // A vehicle model flagged so would have its animated part drawn: a copy of the
+    // vehicle spinning over the track.
+    bool Flagged(CTrain *train)
     {
-        t_list_node<CRailwayVehicle *> *first = FirstNode(train->GetVehicles());
-        return first && (first->item->GetModel(0)->GetFlags() & kModelFlagHighlight);
+        for (t_list_node<CRailwayVehicle *> *node = FirstNode(train->GetVehicles()); node; node = node->next)
+            for (int level = 0; level <= node->item->GetLastModelIndex(); ++level)
+                if (node->item->GetModel(level)->GetFlags() & kAnimatedPartFlag)
+                    return true;
+        return false;
     }
 };
 
@@ -214,7 +219,7 @@ TEST_F(IntroTourTest, TrainsNearOneTakenAreLeftOut)
         EXPECT_EQ(CIntroTour::TourTrains(cs.candidates), cs.expected);
 }
 
-TEST_F(IntroTourTest, TheTourHighlightsItsTrainsUntilItEnds)
+TEST_F(IntroTourTest, TheTourRunsUntilItEndsAndLeavesTheVehicleModelsAsTheyAre)
 {
     MakeLevel(kThreeTrains, 3);
     CIntroTour *tour = m_level->GetIntroTour();
@@ -224,12 +229,10 @@ TEST_F(IntroTourTest, TheTourHighlightsItsTrainsUntilItEnds)
     tour->SetIntroFlag(true);
     tour->StartIntroTour(static_cast<float>(m_now));
     ASSERT_TRUE(tour->IsRunning());
-    const int highlighted = Highlighted(TrainWithId(1)) + Highlighted(TrainWithId(2)) + Highlighted(TrainWithId(3));
-    EXPECT_EQ(highlighted, 2) << "one train lies within 250 of another";
+    for (int id = 1; id <= 3; ++id)
+        EXPECT_FALSE(Flagged(TrainWithId(id))) << id;
     tour->EndIntroTour();
     EXPECT_TRUE(tour->IsEnding());
-    for (int id = 1; id <= 3; ++id)
-        EXPECT_FALSE(Highlighted(TrainWithId(id))) << id;
 
     m_now += 100.0;
     t_game_event update = Event(GAMEEVENT_UPDATE, static_cast<float>(m_now));
@@ -250,8 +253,6 @@ TEST_F(IntroTourTest, ATourStoppingAtATrainThatLeavesEnds)
     m_now += 0.5;
     t_game_event update = Event(GAMEEVENT_UPDATE, static_cast<float>(m_now));
     EXPECT_FALSE(tour->Update(&update));
-    EXPECT_FALSE(Highlighted(TrainWithId(1)));
-    EXPECT_FALSE(Highlighted(TrainWithId(2)));
 }
 
 }  // namespace

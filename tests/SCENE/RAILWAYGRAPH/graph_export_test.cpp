@@ -74,9 +74,6 @@ TEST_F(ExportTest, OnlyAChangedOrInvalidatedLayoutRebuilds)
 {
     graph.SetVertexLayout(kSceneFlags, kSceneStride, 40.0f);
     CBaseTrack *placed = Lay(m_curve.get(), 0, 0);
-    CBaseTrack *removed = Lay(m_curve.get(), 0, 1000);
-    t_graph_result result;
-    ASSERT_EQ(graph.RemoveTrackInGame(removed, &result), 1);
     struct Step {
         const char *what;
         bool invalidate;
@@ -94,16 +91,14 @@ TEST_F(ExportTest, OnlyAChangedOrInvalidatedLayoutRebuilds)
     };
     for (const Step &s : steps) {
         Mark(placed);
-        Mark(removed);
         if (s.invalidate)
             graph.InvalidateVertexLayout();
         graph.SetVertexLayout(s.flags, s.stride, s.segmentLength);
         EXPECT_EQ(FirstX(placed) != 12345.0f, s.rebuilt) << s.what;
-        EXPECT_EQ(FirstX(removed) != 12345.0f, s.rebuilt) << s.what << ", removed piece";
     }
 }
 
-TEST_F(ExportTest, SectionsThenRemovedPiecesInOneArrayLowRunsFirst)
+TEST_F(ExportTest, SectionsInOneArrayLowRunsFirstRemovedPiecesLeftOut)
 {
     graph.SetVertexLayout(kSceneFlags, kSceneStride, 25.0f);
     EXPECT_EQ(Build(), 0) << "an empty railway";
@@ -117,34 +112,31 @@ TEST_F(ExportTest, SectionsThenRemovedPiecesInOneArrayLowRunsFirst)
     ASSERT_EQ(graph.RemoveTrackInGame(removed, &result), 1);
     ASSERT_EQ(Sections().front()->GetFirstTrack(), upper) << "the upper section is copied first";
 
-    EXPECT_EQ(Build(), 12 + 4 + 4);
+    EXPECT_EQ(Build(), 12 + 4);
     std::vector<t_track_run> list = Items(&runs);
-    ASSERT_EQ(list.size(), 3u);
+    ASSERT_EQ(list.size(), 2u);
     struct Expected {
         int firstVertex;
         int vertexCount;
         bool upper;
-    } expected[] = {{12, 4, false}, {0, 12, true}, {16, 4, false}};
-    for (int i = 0; i < 3; ++i) {
+    } expected[] = {{12, 4, false}, {0, 12, true}};
+    for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(list[i].firstVertex, expected[i].firstVertex) << i;
         EXPECT_EQ(list[i].vertexCount, expected[i].vertexCount) << i;
         EXPECT_EQ(list[i].boxMax[1] >= 305.0f, expected[i].upper) << i;
     }
-    EXPECT_EQ(list[2].join, 0);
-    EXPECT_EQ(list[2].marker, 0) << "its marker went with it";
-    EXPECT_EQ(list[2].geometry, &removed->GetRouteGeometry(0));
-    EXPECT_EQ(std::memcmp(Vertex(16), removed->GetVisibleVertices(), 4 * kSceneStride), 0);
     EXPECT_EQ(std::memcmp(Vertex(0), upper->GetVisibleVertices(), 12 * kSceneStride), 0);
 }
 
-// The removed curve is copied after its twin's section, so both halves must agree
-// whatever the layout did in between, and ASan sees every copy.
-TEST_F(ExportTest, ARemovedPieceFollowsEveryLayoutChange)
+// A piece taken out in play leaves the drawn railway, whatever the layout does after:
+// only its twin laid in its place is drawn.
+TEST_F(ExportTest, ARemovedPieceIsNotDrawnInAnyLayout)
 {
     graph.SetVertexLayout(kSceneFlags, kSceneStride, 40.0f);
     CBaseTrack *removed = Lay(m_curve.get(), 0, 0);
     t_graph_result result;
     ASSERT_EQ(graph.RemoveTrackInGame(removed, &result), 1);
+    ASSERT_EQ(Build(), 0);
     Lay(m_curve.get(), 0, 0);
     struct Step {
         uint32_t flags;
@@ -157,9 +149,7 @@ TEST_F(ExportTest, ARemovedPieceFollowsEveryLayoutChange)
                  {0x40A, 32, 25.0f, 12}};
     for (const Step &s : steps) {
         graph.SetVertexLayout(s.flags, s.stride, s.segmentLength);
-        ASSERT_EQ(Build(), 2 * s.vertices) << s.segmentLength;
-        EXPECT_EQ(std::memcmp(Vertex(s.vertices), Vertex(0), static_cast<size_t>(s.vertices) * s.stride), 0)
-            << s.segmentLength;
+        EXPECT_EQ(Build(), s.vertices) << s.segmentLength;
     }
 }
 
@@ -189,7 +179,7 @@ TEST_F(ExportTest, DeleteByIdDeletesOnlyTheRemovedPiece)
     graph.DeleteById(id);
     EXPECT_EQ(graph.GetRemovedTracks()->num(), 0);
     EXPECT_EQ(graph.FindTrack(id), back);
-    EXPECT_EQ(Build(), 4) << "only the piece back in place is drawn";
+    EXPECT_EQ(Build(), 4) << "the piece back in place is drawn";
     ExpectGraphConsistent();
 }
 
