@@ -2,6 +2,7 @@
 
 #include "DEVICE/texture_flags.h"
 #include "UI/ui_keys.h"
+#include "support/picture_bands.h"
 #include "widget_draw_fixture.h"
 
 #include <memory>
@@ -120,7 +121,7 @@ TEST_F(FileDialog, DrawsTheDarkenedScreenThePictureElevenNamesAndTheEdit)
     EXPECT_EQ(dim.h, 768);
     EXPECT_EQ(dim.colors[0], 0x8F000000u);
 
-    t_bitmap *texture = m_device.GetBitmap(kTexture, BITMAP_NOLIMIT | BITMAP_NOCOMPRESS);
+    t_bitmap *texture = m_device.GetBitmap(kTexture, BITMAP_NOLIMIT | BITMAP_NOCOMPRESS | BITMAP_32BIT);
     const t_drawn_rect &picture = m_gfx->rects[1];
     EXPECT_EQ(picture.kind, t_drawn_rect::BITMAP);
     EXPECT_EQ(picture.texture, texture);
@@ -328,6 +329,24 @@ TEST_F(FileDialog, WithoutAnInputObjectOnlyTheMouseRepeats)
     ASSERT_FALSE(m_gfx->texts.empty());
     EXPECT_EQ(m_gfx->texts[0].text, "name2");
     SetAppServices(&services);
+}
+
+// The dialog's picture shows its shades smooth, and its soft edge soft.
+TEST_F(FileDialog, ThePictureKeepsItsShadesAndItsSoftEdge)
+{
+    m_dialog.reset();
+    const std::vector<uint8_t> picture = bands::Ramp(true);
+    m_folder.Write("DATA/TEXTURES/filedlg.tga", fixtures::Tga32(bands::kRampWidth, bands::kRampHeight, picture));
+    m_dialog = std::make_unique<CUIGetFileName>(&m_device, &RecordCallback);
+    m_dialog->SetRect(kLeft, kTop, 400, 300);
+    m_dialog->SetActive(1);
+    Frame(0);
+    ASSERT_GE(m_gfx->rects.size(), 2u);
+    const platform::t_image_level texels = bands::LoadedTexels(m_device, m_gfx->rects[1].texture);
+    ASSERT_EQ(texels.width, bands::kRampWidth);
+    ASSERT_EQ(texels.height, bands::kRampHeight);
+    EXPECT_LE(bands::LargestStep(texels), 3.0);
+    EXPECT_LE(bands::LargestAlphaError(texels, picture), 3.0);
 }
 
 TEST_F(FileDialog, ANullCallbackOrAMissingPictureIsAnAssertion)
