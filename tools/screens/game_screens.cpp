@@ -47,6 +47,8 @@ constexpr int kClickGap = kSecond;
 // Levels 8 to 12 are won in a row (Ctrl+F12), so that level 7's lose menu offers
 // "Skip this level" (five levels of the chapter finished).
 constexpr int kFirstWon = 8;
+// What level 1's opening view shows besides the HUD.
+const char kFirstMessage[] = " and the tutorial's first message";
 
 std::string LevelName(int level, const std::string &what)
 {
@@ -237,12 +239,12 @@ void SelectionScreens(CScreenDriver &driver)
 }
 
 // The level's opening view with its HUD, once its intro tour has ended (a tutorial
-// level has none).
-void OpeningView(CScreenDriver &driver, int level, const std::string &caption)
+// level has none); the caption's end says what else shows.
+void OpeningView(CScreenDriver &driver, int level, const std::string &more = "")
 {
     EndTour(driver);
     driver.Frames(2 * kSecond);
-    driver.Shot(LevelName(level, ""), caption);
+    driver.Shot(LevelName(level, ""), "Level " + std::to_string(level) + ": the opening view with its HUD" + more);
 }
 
 // "Restart this level" of "PAUSE" asks first; "No" goes on with the level.
@@ -282,7 +284,7 @@ void FirstLevelScreens(CScreenDriver &driver)
 {
     if (!StartLevel(driver, 1, true))
         return;
-    OpeningView(driver, 1, "Level 1: the opening view with its HUD and the tutorial's first message");
+    OpeningView(driver, 1, kFirstMessage);
     driver.Tap(SDL_SCANCODE_M);
     driver.Frames(kSecond);
     driver.Shot("map", "Level 1: the map (M)");
@@ -311,7 +313,7 @@ void TutorialLevelScreens(CScreenDriver &driver, int level)
 {
     if (!StartLevel(driver, level))
         return;
-    OpeningView(driver, level, "Level " + std::to_string(level) + ": the opening view with its HUD");
+    OpeningView(driver, level);
     ExitLevel(driver);
 }
 
@@ -323,9 +325,8 @@ void WonLevelsScreens(CScreenDriver &driver)
     if (!StartLevel(driver, kFirstWon))
         return;
     for (int level = kFirstWon; level <= kLevels; ++level) {
-        const std::string caption = "Level " + std::to_string(level) + ": the opening view with its HUD";
-        OpeningView(driver, level, level == kFirstWon ? caption : caption + " (after level " +
-                                                                      std::to_string(level - 1) + "'s win)");
+        OpeningView(driver, level,
+                    level == kFirstWon ? "" : " (after level " + std::to_string(level - 1) + "'s win)");
         driver.Tap(SDL_SCANCODE_F12, SDL_SCANCODE_LCTRL);
         driver.Frames(3 * kSecond);
         if (level == kFirstWon)
@@ -357,8 +358,8 @@ void LostLevelScreens(CScreenDriver &driver)
     else if (!TrainOnScreen(false, pixel))
         driver.Fail("no train shows in level 7's intro tour");
     else
-        driver.Shot(LevelName(level, "-tour"), "Level 7: the intro tour flying to its first train, highlighted under its arrow");
-    OpeningView(driver, level, "Level 7: the opening view with its HUD");
+        driver.Shot(LevelName(level, "-tour"), "Level 7: the intro tour flying to its first train, highlighted");
+    OpeningView(driver, level);
     // One train started alone runs into the other's way: the level is lost.
     FollowTrain(driver, level);
     if (!script::WaitForModal(driver, "You lose", 60 * kSecond) ||
@@ -409,7 +410,7 @@ void PlayGoldenGame(CScreenDriver &driver)
     driver.Shot("selection", "Selection screen, chapter 1");
     if (!StartLevel(driver, 7))
         return;
-    OpeningView(driver, 7, "Level 7: the opening view with its HUD");
+    OpeningView(driver, 7);
     driver.Tap(SDL_SCANCODE_ESCAPE);
     if (!script::WaitForModal(driver, "PAUSE", kSecond))
         return;
@@ -419,5 +420,5 @@ void PlayGoldenGame(CScreenDriver &driver)
     script::ChooseModalItem(driver, "PAUSE", "Exit from the level");
     if (!WaitForSelectionScreen(driver) || !StartLevel(driver, 1))
         return;
-    OpeningView(driver, 1, "Level 1: the opening view with its HUD and the tutorial's first message");
+    OpeningView(driver, 1, kFirstMessage);
 }
