@@ -5,12 +5,16 @@
 
 #include "DEVICE/gfx2d.h"
 #include "DEVICE/rend_device.h"
+#include "DEVICE/texture_flags.h"
 #include "INPUT/input.h"
 
 namespace {
 
-constexpr uint32_t kSplashFlags = 512;
-constexpr uint32_t kLastPictureFlags = 544;
+// Full size. The pictures have no alpha and load at the default 16 bits a pixel: without
+// the dithered 5-6-5 format that would be 4 bits a channel, their skies and glows in
+// hard bands.
+constexpr uint32_t kSplashFlags = BITMAP_NOLIMIT | BITMAP_DITHER16;
+constexpr uint32_t kLastPictureFlags = BITMAP_NOLIMIT | BITMAP_NOMIPMAPS | BITMAP_DITHER16;
 constexpr int kEscapeScan = 1;
 constexpr int kKeyDownBit = 0x80;
 constexpr int kFullGrey = 255;

@@ -13,10 +13,10 @@
 namespace {
 
 constexpr const char *kDialogTexture = "DATA\\TEXTURES\\filedlg.tga";
-// A picture shown as drawn: full size, uncompressed, 8 bits a channel. At the 16-bit
-// texture depth its dark shades would fall into bands of 4 bits, stripes across the
-// list that do not line up with its rows.
-constexpr uint32_t kDialogTextureFlags = BITMAP_32BIT | BITMAP_NOLIMIT | BITMAP_NOCOMPRESS;
+// A picture shown as drawn: full size, uncompressed, and 32-bit, for its shades would
+// band at the 4 bits a channel of the 16-bit formats with alpha, and its soft edge needs
+// the alpha that the dithered 5-6-5 format lacks.
+constexpr uint32_t kDialogTextureFlags = BITMAP_NOLIMIT | BITMAP_NOCOMPRESS | BITMAP_32BIT;
 
 constexpr uint32_t kDimColor = 0x8F000000;
 

@@ -6,6 +6,7 @@
 #include "platform/win/crt_rand.h"
 #include "screen_host_double.h"
 #include "support/image_fixtures.h"
+#include "support/picture_bands.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,36 @@ TEST_F(Screens, LastPictureWaitsForAButtonPress)
     EXPECT_EQ(m_host.pumps, 4);
     EXPECT_EQ(m_gfx->rects.size(), 3u);
     EXPECT_EQ(m_gfx->rects[0].w, 1024.0f);
+}
+
+// A sky in the splash or the exit picture shows as a sky, not in bands of a colour each.
+TEST_F(Screens, SplashAndExitPicturesKeepASkySmooth)
+{
+    const std::string sky =
+        m_folder.Write("sky.tga", fixtures::Tga32(bands::kRampWidth, bands::kRampHeight, bands::Ramp(false)));
+    CPictureShow pictures(m_host);
+    platform::t_image_level splash, last;
+    m_host.tick = 0.25f;
+    m_host.onPump = [&](int pumps) {
+        if (pumps == 2)
+            splash = bands::LoadedTexels(m_device, m_gfx->rects.back().texture);
+    };
+    ASSERT_EQ(pictures.ShowPicture(sky.c_str(), 1.0f, 0.0f, 1.0f, 400.0f, 400.0f), 1);
+    m_host.pumps = 0;
+    m_host.onPump = [&](int pumps) {
+        if (pumps != 2)
+            return;
+        last = bands::LoadedTexels(m_device, m_gfx->rects.back().texture);
+        t_input_event press = {};
+        press.type = INPUT_BUTTONDOWN;
+        m_host.input.events.push_back(press);
+    };
+    pictures.ShowLastPicture(sky.c_str(), 1024.0f, 768.0f);
+    for (const platform::t_image_level *texels : {&splash, &last}) {
+        ASSERT_EQ(texels->width, bands::kRampWidth);
+        ASSERT_EQ(texels->height, bands::kRampHeight);
+        EXPECT_LE(bands::LargestStep(*texels), 3.0) << (texels == &splash ? "the splash" : "the exit picture");
+    }
 }
 
 }  // namespace

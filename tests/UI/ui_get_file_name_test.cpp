@@ -2,6 +2,7 @@
 
 #include "DEVICE/texture_flags.h"
 #include "UI/ui_keys.h"
+#include "support/picture_bands.h"
 #include "widget_draw_fixture.h"
 
 #include <algorithm>
@@ -358,6 +359,24 @@ TEST_F(FileDialog, WithoutAnInputObjectOnlyTheMouseRepeats)
     ASSERT_FALSE(m_gfx->texts.empty());
     EXPECT_EQ(m_gfx->texts[0].text, "name2");
     SetAppServices(&services);
+}
+
+// The dialog's picture shows its shades smooth, and its soft edge soft.
+TEST_F(FileDialog, ThePictureKeepsItsShadesAndItsSoftEdge)
+{
+    m_dialog.reset();
+    const std::vector<uint8_t> picture = bands::Ramp(true);
+    m_folder.Write("DATA/TEXTURES/filedlg.tga", fixtures::Tga32(bands::kRampWidth, bands::kRampHeight, picture));
+    m_dialog = std::make_unique<CUIGetFileName>(&m_device, &RecordCallback);
+    m_dialog->SetRect(kLeft, kTop, 400, 300);
+    m_dialog->SetActive(1);
+    Frame(0);
+    ASSERT_GE(m_gfx->rects.size(), 2u);
+    const platform::t_image_level texels = bands::LoadedTexels(m_device, m_gfx->rects[1].texture);
+    ASSERT_EQ(texels.width, bands::kRampWidth);
+    ASSERT_EQ(texels.height, bands::kRampHeight);
+    EXPECT_LE(bands::LargestStep(texels), 3.0);
+    EXPECT_LE(bands::LargestAlphaError(texels, picture), 3.0);
 }
 
 TEST_F(FileDialog, ANullCallbackOrAMissingPictureIsAnAssertion)

@@ -1,12 +1,15 @@
-// The game as a player meets it: the splash, the selection screen, every level's
-// opening view, what a level shows on the way, the dialogs, and the exit picture.
+// The game as a player meets it: the splash, the selection screen, a level loading,
+// every level's opening view, what a level shows on the way, the dialogs, and the exit
+// picture.
 #include "screen_scripts.h"
 
 #include "GAME/L_CAMPAIGN/intro_tour.h"
 #include "GAME/L_CAMPAIGN/level_campaign.h"
 #include "GAME/L_CAMPAIGN/level_toolbar.h"
+#include "GAME/L_CAMPAIGN/level_tutorial.h"
 #include "GAME/main_campaign_local.h"
 #include "MAIN/application.h"
+#include "MAIN/loading_screen.h"
 #include "MAIN/text_menu.h"
 
 #include "DEVICE/rend_device.h"
@@ -33,6 +36,19 @@ constexpr int kSplashMiddles[] = {2 * kSecond, 5 * kSecond + kSecond / 2, 8 * kS
 // A level loads, and its intro tour ends, within these.
 constexpr int kLevelLoadFrames = 60 * kSecond;
 constexpr int kTourEndFrames = 10 * kSecond;
+// The intro tour's flight to its first train lasts 9 s (three keys 3 s apart); two
+// thirds in, the camera is near and the arrow still marks the train.
+constexpr int kTourFlightFrames = 6 * kSecond;
+// Level 1's tutorial asks for "Go !" (pointing its arrow at it) at this step; the steps
+// before it each wait for a click.
+constexpr int kGoStep = 11;
+// A click after this many frames is not the second of a double click.
+constexpr int kClickGap = kSecond;
+// Levels 8 to 12 are won in a row (Ctrl+F12), so that level 7's lose menu offers
+// "Skip this level" (five levels of the chapter finished).
+constexpr int kFirstWon = 8;
+// What level 1's opening view shows besides the HUD.
+const char kFirstMessage[] = " and the tutorial's first message";
 
 std::string LevelName(int level, const std::string &what)
 {
@@ -70,16 +86,20 @@ void ShowChapter(CScreenDriver &driver, int chapter)
     driver.Frames(kSecond / 2);
 }
 
-// From the selection screen into the level, its intro tour running.
-bool StartLevel(CScreenDriver &driver, int level)
+// From the selection screen into the level, its intro tour running; its loading screen
+// pictured on the way when asked.
+bool StartLevel(CScreenDriver &driver, int level, bool pictureLoading = false)
 {
     if (!OnSelectionScreen()) {
         driver.Fail("level " + std::to_string(level) + " cannot start: the selection screen is not showing");
         return false;
     }
-    const int chapter = (level - 1) / kLevelsPerChapter;
-    if (chapter == 1)
-        ShowChapter(driver, 1);
+    // The arrow towards the level's chapter; on that chapter already it does nothing.
+    ShowChapter(driver, (level - 1) / kLevelsPerChapter);
+    // The level's loading draws its screen in the frames of the click itself.
+    if (pictureLoading)
+        driver.ShotWhen([] { return g_LevelCampaign && g_App->Loading().IsUp(); }, "loading",
+                        "The loading screen of level " + std::to_string(level));
     driver.ClickWidget(script::CurrentWidget(BUTTON_LEVEL_1 + (level - 1) % kLevelsPerChapter));
     const bool started = driver.Until(
         [level] { return g_LevelCampaign && g_LevelCampaign->GetLevelIndex() == level; }, kLevelLoadFrames);
@@ -98,6 +118,8 @@ bool StartLevel(CScreenDriver &driver, int level)
         kLevelLoadFrames);
     if (!loaded)
         driver.Fail("level " + std::to_string(level) + " did not load");
+    if (pictureLoading && !driver.ShotWhenTaken())
+        driver.Fail("the loading screen of level " + std::to_string(level) + " did not show");
     return loaded;
 }
 
@@ -216,15 +238,53 @@ void SelectionScreens(CScreenDriver &driver)
     WaitForSelectionScreen(driver);
 }
 
-// Level 1 (a tutorial level): its tour, its first message, the map, the hotkeys,
-// "PAUSE" and "LOAD GAME".
-void FirstLevelScreens(CScreenDriver &driver)
+// The level's opening view with its HUD, once its intro tour has ended (a tutorial
+// level has none); the caption's end says what else shows.
+void OpeningView(CScreenDriver &driver, int level, const std::string &more = "")
 {
-    driver.Frames(3 * kSecond);
-    driver.Shot("level-01-tour", "Level 1: the intro tour");
     EndTour(driver);
     driver.Frames(2 * kSecond);
-    driver.Shot("level-01", "Level 1: the opening view with its HUD and the tutorial's first message");
+    driver.Shot(LevelName(level, ""), "Level " + std::to_string(level) + ": the opening view with its HUD" + more);
+}
+
+// "Restart this level" of "PAUSE" asks first; "No" goes on with the level.
+void RestartQuestion(CScreenDriver &driver)
+{
+    driver.Tap(SDL_SCANCODE_ESCAPE);
+    if (!script::WaitForModal(driver, "PAUSE", kSecond) ||
+        !script::ChooseModalItem(driver, "PAUSE", "Restart this level"))
+        return;
+    script::PictureModal(driver, "Restart level ? Quick saved games will be lost !", "restart-question",
+                         "Level 1: \"Restart this level\" of \"PAUSE\" asks first", "No");
+}
+
+// Level 1's tutorial clicked on from message to message, until it asks for "Go !" with
+// its pulsing arrow over the button.
+void TutorialUpToGo(CScreenDriver &driver)
+{
+    CLevelTutorial *tutorial = g_LevelCampaign ? g_LevelCampaign->GetTutorial() : nullptr;
+    if (!tutorial)
+        return driver.Fail("level 1 has no tutorial");
+    while (tutorial->GetStepIndex() < kGoStep) {
+        const int step = tutorial->GetStepIndex();
+        if (!tutorial->IsMessageStep())
+            return driver.Fail("level 1's tutorial step " + std::to_string(step) + " waits for more than a click");
+        driver.Click(CScreenDriver::kScreenWidth / 2.0f, CScreenDriver::kScreenHeight * 0.6f);
+        if (!driver.Until([tutorial, step] { return tutorial->GetStepIndex() != step; }, kSecond))
+            return driver.Fail("a click did not take level 1's tutorial on from step " + std::to_string(step));
+        driver.Frames(kClickGap);
+    }
+    driver.Shot("level-01-go-arrow", "Level 1: the tutorial's arrow pulsing over \"Go !\"");
+}
+
+// Level 1 (a tutorial level): its loading screen, its first message, the map, the
+// hotkeys, the F9 band, "LOAD GAME", the restart question, the tutorial up to "Go !"
+// and "PAUSE".
+void FirstLevelScreens(CScreenDriver &driver)
+{
+    if (!StartLevel(driver, 1, true))
+        return;
+    OpeningView(driver, 1, kFirstMessage);
     driver.Tap(SDL_SCANCODE_M);
     driver.Frames(kSecond);
     driver.Shot("map", "Level 1: the map (M)");
@@ -233,43 +293,82 @@ void FirstLevelScreens(CScreenDriver &driver)
     driver.Frames(kSecond / 2);
     driver.Shot("hotkeys", "Level 1: the hotkey help (F1)");
     driver.Tap(SDL_SCANCODE_F1);
+    driver.Tap(SDL_SCANCODE_F9);
+    driver.Frames(kSecond / 2);
+    driver.Shot("render-info", "Level 1: the band of drawing figures (F9)");
+    driver.Tap(SDL_SCANCODE_F9);
     driver.Tap(SDL_SCANCODE_F6);
     script::PictureModal(driver, "LOAD GAME", "load-game", "Level 1: \"LOAD GAME\" (F6)", "Continue with game");
     driver.Frames(kSecond / 2);
+    RestartQuestion(driver);
+    driver.Frames(kSecond / 2);
+    TutorialUpToGo(driver);
     driver.Tap(SDL_SCANCODE_ESCAPE);
     script::PictureModal(driver, "PAUSE", "pause", "Level 1: \"PAUSE\" over the level", "Exit from the level");
     WaitForSelectionScreen(driver);
 }
 
-void LevelScreens(CScreenDriver &driver, int level)
+// A tutorial level's opening view.
+void TutorialLevelScreens(CScreenDriver &driver, int level)
 {
     if (!StartLevel(driver, level))
         return;
-    if (level == 1)
-        return FirstLevelScreens(driver);
-    EndTour(driver);
-    driver.Frames(2 * kSecond);
-    driver.Shot(LevelName(level, ""), "Level " + std::to_string(level) + ": the opening view with its HUD");
-    if (level == 7) {
-        // One train started alone runs into the other's way: the level is lost.
-        FollowTrain(driver, level);
-        script::PictureModal(driver, "You lose", "you-lose", "Level 7 lost: \"You lose\"", "Exit from the level");
-        WaitForSelectionScreen(driver);
+    OpeningView(driver, level);
+    ExitLevel(driver);
+}
+
+// Levels 8 to 12 one after the other: each opening view, then won with the testers'
+// Ctrl+F12; the click on "Level complete" starts the next, and after the last the
+// selection screen shows.
+void WonLevelsScreens(CScreenDriver &driver)
+{
+    if (!StartLevel(driver, kFirstWon))
         return;
-    }
-    if (level == 8) {
-        // The testers' Ctrl+F12 wins the level; the click after starts the next one.
+    for (int level = kFirstWon; level <= kLevels; ++level) {
+        OpeningView(driver, level,
+                    level == kFirstWon ? "" : " (after level " + std::to_string(level - 1) + "'s win)");
         driver.Tap(SDL_SCANCODE_F12, SDL_SCANCODE_LCTRL);
         driver.Frames(3 * kSecond);
-        driver.Shot("level-complete", "Level 8 won (Ctrl+F12): \"Level complete\"");
+        if (level == kFirstWon)
+            driver.Shot("level-complete", "Level " + std::to_string(level) + " won (Ctrl+F12): \"Level complete\"");
         driver.Click(CScreenDriver::kScreenWidth / 2.0f, CScreenDriver::kScreenHeight / 2.0f);
-        if (driver.Until([] { return g_LevelCampaign && g_LevelCampaign->GetLevelIndex() == 9; }, kLevelLoadFrames)) {
-            EndTour(driver);
-            driver.Frames(2 * kSecond);
-            driver.Shot(LevelName(9, ""), "Level 9 (after level 8's win): the opening view with its HUD");
-        }
+        if (level == kLevels)
+            break;
+        const int next = level + 1;
+        if (!driver.Until([next] { return g_LevelCampaign && g_LevelCampaign->GetLevelIndex() == next; },
+                          kLevelLoadFrames))
+            return driver.Fail("level " + std::to_string(next) + " did not start after level " +
+                               std::to_string(level) + "'s win");
     }
-    ExitLevel(driver);
+    WaitForSelectionScreen(driver);
+}
+
+// Level 7, after the wins of levels 8 to 12: its intro tour near a highlighted train, its
+// opening view, a train followed, and the lose menu, which now offers "Skip this level".
+void LostLevelScreens(CScreenDriver &driver)
+{
+    constexpr int level = 7;
+    if (!StartLevel(driver, level))
+        return;
+    driver.Frames(kTourFlightFrames);
+    CIntroTour *tour = g_LevelCampaign ? g_LevelCampaign->GetIntroTour() : nullptr;
+    float pixel[2];
+    if (!tour || !tour->IsRunning())
+        driver.Fail("level 7's intro tour is not running");
+    else if (!TrainOnScreen(false, pixel))
+        driver.Fail("no train shows in level 7's intro tour");
+    else
+        driver.Shot(LevelName(level, "-tour"), "Level 7: the intro tour flying to its first train, highlighted");
+    OpeningView(driver, level);
+    // One train started alone runs into the other's way: the level is lost.
+    FollowTrain(driver, level);
+    if (!script::WaitForModal(driver, "You lose", 60 * kSecond) ||
+        !script::ModalHasItem(driver, "You lose", "Skip this level"))
+        return;
+    script::PictureModal(driver, "You lose", "you-lose",
+                         "Level 7 lost, five levels of its chapter won: \"You lose\" with \"Skip this level\"",
+                         "Exit from the level");
+    WaitForSelectionScreen(driver);
 }
 
 void Quit(CScreenDriver &driver)
@@ -291,9 +390,11 @@ void PlayGame(CScreenDriver &driver)
 {
     Splash(driver);
     SelectionScreens(driver);
-    for (int level = 1; level <= kLevels; ++level)
-        if (level != 9)  // level 8's win went through it
-            LevelScreens(driver, level);
+    FirstLevelScreens(driver);
+    for (int level = 2; level <= kLevelsPerChapter; ++level)
+        TutorialLevelScreens(driver, level);
+    WonLevelsScreens(driver);
+    LostLevelScreens(driver);
     Quit(driver);
 }
 
@@ -309,12 +410,15 @@ void PlayGoldenGame(CScreenDriver &driver)
     driver.Shot("selection", "Selection screen, chapter 1");
     if (!StartLevel(driver, 7))
         return;
-    EndTour(driver);
-    driver.Frames(2 * kSecond);
-    driver.Shot("level-07", "Level 7: the opening view with its HUD");
+    OpeningView(driver, 7);
     driver.Tap(SDL_SCANCODE_ESCAPE);
-    if (script::WaitForModal(driver, "PAUSE", kSecond)) {
-        driver.Frames(kSecond / 2);
-        driver.Shot("pause", "\"PAUSE\" over level 7");
-    }
+    if (!script::WaitForModal(driver, "PAUSE", kSecond))
+        return;
+    driver.Frames(kSecond / 2);
+    driver.Shot("pause", "\"PAUSE\" over level 7");
+    // Level 1 last, so that the pictures before it stay as they were taken.
+    script::ChooseModalItem(driver, "PAUSE", "Exit from the level");
+    if (!WaitForSelectionScreen(driver) || !StartLevel(driver, 1))
+        return;
+    OpeningView(driver, 1, kFirstMessage);
 }

@@ -90,6 +90,12 @@ void CScreenDriver::OnProgramEnded()
 void CScreenDriver::OnFrame(CRendDevice *device)
 {
     m_clock = m_clock.load() + kFrameTime;
+    if (m_watch.condition && m_watch.condition()) {
+        m_watch.condition = nullptr;
+        m_watch.taken = true;
+        m_shots.push_back(m_watch.shot);
+        Capture(device, m_watch.shot.name);
+    }
     if (!m_started) {
         m_started = true;
         // Start-up seeds the program's generator from the time of day; the levels' random
@@ -269,6 +275,12 @@ void CScreenDriver::Shot(const std::string &name, const std::string &caption)
     m_wait.captureName = name;
     m_wait.frames = 0;
     Yield();
+}
+
+void CScreenDriver::ShotWhen(const std::function<bool()> &condition, const std::string &name,
+                             const std::string &caption)
+{
+    m_watch = {condition, {name, caption}, false};
 }
 
 void CScreenDriver::Fail(const std::string &what)

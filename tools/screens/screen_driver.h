@@ -64,6 +64,12 @@ public:
     void Hold(int scancode, bool down);
     // The frame the game is about to show, saved; its caption goes to the index.
     void Shot(const std::string &name, const std::string &caption);
+    // The first frame from now at which the condition holds is saved, once, whatever the
+    // script waits for then: for a screen that shows for a frame or two in the middle of
+    // an input's frames (a level's loading). The condition is checked on the main thread.
+    void ShotWhen(const std::function<bool()> &condition, const std::string &name, const std::string &caption);
+    // Whether the last ShotWhen's frame has come and been saved.
+    bool ShotWhenTaken() const { return m_watch.taken; }
     // Something the script could not do, for the run's report.
     void Fail(const std::string &what);
     bool ProgramEnded() const { return m_ended; }
@@ -81,6 +87,12 @@ private:
         bool held = false;      // the condition's answer
         bool capture = false;   // the current frame to be saved under captureName
         std::string captureName;
+    };
+
+    struct t_watch {
+        std::function<bool()> condition;  // null once taken
+        t_shot shot;
+        bool taken = false;
     };
 
     void RunScript();
@@ -104,6 +116,7 @@ private:
     bool m_finished = false;
     bool m_ended = false;
     t_wait m_wait;
+    t_watch m_watch;
     std::atomic<double> m_clock{100.0};
     int m_pointerX = kScreenWidth / 2, m_pointerY = kScreenHeight / 2;
     std::vector<t_shot> m_shots;

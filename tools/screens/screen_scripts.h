@@ -35,6 +35,9 @@ const t_session *FindSession(const std::string &name);
 // Steps both scripts share.
 namespace script {
 
+// Whether the modal dialog of the title shows with the item: false (and a failure) when
+// it does not.
+bool ModalHasItem(CScreenDriver &driver, const char *title, const char *item);
 // The item of the modal dialog shown, clicked: false (and a failure) when there is no
 // such dialog or item.
 bool ChooseModalItem(CScreenDriver &driver, const char *title, const char *item);

@@ -57,18 +57,35 @@ bool WaitForModal(CScreenDriver &driver, const char *title, int frames)
     return shown;
 }
 
-bool ChooseModalItem(CScreenDriver &driver, const char *title, const char *item)
+namespace {
+
+// The index of the modal dialog's item (shown, of the title); -1 (and a failure) when it
+// has none.
+int ModalItem(CScreenDriver &driver, const char *title, const char *item)
 {
     if (!WaitForModal(driver, title, 1))
+        return -1;
+    CTextMenu *modal = Modal();
+    for (int index = 0; index < modal->GetCount(); ++index)
+        if (std::strcmp(modal->GetItem(index), item) == 0)
+            return index;
+    driver.Fail(std::string("\"") + title + "\" has no item \"" + item + "\"");
+    return -1;
+}
+
+}  // namespace
+
+bool ModalHasItem(CScreenDriver &driver, const char *title, const char *item)
+{
+    return ModalItem(driver, title, item) >= 0;
+}
+
+bool ChooseModalItem(CScreenDriver &driver, const char *title, const char *item)
+{
+    const int index = ModalItem(driver, title, item);
+    if (index < 0)
         return false;
     CTextMenu *modal = Modal();
-    int index = 0;
-    while (index < modal->GetCount() && std::strcmp(modal->GetItem(index), item) != 0)
-        ++index;
-    if (index == modal->GetCount()) {
-        driver.Fail(std::string("\"") + title + "\" has no item \"" + item + "\"");
-        return false;
-    }
     driver.MoveTo(CScreenDriver::kScreenWidth / 2.0f, modal->ItemTop(index) + CTextMenu::ItemHeight() / 2);
     if (Modal() != modal || modal->GetSelection() != index) {
         driver.Fail(std::string("the pointer is not over \"") + item + "\" of \"" + title + "\"");
