@@ -16,7 +16,7 @@ constexpr float kFilledShare = 0.8f;
 constexpr int kCentringRounds = 4;
 // The camera backs away from the points' middle in these steps until they fit.
 constexpr float kFramingStep = 25.0f;
-constexpr float kNearestFraming = 400.0f;
+constexpr float kNearestFraming = 800.0f;
 constexpr float kFarthestFraming = 12000.0f;
 
 }  // namespace
@@ -78,7 +78,8 @@ void FrameFocusPoints(const std::vector<t_focus_point> &points, float headingDeg
         {std::sin(pitch) * std::cos(heading), std::cos(pitch), std::sin(pitch) * std::sin(heading)},
     };
     // Near points spread wider than far ones: the view's middle moves onto the middle of
-    // what the points cover on screen, and the camera comes closer, a few times over.
+    // what the points cover on screen, and the camera comes as close as they let it, a
+    // few times over.
     float distance = 0.0f;
     for (int round = 0; round < kCentringRounds; ++round) {
         distance = FittingDistance(points, axes, target);
@@ -93,9 +94,13 @@ void FrameFocusPoints(const std::vector<t_focus_point> &points, float headingDeg
             bottom = std::min(bottom, up);
             top = std::max(top, up);
         }
-        const float shiftAcross = (left + right) / 2 * distance, shiftUp = (bottom + top) / 2 * distance;
+        // Along the ground, so that the camera keeps its height: a step ahead along the
+        // heading moves the view's middle up by sin(pitch) of it.
+        const float shiftAcross = (left + right) / 2 * distance;
+        const float shiftAhead = (bottom + top) / 2 * distance / std::sin(pitch);
+        const float alongHeading[3] = {std::cos(heading), 0.0f, std::sin(heading)};
         for (int k = 0; k < 3; ++k)
-            target[k] += shiftAcross * axes.across[k] + shiftUp * axes.up[k];
+            target[k] += shiftAcross * axes.across[k] + shiftAhead * alongHeading[k];
     }
     distance = FittingDistance(points, axes, target);
     for (int k = 0; k < 3; ++k)
