@@ -73,12 +73,10 @@ CImage Radial(int side, float power)
 constexpr float kSpriteCentreU = 0.5f, kSpriteCentreV = 0.711f, kSpriteRadius = 0.289f;
 
 // The distance of texel (x, y) of a side-texel picture from the particle's centre, in
-// radii of its circle; and the offsets from the centre across and down.
-float SpriteDistance(int side, float x, float y, float *across = nullptr, float *down = nullptr)
+// radii of its circle; and how far below the centre it lies, in radii.
+float SpriteDistance(int side, float x, float y, float *down = nullptr)
 {
     float dx = (x / side - kSpriteCentreU) / kSpriteRadius, dy = (y / side - kSpriteCentreV) / kSpriteRadius;
-    if (across)
-        *across = dx;
     if (down)
         *down = dy;
     return std::hypot(dx, dy);
@@ -125,7 +123,7 @@ CImage PaintSmoke()
     const int side = 128;
     return Tile(side, [](float x, float y) {
         float dy = 0;
-        float d = SpriteDistance(side, x, y, nullptr, &dy);
+        float d = SpriteDistance(side, x, y, &dy);
         float billow = FractalNoise(x / 12, y / 12, 0.5f, 4, 707);
         float body = Clamp01(1 - d * (1 - 0.25f * billow));
         // The billows may swell the puff, never past its circle.

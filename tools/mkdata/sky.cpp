@@ -80,7 +80,8 @@ t_rgba SkyColour(int sky, const float d[3])
         colour = Mix(style.horizon, style.zenith, std::pow(elevation, 0.55f));
     } else {
         // The sea: hazy at the horizon, its own colour a few degrees below, rippled.
-        float ripple = 1 + 0.08f * FractalNoise(d[0] * 40 / -elevation, d[2] * 40 / -elevation, 0.5f, 3, style.seed + 3);
+        float ripple =
+            1 + 0.08f * FractalNoise(d[0] * 40 / -elevation, d[2] * 40 / -elevation, 0.5f, 3, style.seed + 3);
         t_rgba sea = {style.sea.r * ripple, style.sea.g * ripple, style.sea.b * ripple, 1};
         colour = Mix(style.horizon, sea, Smooth(0.0f, 0.08f, -elevation));
     }

@@ -19,10 +19,6 @@ constexpr float kFramingStep = 25.0f;
 constexpr float kNearestFraming = 800.0f;
 constexpr float kFarthestFraming = 12000.0f;
 
-}  // namespace
-
-namespace {
-
 struct t_view_axes {
     float ahead[3], across[3], up[3];
 };
@@ -94,8 +90,8 @@ void FrameFocusPoints(const std::vector<t_focus_point> &points, float headingDeg
             bottom = std::min(bottom, up);
             top = std::max(top, up);
         }
-        // Along the ground, so that the camera keeps its height: a step ahead along the
-        // heading moves the view's middle up by sin(pitch) of it.
+        // The target moves over level ground, so that the camera keeps its height: a
+        // step along the heading raises the view's middle by sin(pitch) of the step.
         const float shiftAcross = (left + right) / 2 * distance;
         const float shiftAhead = (bottom + top) / 2 * distance / std::sin(pitch);
         const float alongHeading[3] = {std::cos(heading), 0.0f, std::sin(heading)};
