@@ -13,8 +13,10 @@
 namespace {
 
 constexpr float kSlideTime = 0.25f;
-constexpr uint32_t kHelpShade = 0xB0000000;
-constexpr uint32_t kCreditsShade = 0x8F000000;
+// The help and the credits bring their own lines: dark enough that white text drawn
+// before them falls to an eighth of its brightness, so that it never reads between them.
+constexpr uint32_t kHelpShade = 0xE0000000;
+constexpr uint32_t kCreditsShade = 0xE0000000;
 constexpr float kHelpTitleY = 100.0f, kHelpTitleCellWidth = 30.0f, kHelpTitleCellHeight = 37.5f;
 constexpr float kHelpLineCellWidth = 20.0f, kHelpLineCellHeight = 25.0f, kHelpLineSpacing = 30.0f;
 constexpr float kHelpFirstLineGame = 160.0f, kHelpFirstLineEditor = 190.0f;

@@ -155,7 +155,41 @@ TEST_F(GFX2DPixels, TheGeneratedFontLightsAGlyphInsideItsQuad)
     EXPECT_GT(lit, quad / 10);
     EXPECT_LT(lit, quad * 3 / 4);
     // The crossbar of the 'A'.
-    EXPECT_TRUE(ColorNear(PixelAt(50 + (right - 50) / 2, 50 + 80 * 2 / 3), 0xFFFFFF, 60));
+    EXPECT_TRUE(ColorNear(PixelAt(50 + (right - 50) / 2, 50 + 80 * 6 / 10), 0xFFFFFF, 60));
+}
+
+TEST_F(GFX2DPixels, WhiteTextKeepsADarkEdgeOverAWhiteBackground)
+{
+    WriteGeneratedFont();
+    Start(1024, 768);
+    // The tutorial's text (25 high), its "Click to continue ..." (20) and the
+    // information lines of the HUD (15).
+    struct t_size {
+        float gw, gh;
+    };
+    for (const t_size size : {t_size{20, 25}, t_size{15, 20}, t_size{13, 15}}) {
+        SCOPED_TRACE(std::to_string(size.gh) + " high");
+        const char *text = "Click to continue ...";
+        // The letters' own pixels: lit over black.
+        ASSERT_EQ(m_device->Clear(CLEARFLAG_COLOR, 0, 0, 0), 1);
+        m_gfx->DrawText(100, 100, size.gw, size.gh, "%s", text);
+        const std::vector<uint32_t> overBlack = Pixels();
+        // The same over white: the pixels the text leaves dark, at most half as bright
+        // as the background.
+        ASSERT_EQ(m_device->Clear(CLEARFLAG_COLOR, 255, 255, 255), 1);
+        m_gfx->DrawText(100, 100, size.gw, size.gh, "%s", text);
+        const std::vector<uint32_t> overWhite = Pixels();
+        int ink = 0, dark = 0;
+        for (size_t i = 0; i < overBlack.size(); ++i) {
+            const uint32_t lit = overBlack[i] & 0xFFFFFF, shown = overWhite[i] & 0xFFFFFF;
+            ink += std::min({lit >> 16, (lit >> 8) & 0xFF, lit & 0xFF}) > 200 ? 1 : 0;
+            dark += std::max({shown >> 16, (shown >> 8) & 0xFF, shown & 0xFF}) < 128 ? 1 : 0;
+        }
+        ASSERT_GT(ink, 30);
+        // A dark edge a pixel or more wide all round strokes two to four pixels wide
+        // covers more than the strokes themselves.
+        EXPECT_GT(dark, ink) << ink << " pixels of ink";
+    }
 }
 
 TEST(GFX2DFont, AMissingFontIsLoggedAndTextStillDraws)

@@ -3,6 +3,7 @@
 #include "MAIN/pictures.h"
 
 #include "UI/recording_gfx2d.h"
+#include "platform/d3d8/d3d8_device.h"
 #include "platform/win/crt_rand.h"
 #include "screen_host_double.h"
 #include "support/image_fixtures.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,28 @@ TEST_F(Screens, HotkeyHelpListsTheModesKeys)
     EXPECT_EQ(m_gfx->texts[1].text, "(Refer to your manual for detailed instructions)");
     EXPECT_EQ(m_gfx->texts[2].y, 190.0f);
     EXPECT_EQ(m_gfx->texts[6].text, "F7 ... Enable / disable particle systems");
+}
+
+TEST_F(Screens, HelpAndCreditsDarkenWhatLiesUnderThemSoThatItsTextCannotBeRead)
+{
+    CAppOverlays overlays;
+    const std::function<void()> overlayDraws[] = {
+        [&] { overlays.DrawHotkeyHelp(m_gfx.get(), 0); },
+        [&] { overlays.DrawHotkeyHelp(m_gfx.get(), 1); },
+        [&] {
+            overlays.StartCredits();
+            overlays.DrawCredits(m_gfx.get(), 0.0f);
+        },
+    };
+    for (const std::function<void()> &draw : overlayDraws) {
+        // White text under the overlay, as white as a whole screen of it, where the
+        // overlay draws no text of its own: the top-left corner.
+        m_gfx->FillRect(0, 0, 1024, 768, 0xFFFFFFFF);
+        draw();
+        std::vector<uint32_t> pixels(64 * 64);
+        ASSERT_EQ(m_device.GetD3DDevice()->ReadBackBuffer(pixels.data()), platform::D3D_OK);
+        EXPECT_LT(pixels[64 + 1] & 0xFF, 0x30u) << "under the overlay " << &draw - overlayDraws;
+    }
 }
 
 TEST_F(Screens, CreditsScrollAndStartAgainAfterTheLastLine)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -88,19 +89,25 @@ TEST_F(FontTexture, PrintableCodesHaveInkAndTheOthersNone)
     }
 }
 
-TEST_F(FontTexture, GlyphsAreWhiteWhereTheyAreSolid)
+TEST_F(FontTexture, GlyphsAreWhiteInkInsideASolidDarkOutline)
 {
     t_extent a = InkOf('A');
-    int solid = 0;
+    int white = 0, dark = 0;
     for (int y = a.top; y <= a.bottom; ++y)
         for (int x = a.left; x <= a.right; ++x) {
             int tx = ('A' % 16) * kCell + x, ty = ('A' / 16) * kCell + y;
-            if (font.Texel(tx, ty, 3) == 255) {
-                ++solid;
-                EXPECT_GE(font.Texel(tx, ty, 0), 250);
+            if (font.Texel(tx, ty, 3) < 250)
+                continue;
+            white += font.Texel(tx, ty, 0) >= 250 ? 1 : 0;
+            dark += font.Texel(tx, ty, 0) <= 5 ? 1 : 0;
+            // Ink never meets the clear background: the outline lies between.
+            if (font.Texel(tx, ty, 0) > 128) {
+                for (const auto &step : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+                    EXPECT_GT(font.Texel(tx + step.first, ty + step.second, 3), 0) << "ink at " << x << ", " << y;
             }
         }
-    EXPECT_GT(solid, 50);
+    EXPECT_GT(white, 50);
+    EXPECT_GT(dark, 50);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -75,6 +77,41 @@ TEST(SkyFaces, BorderTexelsMatchTheirNeighboursAcrossEveryEdge)
             double texels = 4.0 * kSide * 3;
             EXPECT_LT(across / texels, 1.5 * inward / texels + 1.0) << "sky " << sky << " face " << kSkyFaces[f].name;
         }
+    }
+}
+
+TEST(SkyFaces, BelowTheHorizonEverySkyShowsTheSeaNotAGreyOrBlackVoid)
+{
+    // Beyond the terrain's edges the player looks down into the sky box.
+    for (int sky = 1; sky <= 7; ++sky) {
+        SCOPED_TRACE("sky " + std::to_string(sky));
+        t_tga faces[kSkyFaceCount];
+        for (int f = 0; f < kSkyFaceCount; ++f) {
+            std::string host;
+            ASSERT_TRUE(platform::ResolvePath((std::string(MKDATA_PROGRAM_FOLDER) + "/DATA\\TEXTURES\\SKYBOX\\sky" +
+                                               std::to_string(sky) + "_" + kSkyFaces[f].name + ".tga")
+                                                  .c_str(),
+                                              host));
+            faces[f] = ReadTga(host);
+            ASSERT_EQ(faces[f].width, kSide);
+        }
+        double red = 0, blue = 0;
+        int samples = 0, darkestBlue = 255;
+        for (int azimuth = 0; azimuth < 360; azimuth += 5)
+            for (float down = 0.1f; down <= 1.0f; down += 0.05f) {
+                const float a = azimuth * 3.14159265f / 180, across = std::sqrt(1 - down * down);
+                const float d[3] = {across * std::cos(a), -down, across * std::sin(a)};
+                int face, x, y;
+                TexelOf(d, face, x, y);
+                red += faces[face].Texel(x, y, 2);
+                blue += faces[face].Texel(x, y, 0);
+                darkestBlue = std::min(darkestBlue, faces[face].Texel(x, y, 0));
+                ++samples;
+            }
+        red /= samples;
+        blue /= samples;
+        EXPECT_GT(blue - red, 20) << "blue as water, not grey";
+        EXPECT_GT(darkestBlue, 40) << "never black";
     }
 }
 

@@ -120,6 +120,33 @@ TEST(InterfaceTextures, TrackStripFadesAtItsEdgesAndRepeatsAlongTheTrack)
     }
 }
 
+TEST(InterfaceTextures, EffectTexturesFadeOutBeforeTheEdgesOfTheParticlesTriangle)
+{
+    // A particle shows its texture on the triangle of texture corners (0.5, 0.134), (1, 1)
+    // and (0, 1): what lies on the triangle's edges is cut off hard.
+    const float corners[3][2] = {{0.5f, 0.134f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    for (const char *path : {"DATA\\TEXTURES\\smoke.tga", "DATA\\TEXTURES\\particle.tga"}) {
+        t_tga effect = Texture(path);
+        ASSERT_GT(effect.width, 0) << path;
+        auto alpha = [&effect](float u, float v) {
+            const int x = std::min(effect.width - 1, static_cast<int>(u * effect.width));
+            const int y = std::min(effect.height - 1, static_cast<int>(v * effect.height));
+            return effect.Texel(x, y, 3);
+        };
+        int edgeMost = 0;
+        for (int edge = 0; edge < 3; ++edge) {
+            const float *a = corners[edge], *b = corners[(edge + 1) % 3];
+            for (int step = 0; step <= 64; ++step) {
+                const float t = step / 64.0f;
+                edgeMost = std::max(edgeMost, alpha(a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])));
+            }
+        }
+        EXPECT_LT(edgeMost, 8) << path << ": nothing on the triangle's edges";
+        // The triangle's middle, where its corners meet in thirds.
+        EXPECT_GT(alpha(0.5f, (0.134f + 1.0f + 1.0f) / 3), 128) << path << ": the particle's middle";
+    }
+}
+
 TEST(InterfaceTextures, ThePointersTipIsItsFirstTexel)
 {
     t_tga cursor = Texture("DATA\\TEXTURES\\cursor.tga");

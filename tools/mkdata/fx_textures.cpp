@@ -67,6 +67,29 @@ CImage Radial(int side, float power)
     });
 }
 
+// A particle shows its texture on a triangle with the texture corners (0.5, 0.134),
+// (1, 1) and (0, 1), so only the circle inside that triangle may hold anything: ink
+// beyond it would be cut off along the triangle's edges.
+constexpr float kSpriteCentreU = 0.5f, kSpriteCentreV = 0.711f, kSpriteRadius = 0.289f;
+
+// The distance of texel (x, y) of a side-texel picture from the particle's centre, in
+// radii of its circle; and how far below the centre it lies, in radii.
+float SpriteDistance(int side, float x, float y, float *down = nullptr)
+{
+    float dx = (x / side - kSpriteCentreU) / kSpriteRadius, dy = (y / side - kSpriteCentreV) / kSpriteRadius;
+    if (down)
+        *down = dy;
+    return std::hypot(dx, dy);
+}
+
+// A white spark bright in the particle's centre, fading out at its circle.
+CImage Spark(int side, float power)
+{
+    return Tile(side, [side, power](float x, float y) {
+        return t_rgba{1, 1, 1, std::pow(Clamp01(1 - SpriteDistance(side, x, y)), power)};
+    });
+}
+
 }  // namespace
 
 bool IsFxTexture(int index)
@@ -91,7 +114,7 @@ t_texture PaintFxTexture(int index, t_paint_inputs &)
     case 254:
         return {Tile(256, Water), true};
     default:
-        return {Radial(64, 2.2f), true};
+        return {Spark(64, 2.2f), true};
     }
 }
 
@@ -99,11 +122,13 @@ CImage PaintSmoke()
 {
     const int side = 128;
     return Tile(side, [](float x, float y) {
-        float dx = (x - side / 2.0f) / (side / 2.0f), dy = (y - side / 2.0f) / (side / 2.0f);
-        float billow = FractalNoise(x / 24, y / 24, 0.5f, 4, 707);
-        float d = std::hypot(dx, dy) * (1 - 0.25f * billow);
-        float body = Clamp01(1 - d);
-        float alpha = std::pow(body, 0.9f) * Clamp01(0.8f + 0.6f * billow);
+        float dy = 0;
+        float d = SpriteDistance(side, x, y, &dy);
+        float billow = FractalNoise(x / 12, y / 12, 0.5f, 4, 707);
+        float body = Clamp01(1 - d * (1 - 0.25f * billow));
+        // The billows may swell the puff, never past its circle.
+        float rim = Clamp01((1 - d) * 4);
+        float alpha = std::pow(body, 0.9f) * Clamp01(0.8f + 0.6f * billow) * rim;
         float shade = 0.86f + 0.12f * billow - 0.1f * dy;
         return t_rgba{Clamp01(shade), Clamp01(shade), Clamp01(shade * 1.02f), Clamp01(alpha)};
     });

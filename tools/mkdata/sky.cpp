@@ -15,7 +15,7 @@ namespace {
 constexpr int kFaceSide = 512;
 
 struct t_sky_style {
-    t_rgba zenith, horizon, ground;
+    t_rgba zenith, horizon, sea;  // the sea lies below the horizon, all round the land
     float sun[3];        // towards the sun (or moon)
     t_rgba sunColour;
     float sunRadius;     // of the disc, in radians
@@ -28,25 +28,25 @@ struct t_sky_style {
 
 const t_sky_style kStyles[kSkyCount] = {
     // 1: clear noon
-    {{0.18f, 0.36f, 0.78f, 1}, {0.70f, 0.82f, 0.95f, 1}, {0.42f, 0.46f, 0.40f, 1}, {0.3f, 0.85f, 0.4f},
+    {{0.18f, 0.36f, 0.78f, 1}, {0.70f, 0.82f, 0.95f, 1}, {0.10f, 0.32f, 0.50f, 1}, {0.3f, 0.85f, 0.4f},
      {1.0f, 0.98f, 0.90f, 1}, 0.020f, 0.35f, 0.15f, {1, 1, 1, 1}, {0.78f, 0.82f, 0.88f, 1}, 0, 11},
     // 2: fair-weather cumulus
-    {{0.20f, 0.40f, 0.80f, 1}, {0.74f, 0.84f, 0.94f, 1}, {0.42f, 0.46f, 0.40f, 1}, {-0.5f, 0.7f, 0.5f},
+    {{0.20f, 0.40f, 0.80f, 1}, {0.74f, 0.84f, 0.94f, 1}, {0.12f, 0.33f, 0.50f, 1}, {-0.5f, 0.7f, 0.5f},
      {1.0f, 0.97f, 0.88f, 1}, 0.020f, 0.30f, 0.50f, {1, 1, 1, 1}, {0.66f, 0.70f, 0.78f, 1}, 0, 23},
     // 3: evening, low warm sun
-    {{0.16f, 0.24f, 0.52f, 1}, {0.98f, 0.66f, 0.40f, 1}, {0.32f, 0.28f, 0.26f, 1}, {0.8f, 0.12f, -0.58f},
+    {{0.16f, 0.24f, 0.52f, 1}, {0.98f, 0.66f, 0.40f, 1}, {0.20f, 0.22f, 0.38f, 1}, {0.8f, 0.12f, -0.58f},
      {1.0f, 0.80f, 0.50f, 1}, 0.030f, 0.90f, 0.35f, {1.0f, 0.78f, 0.60f, 1}, {0.46f, 0.36f, 0.44f, 1}, 0, 37},
     // 4: bright day with drifting clouds, the scene's default
-    {{0.22f, 0.42f, 0.82f, 1}, {0.76f, 0.86f, 0.96f, 1}, {0.44f, 0.48f, 0.42f, 1}, {0.45f, 0.75f, -0.48f},
+    {{0.22f, 0.42f, 0.82f, 1}, {0.76f, 0.86f, 0.96f, 1}, {0.12f, 0.34f, 0.52f, 1}, {0.45f, 0.75f, -0.48f},
      {1.0f, 0.98f, 0.92f, 1}, 0.020f, 0.40f, 0.40f, {1, 1, 1, 1}, {0.72f, 0.76f, 0.84f, 1}, 0, 41},
     // 5: night with a moon
-    {{0.01f, 0.02f, 0.06f, 1}, {0.06f, 0.09f, 0.18f, 1}, {0.03f, 0.04f, 0.05f, 1}, {-0.4f, 0.6f, 0.7f},
+    {{0.01f, 0.02f, 0.06f, 1}, {0.06f, 0.09f, 0.18f, 1}, {0.06f, 0.12f, 0.26f, 1}, {-0.4f, 0.6f, 0.7f},
      {0.90f, 0.92f, 1.0f, 1}, 0.015f, 0.15f, 0.12f, {0.20f, 0.22f, 0.30f, 1}, {0.05f, 0.06f, 0.10f, 1}, 1, 53},
     // 6: hazy morning
-    {{0.34f, 0.50f, 0.76f, 1}, {0.92f, 0.88f, 0.80f, 1}, {0.50f, 0.50f, 0.46f, 1}, {-0.85f, 0.25f, -0.45f},
+    {{0.34f, 0.50f, 0.76f, 1}, {0.92f, 0.88f, 0.80f, 1}, {0.24f, 0.38f, 0.50f, 1}, {-0.85f, 0.25f, -0.45f},
      {1.0f, 0.92f, 0.76f, 1}, 0.025f, 0.70f, 0.25f, {1.0f, 0.96f, 0.90f, 1}, {0.76f, 0.76f, 0.80f, 1}, 0, 67},
     // 7: storm
-    {{0.16f, 0.18f, 0.22f, 1}, {0.42f, 0.45f, 0.48f, 1}, {0.20f, 0.22f, 0.20f, 1}, {0.2f, 0.9f, 0.3f},
+    {{0.16f, 0.18f, 0.22f, 1}, {0.42f, 0.45f, 0.48f, 1}, {0.14f, 0.22f, 0.30f, 1}, {0.2f, 0.9f, 0.3f},
      {0.60f, 0.62f, 0.64f, 1}, 0.0f, 0.05f, 0.78f, {0.56f, 0.58f, 0.62f, 1}, {0.08f, 0.09f, 0.12f, 1}, 0, 79},
 };
 
@@ -76,10 +76,15 @@ t_rgba SkyColour(int sky, const float d[3])
     const t_sky_style &style = kStyles[sky - 1];
     float elevation = d[1];
     t_rgba colour;
-    if (elevation >= 0)
+    if (elevation >= 0) {
         colour = Mix(style.horizon, style.zenith, std::pow(elevation, 0.55f));
-    else
-        colour = Mix(style.horizon, style.ground, Smooth(0.0f, 0.25f, -elevation));
+    } else {
+        // The sea: hazy at the horizon, its own colour a few degrees below, rippled.
+        float ripple =
+            1 + 0.08f * FractalNoise(d[0] * 40 / -elevation, d[2] * 40 / -elevation, 0.5f, 3, style.seed + 3);
+        t_rgba sea = {style.sea.r * ripple, style.sea.g * ripple, style.sea.b * ripple, 1};
+        colour = Mix(style.horizon, sea, Smooth(0.0f, 0.08f, -elevation));
+    }
 
     float length = std::sqrt(style.sun[0] * style.sun[0] + style.sun[1] * style.sun[1] + style.sun[2] * style.sun[2]);
     float towardsSun = (d[0] * style.sun[0] + d[1] * style.sun[1] + d[2] * style.sun[2]) / length;
@@ -90,6 +95,11 @@ t_rgba SkyColour(int sky, const float d[3])
         float s = GradientNoise(d[0] * 260, d[1] * 260, d[2] * 260, style.seed + 7);
         float star = Smooth(0.56f, 0.64f, s) * style.stars * Smooth(0.02f, 0.2f, elevation);
         colour = Mix(colour, {0.95f, 0.95f, 1.0f, 1}, star);
+    }
+    if (elevation < 0) {
+        // The sun's (or moon's) glitter on the sea, under it.
+        float mirrored = (d[0] * style.sun[0] - d[1] * style.sun[1] + d[2] * style.sun[2]) / length;
+        colour = Mix(colour, style.sunColour, 0.6f * std::pow(std::max(mirrored, 0.0f), 48.0f));
     }
     if (style.sunRadius > 0) {
         float disc = Smooth(std::cos(style.sunRadius * 1.15f), std::cos(style.sunRadius), towardsSun);

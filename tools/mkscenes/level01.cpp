@@ -43,7 +43,5 @@ void BuildLevel01(CSceneBuilder &b)
     b.Wood({1400.0f, -600.0f}, 450.0f, 25);
 
     b.Sky(1);
-    const float eye[3] = {-1400.0f, 450.0f, -900.0f};
-    const float target[3] = {-400.0f, 0.0f, -200.0f};
-    b.Camera(eye, target);
+    b.CameraOnTrainsAndGates(35.0f);
 }

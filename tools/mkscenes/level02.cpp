@@ -53,7 +53,5 @@ void BuildLevel02(CSceneBuilder &b)
     b.Wood({1400.0f, 1200.0f}, 600.0f, 30);
 
     b.Sky(2);
-    const float eye[3] = {-1200.0f, 550.0f, -900.0f};
-    const float target[3] = {-300.0f, 0.0f, 0.0f};
-    b.Camera(eye, target);
+    b.CameraOnTrainsAndGates(45.0f);
 }

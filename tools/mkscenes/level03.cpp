@@ -89,7 +89,5 @@ void BuildLevel03(CSceneBuilder &b)
     b.Wood({1500.0f, -1200.0f}, 500.0f, 30);
 
     b.Sky(3);
-    const float eye[3] = {-400.0f, 900.0f, -1500.0f};
-    const float target[3] = {300.0f, 0.0f, -100.0f};
-    b.Camera(eye, target);
+    b.CameraOnTrainsAndGates(63.4f);
 }

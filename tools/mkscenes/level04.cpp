@@ -121,7 +121,5 @@ void BuildLevel04(CSceneBuilder &b)
     b.Wood({-600.0f, -1300.0f}, 600.0f, 30);
 
     b.Sky(6);
-    const float eye[3] = {-2300.0f, 800.0f, -1300.0f};
-    const float target[3] = {-900.0f, 0.0f, 100.0f};
-    b.Camera(eye, target);
+    b.CameraOnTrainsAndGates(45.0f);
 }

@@ -107,7 +107,5 @@ void BuildLevel05(CSceneBuilder &b)
     b.Wood({-1000.0f, -1000.0f}, 500.0f, 30);
 
     b.Sky(1);
-    const float eye[3] = {-2300.0f, 700.0f, -700.0f};
-    const float target[3] = {-900.0f, 0.0f, 300.0f};
-    b.Camera(eye, target);
+    b.CameraOnTrainsAndGates(35.5f);
 }

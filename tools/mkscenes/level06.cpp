@@ -127,7 +127,5 @@ void BuildLevel06(CSceneBuilder &b)
     b.Wood({-2800.0f, 700.0f}, 500.0f, 25);
 
     b.Sky(2);
-    const float eye[3] = {-2700.0f, 900.0f, -2600.0f};
-    const float target[3] = {-1400.0f, 0.0f, -1300.0f};
-    b.Camera(eye, target);
+    b.CameraOnTrainsAndGates(45.0f);
 }

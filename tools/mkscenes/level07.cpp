@@ -95,7 +95,5 @@ void BuildLevel07(CSceneBuilder &b)
     b.Wood({900.0f, 1300.0f}, 700.0f, 40);
 
     b.Sky(3);
-    const float eye[3] = {-1500.0f, 1100.0f, -1500.0f};
-    const float target[3] = {-200.0f, 0.0f, 0.0f};
-    b.Camera(eye, target);
+    b.CameraOnTrainsAndGates(49.1f);
 }

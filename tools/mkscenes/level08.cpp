@@ -63,7 +63,5 @@ void BuildLevel08(CSceneBuilder &b)
     b.Wood({1500.0f, 800.0f}, 500.0f, 30);
 
     b.Sky(4);
-    const float eye[3] = {-2200.0f, 900.0f, -1300.0f};
-    const float target[3] = {-700.0f, 0.0f, 0.0f};
-    b.Camera(eye, target);
+    b.CameraOnTrainsAndGates(40.9f);
 }

@@ -91,7 +91,5 @@ void BuildLevel09(CSceneBuilder &b)
     b.Wood({1000.0f, -1800.0f}, 600.0f, 40);
 
     b.Sky(6);
-    const float eye[3] = {-2800.0f, 1300.0f, -1900.0f};
-    const float target[3] = {-1100.0f, 0.0f, 0.0f};
-    b.Camera(eye, target);
+    b.CameraOnTrainsAndGates(48.2f);
 }

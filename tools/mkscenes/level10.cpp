@@ -87,7 +87,5 @@ void BuildLevel10(CSceneBuilder &b)
     b.Wood({1200.0f, 1300.0f}, 600.0f, 35);
 
     b.Sky(2);
-    const float eye[3] = {-3200.0f, 1100.0f, -1500.0f};
-    const float target[3] = {-1500.0f, 0.0f, 0.0f};
-    b.Camera(eye, target);
+    b.CameraOnTrainsAndGates(41.4f);
 }

@@ -76,7 +76,5 @@ void BuildLevel11(CSceneBuilder &b)
     b.Wood({-2600.0f, -1800.0f}, 600.0f, 35);
 
     b.Sky(5);
-    const float eye[3] = {-3000.0f, 1000.0f, 2600.0f};
-    const float target[3] = {-1500.0f, 0.0f, 500.0f};
-    b.Camera(eye, target);
+    b.CameraOnTrainsAndGates(-54.5f);
 }

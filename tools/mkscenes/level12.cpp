@@ -147,7 +147,5 @@ void BuildLevel12(CSceneBuilder &b)
     b.Wood({-2600.0f, -1000.0f}, 500.0f, 30);
 
     b.Sky(7);
-    const float eye[3] = {-3300.0f, 1400.0f, 2400.0f};
-    const float target[3] = {-1500.0f, 0.0f, 300.0f};
-    b.Camera(eye, target);
+    b.CameraOnTrainsAndGates(-49.4f);
 }

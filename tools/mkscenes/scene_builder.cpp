@@ -183,9 +183,21 @@ void CSceneBuilder::ExpectScriptIds(std::initializer_list<t_script_id> ids)
     }
 }
 
+namespace {
+
+t_focus_point MiddleOf(CBaseTrack *piece)
+{
+    double point[3];
+    piece->GetPointAt(piece->GetRouteLength(piece->GetRoute()) / 2, point);
+    return {static_cast<float>(point[0]), static_cast<float>(point[1]), static_cast<float>(point[2])};
+}
+
+}  // namespace
+
 void CSceneBuilder::Gate(CBaseTrack *piece)
 {
     Railway()->SetTrackMarker(piece, 0, 0, 0, 1, 0);
+    m_focus.push_back(MiddleOf(piece));
 }
 
 void CSceneBuilder::Teleport(CBaseTrack *piece, int pair)
@@ -254,6 +266,13 @@ CTrain *CSceneBuilder::Train(int32_t id, std::initializer_list<const char *> veh
     if (!graph->PlaceTrain(train, piece, distance, direction, &result))
         Fail("train %d, %.0f long, cannot be placed on piece %d (code %d)", id, train->GetLength(), piece->GetId(),
              result.code);
+    CBaseTrack *rear = nullptr;
+    float rearDistance = 0.0f;
+    int rearDirection = 0;
+    train->GetRearPosition(&rear, &rearDistance, &rearDirection);
+    m_focus.push_back(MiddleOf(piece));
+    if (rear)
+        m_focus.push_back(MiddleOf(rear));
     return train;
 }
 
@@ -338,6 +357,15 @@ void CSceneBuilder::Camera(const float eye[3], const float target[3])
             return;
     }
     Fail("the start camera's direction does not settle");
+}
+
+void CSceneBuilder::CameraOnTrainsAndGates(float headingDegrees)
+{
+    if (m_focus.empty())
+        Fail("the start camera has no train or gate to look at");
+    float eye[3], target[3];
+    FrameFocusPoints(m_focus, headingDegrees, eye, target);
+    Camera(eye, target);
 }
 
 void CSceneBuilder::CollectTrackPoints()

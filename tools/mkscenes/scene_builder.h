@@ -1,5 +1,6 @@
 #pragma once
 
+#include "camera_framing.h"
 #include "landscape.h"
 #include "track_layer.h"
 
@@ -101,6 +102,9 @@ public:
     void Sky(int index);
     // The start camera.
     void Camera(const float eye[3], const float target[3]);
+    // The start camera on what the level is about, its trains and destination gates,
+    // seen from the compass heading (degrees from +x towards +z).
+    void CameraOnTrainsAndGates(float headingDegrees);
 
     // Shapes the ground (the landscape with the track's beds pressed in), seats the
     // scenery, checks every piece's placement, paints the skins, and saves the scene
@@ -132,6 +136,8 @@ private:
     CTrackLayer m_layer;
     std::vector<t_model_request> m_models;
     CCamera m_camera;
+    // The trains' first and last pieces and the gates, for the start camera.
+    std::vector<t_focus_point> m_focus;
     // Points along every piece: x, z and the height of the bed under them; bridges and
     // tunnels give their ends only.
     struct t_track_point {

@@ -68,6 +68,8 @@ float DistanceToBoxCentre(const CParticleEffect *effect, const float eye[3])
 
 // States for the effects: unlit, clamped texture modulated by the particle colour,
 // additive blending, no depth writes. Every push is popped by RestoreStates.
+// The alpha too is the texture's times the particle's, whatever the pass before left
+// in stage 0: the texture makes a particle soft, the particle's alpha fades it out.
 void SetEffectStates(CRendDevice *device)
 {
     device->SaveTextureStageState(0);
@@ -84,6 +86,11 @@ void SetEffectStates(CRendDevice *device)
     device->PushRenderState(RENDERSTATE_ZWRITEENABLE);
     device->SetRenderState(RENDERSTATE_ZWRITEENABLE, 0);
     device->SetTextureStageOperation(0, TEXOP_MODULATE);
+    device->SetStageAlphaOp(0, TEXOP_MODULATE);
+    for (int argument : {TEXSTAGESTATE_COLORARG1, TEXSTAGESTATE_ALPHAARG1})
+        device->SetTextureStageState(0, argument, TEXARG_TEXTURE);
+    for (int argument : {TEXSTAGESTATE_COLORARG2, TEXSTAGESTATE_ALPHAARG2})
+        device->SetTextureStageState(0, argument, TEXARG_DIFFUSE);
 }
 
 void RestoreStates(CRendDevice *device)

@@ -10,8 +10,12 @@ namespace {
 
 constexpr int kSuper = 4;     // glyphs are drawn at 4 x 4 samples a texel
 constexpr int kTopEmpty = 3;  // texels: the text routines start 0.0025 below the cell top
-constexpr int kPad = 2;       // texels kept for the outline on every side
-constexpr float kOutlineRadius = 2.0f;
+// Text is drawn over anything, a pale sky as well as a dark panel: a solid dark outline
+// about a pixel and a half wide at the size of the tutorial's text (25 pixels high)
+// keeps white letters readable on any of it.
+constexpr int kPad = 4;       // texels kept for the outline on every side
+constexpr float kOutlineRadius = 4.0f;
+constexpr float kOutlineAlpha = 1.0f;
 
 // Windows-1252 codes 128-159 as Unicode; 0 where the code page has no character.
 const uint16_t kCodePage80[32] = {
@@ -76,11 +80,11 @@ bool GlyphCoverage(CTypeface &typeface, int c, float boxWidth, float pixelSize, 
     return true;
 }
 
-// White ink over a dark halo that fades within kOutlineRadius texels of the ink.
+// White ink over a dark halo that ends within half a texel past kOutlineRadius
+// texels of the ink.
 void PaintCell(std::vector<uint8_t> &bgra, int c, const std::vector<float> &coverage)
 {
     const int r = static_cast<int>(std::ceil(kOutlineRadius));
-    const float halo = 0.8f;
     int x0 = (c % 16) * kFontCell, y0 = (c / 16) * kFontCell;
     for (int y = 0; y < kFontCell; ++y)
         for (int x = 0; x < kFontCell; ++x) {
@@ -95,7 +99,7 @@ void PaintCell(std::vector<uint8_t> &bgra, int c, const std::vector<float> &cove
                     outline = std::max(outline, coverage[ny * kFontCell + nx] * falloff);
                 }
             float ink = coverage[y * kFontCell + x];
-            float shadow = outline * halo * (1 - ink);
+            float shadow = outline * kOutlineAlpha * (1 - ink);
             float alpha = ink + shadow;
             uint8_t grey = Byte(alpha > 0 ? ink / alpha : 1.0f);
             uint8_t *texel = &bgra[(static_cast<size_t>(y0 + y) * kFontTextureSize + x0 + x) * 4];

@@ -75,9 +75,10 @@ TEST_F(FontTexture, InkFillsTheBoxTheTextRoutinesShow)
                 }
             }
         }
-        // The glyph's advance, side bearings included, spans the box.
-        EXPECT_LE(inkLeft, box / 8 + 2);
-        EXPECT_GE(inkRight, box * 7 / 8 - 3);
+        // The glyph's advance, side bearings included, spans the box but for the
+        // outline's 4 texels on either side.
+        EXPECT_LE(inkLeft, box / 8 + 4);
+        EXPECT_GE(inkRight, box * 7 / 8 - 5);
         EXPECT_LT(inkTop, inkBottom);
     }
 }
