@@ -87,8 +87,8 @@ void CRegularGrid::KeepFullDetail(const std::vector<std::array<float, 4>> &rects
 void CRegularGrid::KeepFinestNodes(const std::array<float, 4> &rect)
 {
     constexpr float kRound = 2.0f;  // one finest node, in cells
-    // Finest nodes have odd centres, their squares reach one cell each way.
-    // Positions far off the grid are held near it before they become whole numbers.
+    // Finest nodes have odd centres and reach one cell each way. Positions far off the
+    // grid are held near it before they become whole numbers.
     const float lowest = -kRound - 2.0f, highest = static_cast<float>(m_n) + kRound + 2.0f;
     auto first = [=](float cells) {
         const int x = static_cast<int>(std::ceil(std::clamp(cells, lowest, highest) - kRound - 1.0f));
