@@ -148,7 +148,8 @@ public:
     void RemoveTeleport(t_teleport *teleport) override;
 
     // The railway's track geometry in the layout of the current detail level; with
-    // reset the railway builds it again even when the layout did not change.
+    // reset the railway builds it again even when the layout did not change. The
+    // terrain keeps its full detail under the new strips.
     virtual void BuildTrackGeometry(int reset);
 
     virtual void SetLightDirection(const float direction[3]);

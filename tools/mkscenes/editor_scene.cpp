@@ -21,8 +21,7 @@ void BuildEditorScene(CSceneBuilder &b)
     land.AddRolling(15.0f, 400.0f);
     land.AddHill({-2600.0f, -2400.0f}, 1500.0f, 380.0f);
     land.AddHill({2900.0f, 2600.0f}, 1300.0f, 300.0f);
-    // The oval lies on level ground: on rolling land the terrain's coarser far meshes
-    // would rise over the track bed cut into it and hide stretches of the oval.
+    // The oval lies on a level plateau in the rolling land.
     land.AddPlateau({-700.0f, -500.0f}, {400.0f, 360.0f}, kOvalGround, 400.0f);
     land.AddRiver({{-5200.0f, 1500.0f}, {-1500.0f, 1100.0f}, {1500.0f, 1300.0f}, {5200.0f, 800.0f}}, 260.0f,
                   220.0f, -190.0f);

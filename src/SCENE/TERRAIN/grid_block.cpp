@@ -96,7 +96,15 @@ int CGridBlock::BuildRegularGrid()
             m_rgrid->Height(j, i) = Vertex(i, j).y;
     SetDetailLevel();
     m_rgrid->UpdateAllBounds();
+    m_rgrid->KeepFullDetail(m_fullDetail);
     return 1;
+}
+
+void CGridBlock::KeepFullDetail(std::vector<std::array<float, 4>> rects)
+{
+    m_fullDetail = std::move(rects);
+    if (m_rgrid)
+        m_rgrid->KeepFullDetail(m_fullDetail);
 }
 
 void CGridBlock::RefreshLod()

@@ -2,8 +2,10 @@
 
 #include "COMMON/root_object.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CCamera;
 class CElevationGrid;
@@ -151,6 +153,12 @@ public:
     // normals, built with vertical differences multiplied by heightScale.
     void InterpolateSurface(float column, float row, float point[3], float normal[3], float heightScale);
 
+    // What the railway's strips cover, as world rectangles (x min, z min, x max, z max):
+    // the ground there keeps its true heights at any distance, so that its coarser far
+    // meshes never rise over the track. Kept for every later terrain of the block (a
+    // load, a new flat terrain) until the next call.
+    void KeepFullDetail(std::vector<std::array<float, 4>> rects);
+
     // The editor's access to the vertices (N x N, row by row) and the regular grid;
     // null on an empty block.
     t_grid_vertex *GetVertices() { return m_vertices.get(); }
@@ -192,4 +200,5 @@ private:
     float m_planes[6][4] = {};
     int m_planeCount = 0;
     std::unique_ptr<CRegularGrid> m_rgrid;
+    std::vector<std::array<float, 4>> m_fullDetail;  // rectangles the regular grid keeps at full detail
 };

@@ -2,6 +2,7 @@
 
 #include "OS/app_services.h"
 #include "support/captured_log.h"
+#include "support/recording_draw_sink.h"
 
 #include <cmath>
 
@@ -143,4 +144,23 @@ TEST_F(GridBlockTest, HitTestForwardsTheSegment)
     EXPECT_EQ(m_block->HitTest(start, end, 0), 1);
     const float high[3] = {3.0f, 5.0f, -5.0f};
     EXPECT_EQ(m_block->HitTest(start, high, 0), 0);
+}
+
+// The railway's rectangles stay with the block: a new flat terrain (the editor's new
+// ground under the same track) keeps them at full detail from any distance.
+TEST_F(GridBlockTest, FullDetailRectanglesOutliveANewTerrain)
+{
+    CRecordingDrawSink sink;
+    auto trianglesFromFar = [&] {
+        const float far[3] = {0.0f, 1.0e6f, 0.0f};
+        sink.Clear();
+        m_block->GetRegularGrid()->Render(&sink, far, nullptr, 0);
+        return sink.Vertices().size() / 9;
+    };
+    ASSERT_EQ(m_block->CreateFlat(40.0f, 65, 0, 5.0f), 1);
+    EXPECT_EQ(trianglesFromFar(), 8u);
+    m_block->KeepFullDetail({{-1.0e30f, -1.0e30f, 1.0e30f, 1.0e30f}});
+    EXPECT_EQ(trianglesFromFar(), 2u * 64 * 64);
+    ASSERT_EQ(m_block->CreateFlat(40.0f, 65, 0, 7.0f), 1);
+    EXPECT_EQ(trianglesFromFar(), 2u * 64 * 64);
 }

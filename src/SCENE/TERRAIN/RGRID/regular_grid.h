@@ -3,6 +3,7 @@
 #include "COMMON/root_object.h"
 #include "COMMON/tarray.h"
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -30,8 +31,9 @@ static_assert(sizeof(t_rgrid_node) == 4, "node record");
 //
 // Each frame the nodes are refined from the camera distance and a per-node roughness
 // that neighbouring nodes share, so that neighbours never differ by more than one level;
-// vertices that appear morph from the straight line towards their true height. Main
-// thread only.
+// vertices that appear morph from the straight line towards their true height. Where
+// the caller keeps full detail (under the railway), nodes are refined at any distance.
+// Main thread only.
 class CRegularGrid : public CRootObject {
 public:
     CRegularGrid();
@@ -97,6 +99,15 @@ public:
     // x0 and y0 are node centres.
     virtual void ComputeRoughnessRect(int x0, int y0, int w, int hgt, int h);
 
+    // What must never sink under a coarser mesh (the railway's strips) lies over the
+    // world rectangles (x min, z min, x max, z max). The finest nodes that meet one, and
+    // the finest nodes round those, are drawn at their true heights from any distance:
+    // a coarser mesh spans a bed pressed into the ground and would rise over what lies
+    // in it. So are the coarser nodes the one-level rule between neighbours then needs
+    // refined. Replaces the rectangles of the last call; none leaves the distance rule
+    // alone everywhere.
+    void KeepFullDetail(const std::vector<std::array<float, 4>> &rects);
+
     // The height of sample (x, y), which the terrain block writes directly; a sample
     // outside the grid is an assertion failure. RefreshRect or UpdateAllBounds must
     // follow a change before the next Render or HitTest.
@@ -123,6 +134,8 @@ protected:
 
     void ComputeNodeRoughness(int x, int y, int h);
     void UpdateLod(int x, int y, int h);
+    void KeepFinestNodes(const std::array<float, 4> &rect);
+    void KeepWhatKeptNodesNeed();
     void RestrictLod();
     void EmitNode(int x, int y, int h, int quadrant, int depth, int entry, t_box box, int mask);
     void EmitFan(int x, int y, int h, int quadrant, int start, int count, bool fullRing);
@@ -148,6 +161,7 @@ protected:
     TArray<t_rgrid_node> m_nodes;
     TArray2D<uint8_t> m_lod;        // at node centres: 0 not refined, 1..254 refined, the blend factor
     TArray2D<uint8_t> m_roughness;  // at node centres
+    TArray2D<uint8_t> m_kept;       // at node centres: 1 refined at full detail whatever the distance
     TArray2D<float> m_heights;
     float m_distanceFactor = 0;   // C
     float m_roughnessFactor = 0;  // c

@@ -59,18 +59,22 @@ void CRegularGrid::UpdateLod(int x, int y, int h)
 {
     if (h < 1)
         return;
-    // The distance is in world units, the edge 2h in grid cells: C and c are set for
-    // that mix.
-    const float e = std::fabs(m_camera[2] - (static_cast<float>(y) * m_spacing + m_origin[2])) +
-                    std::fabs(m_camera[0] - (static_cast<float>(x) * m_spacing + m_origin[0])) +
-                    std::fabs(m_camera[1] - m_heights(x, y));
-    const float f = std::max(static_cast<float>(m_roughness(x, y)) * m_roughnessFactor, 1.0f);
-    const float g = static_cast<float>(2 * h) * m_distanceFactor * f;
-    if (!(e < g)) {
-        m_lod(x, y) = 0;
-        return;
+    if (m_kept(x, y)) {
+        m_lod(x, y) = kFullDetail;
+    } else {
+        // The distance is in world units, the edge 2h in grid cells: C and c are set
+        // for that mix.
+        const float e = std::fabs(m_camera[2] - (static_cast<float>(y) * m_spacing + m_origin[2])) +
+                        std::fabs(m_camera[0] - (static_cast<float>(x) * m_spacing + m_origin[0])) +
+                        std::fabs(m_camera[1] - m_heights(x, y));
+        const float f = std::max(static_cast<float>(m_roughness(x, y)) * m_roughnessFactor, 1.0f);
+        const float g = static_cast<float>(2 * h) * m_distanceFactor * f;
+        if (!(e < g)) {
+            m_lod(x, y) = 0;
+            return;
+        }
+        m_lod(x, y) = static_cast<uint8_t>(1 + static_cast<int>(253 * std::min(1.0f, 2 * (1 - e / g))));
     }
-    m_lod(x, y) = static_cast<uint8_t>(1 + static_cast<int>(253 * std::min(1.0f, 2 * (1 - e / g))));
     const int k = h / 2;
     for (const auto &step : kChildStep)
         UpdateLod(x + step[0] * k, y + step[1] * k, k);

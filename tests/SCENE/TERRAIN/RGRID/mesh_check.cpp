@@ -3,6 +3,7 @@
 #include "rgrid_probe.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <numeric>
@@ -100,4 +101,33 @@ t_mesh_report CheckMesh(const std::vector<float> &xyz, CRegularGridProbe &grid, 
                               " times, back " + std::to_string(reverse));
     }
     return report;
+}
+
+std::vector<t_flat_triangle> FlatTriangles(const std::vector<float> &xyz)
+{
+    std::vector<t_flat_triangle> triangles(xyz.size() / 9);
+    for (size_t i = 0; i < xyz.size() / 3; ++i) {
+        t_flat_triangle &t = triangles[i / 3];
+        t.x[i % 3] = xyz[i * 3];
+        t.y[i % 3] = xyz[i * 3 + 1];
+        t.z[i % 3] = xyz[i * 3 + 2];
+    }
+    return triangles;
+}
+
+bool DrawnHeight(const std::vector<t_flat_triangle> &triangles, float x, float z, float *height)
+{
+    for (const t_flat_triangle &t : triangles) {
+        const float d = (t.x[1] - t.x[0]) * (t.z[2] - t.z[0]) - (t.x[2] - t.x[0]) * (t.z[1] - t.z[0]);
+        if (std::fabs(d) < 1e-6f)
+            continue;
+        const float b1 = ((x - t.x[0]) * (t.z[2] - t.z[0]) - (t.x[2] - t.x[0]) * (z - t.z[0])) / d;
+        const float b2 = ((t.x[1] - t.x[0]) * (z - t.z[0]) - (x - t.x[0]) * (t.z[1] - t.z[0])) / d;
+        const float tolerance = -1e-4f;
+        if (b1 >= tolerance && b2 >= tolerance && 1 - b1 - b2 >= tolerance) {
+            *height = t.y[0] + b1 * (t.y[1] - t.y[0]) + b2 * (t.y[2] - t.y[0]);
+            return true;
+        }
+    }
+    return false;
 }

@@ -15,8 +15,9 @@ TEST(RegularGridInit, AllocatesTheGridsAndCountsThem)
     EXPECT_EQ(grid.Height(256, 256), 0.0f);
     EXPECT_EQ(grid.Roughness(128, 128), 0);
     EXPECT_EQ(grid.Lod(128, 128), 0);
-    // The object, three grids of 4 + 1 + 1 bytes a sample, 1,365 node records of 4.
-    const int expected = static_cast<int>(sizeof(CRegularGrid)) + 257 * 257 * 6 + 1365 * 4;
+    // The object, four grids of 4 + 1 + 1 + 1 bytes a sample (heights, roughness, level
+    // of detail, kept detail), 1,365 node records of 4.
+    const int expected = static_cast<int>(sizeof(CRegularGrid)) + 257 * 257 * 7 + 1365 * 4;
     EXPECT_EQ(grid.MemSize(), expected);
     grid.Height(256, 3) = 12.5f;
     EXPECT_EQ(grid.Height(256, 3), 12.5f);
@@ -24,7 +25,7 @@ TEST(RegularGridInit, AllocatesTheGridsAndCountsThem)
     // Init again: fresh zero heights at the new size.
     ASSERT_EQ(grid.Init(65, 10.0f, origin), 1);
     EXPECT_EQ(grid.Height(64, 3), 0.0f);
-    EXPECT_EQ(grid.MemSize(), static_cast<int>(sizeof(CRegularGrid)) + 65 * 65 * 6 + 1365 * 4);
+    EXPECT_EQ(grid.MemSize(), static_cast<int>(sizeof(CRegularGrid)) + 65 * 65 * 7 + 1365 * 4);
     grid.Done();
     EXPECT_EQ(grid.MemSize(), static_cast<int>(sizeof(CRegularGrid)));
 }

@@ -3,6 +3,7 @@
 // ground is drawn at its height. (Over hills the coarse levels near the eye may lie
 // above it: the thresholds refine little at this spacing.)
 
+#include "mesh_check.h"
 #include "rgrid_probe.h"
 #include "support/recording_draw_sink.h"
 
@@ -17,42 +18,6 @@ namespace {
 
 constexpr float kEyeHeight = 25.0f;
 constexpr float kNearGround = 150.0f;
-
-// A drawn triangle in x and z, with its heights.
-struct t_flat_triangle {
-    float x[3], z[3], y[3];
-};
-
-std::vector<t_flat_triangle> FlatTriangles(const CRecordingDrawSink &sink)
-{
-    const std::vector<float> xyz = sink.Vertices();
-    std::vector<t_flat_triangle> triangles(xyz.size() / 9);
-    for (size_t i = 0; i < xyz.size() / 3; ++i) {
-        t_flat_triangle &t = triangles[i / 3];
-        t.x[i % 3] = xyz[i * 3];
-        t.y[i % 3] = xyz[i * 3 + 1];
-        t.z[i % 3] = xyz[i * 3 + 2];
-    }
-    return triangles;
-}
-
-// The drawn height over (x, z); false when no triangle covers the point.
-bool DrawnHeight(const std::vector<t_flat_triangle> &triangles, float x, float z, float *height)
-{
-    for (const t_flat_triangle &t : triangles) {
-        const float d = (t.x[1] - t.x[0]) * (t.z[2] - t.z[0]) - (t.x[2] - t.x[0]) * (t.z[1] - t.z[0]);
-        if (std::fabs(d) < 1e-6f)
-            continue;
-        const float b1 = ((x - t.x[0]) * (t.z[2] - t.z[0]) - (t.x[2] - t.x[0]) * (z - t.z[0])) / d;
-        const float b2 = ((t.x[1] - t.x[0]) * (z - t.z[0]) - (x - t.x[0]) * (t.z[1] - t.z[0])) / d;
-        const float tolerance = -1e-4f;
-        if (b1 >= tolerance && b2 >= tolerance && 1 - b1 - b2 >= tolerance) {
-            *height = t.y[0] + b1 * (t.y[1] - t.y[0]) + b2 * (t.y[2] - t.y[0]);
-            return true;
-        }
-    }
-    return false;
-}
 
 bool InView(const float (*planes)[4], const float point[3])
 {
@@ -93,7 +58,7 @@ TEST(RegularGridLowCamera, TheGroundInViewWithin150OfTheEyeIsDrawn)
                         camera.GetFrustumPlanes(0.0f, 17000.0f, planes);
                         sink.Clear();
                         ASSERT_EQ(grid.Render(&sink, eye, planes, 6), 1);
-                        const std::vector<t_flat_triangle> triangles = FlatTriangles(sink);
+                        const std::vector<t_flat_triangle> triangles = FlatTriangles(sink.Vertices());
                         // The samples around the eye that the camera sees.
                         const int reach = static_cast<int>(kNearGround / kSpacing);
                         for (int x = sx - reach; x <= sx + reach; ++x)

@@ -1,0 +1,252 @@
+// The ground never covers the railway where the full-detail ground leaves it in sight:
+// in every sample scene, from its start camera, from low over its track and from high
+// above it, at the detail levels of both terrain thresholds, every piece whose middle
+// is in the view is drawn there, not the terrain's coarser mesh over it.
+
+#include "mkscenes/sample_scenes.h"
+
+#include "DEVICE/d3d8_render.h"
+#include "SCENE/RAILWAYGRAPH/base_track.h"
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
+#include "SCENE/RAILWAYGRAPH/railway_application.h"
+#include "SCENE/RAILWAYGRAPH/railway_graph.h"
+#include "SCENE/TERRAIN/grid_block.h"
+#include "SCENE/scene.h"
+#include "support/temp_folder.h"
+
+#include "COMMON/camera.h"
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+// The game's frame: its screen, fields of view and depth range.
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+constexpr float kFovX = 90.0f, kFovY = 75.0f, kNearPlane = 60.0f, kFarPlane = 17000.0f;
+constexpr float kSecondDistance = 4.0f;
+// The terrain draws coarser far meshes at detail levels up to 2 than from 3 on.
+constexpr int kDetailLevels[] = {2, 4};
+// A piece counts as hidden when something lies this much nearer the eye than its
+// middle; the ray test stops as far short of the middle.
+constexpr float kSlack = 2.0f;
+// The cameras beside the scene's own: behind a piece in the middle of the railway,
+// low over it and looking along it, and high over the railway's middle.
+constexpr float kLowBack = 250.0f, kLowUp = 50.0f, kLowAhead = 500.0f;
+constexpr float kHighBack = 1500.0f, kHighUp = 2500.0f;
+
+// The application the scene asks: its detail level, and nothing drawn in front of the
+// track but the ground and the railway's own bodies.
+class CDetailApplication : public CSilentRailwayApplication {
+public:
+    CDetailApplication()
+    {
+        SetRailwayApplication(this);
+        for (int which : {kSwitchSky, kSwitchModels, kSwitchTrains, kSwitchFlocks, kSwitchEffectDraw})
+            SetRenderSwitch(which, 0);
+    }
+    ~CDetailApplication() override { SetRailwayApplication(nullptr); }
+    int GetDetailLevel() override { return detailLevel; }
+    int detailLevel = 4;
+};
+
+struct t_view {
+    const char *name;
+    float eye[3];
+    float target[3];
+};
+
+struct t_piece {
+    int32_t id;
+    float middle[3];
+};
+
+class TrackVisibleTest : public ::testing::TestWithParam<t_scene_census> {
+protected:
+    void SetUp() override
+    {
+        m_here = std::make_unique<CurrentDirectory>(SCENE_PROGRAM_FOLDER);
+        m_device = std::make_unique<CRendDeviceDX8>();
+        ASSERT_EQ(m_device->Init(kScreenWidth, kScreenHeight, 2, 0x88E, nullptr), 1);
+        g_RendDevice = m_device.get();
+    }
+    void TearDown() override
+    {
+        g_RendDevice = nullptr;
+        m_device.reset();
+        m_here.reset();
+    }
+
+    // The eye-space depth of every pixel after one frame of the scene from the camera,
+    // with or without the terrain.
+    std::vector<float> DrawDepths(CScene *scene, CCamera *camera, int noTerrain)
+    {
+        m_device->Clear(CLEARFLAG_COLOR | CLEARFLAG_DEPTH, 0, 0, 0);
+        float view[16];
+        camera->GetViewMatrix(view);
+        m_device->SetTransform(TRANSFORM_VIEW, view);
+        m_device->SetPerspective(kFovX, kFovY, kNearPlane, kFarPlane);
+        m_device->BeginScene();
+        scene->Render(m_device.get(), kFarPlane, kSecondDistance, camera, 1.0f, 1.0f / 25.0f, noTerrain);
+        m_device->EndScene();
+        std::vector<float> depths;
+        void *bits = nullptr;
+        int pitch = 0;
+        if (m_device->LockBuffer(BUFFERBITS_DEPTH, &bits, &pitch) != 1)
+            return depths;
+        depths.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+        for (int y = 0; y < kScreenHeight; ++y) {
+            const uint32_t *row = reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(bits) + y * pitch);
+            for (int x = 0; x < kScreenWidth; ++x)
+                depths[y * kScreenWidth + x] = EyeDepth(static_cast<float>(row[x] >> 8) / 16777215.0f);
+        }
+        m_device->UnlockBuffer(BUFFERBITS_DEPTH);
+        return depths;
+    }
+
+    // The eye-space depth of a depth-buffer value: 0 at the near plane, 1 at the far one.
+    static float EyeDepth(float depth)
+    {
+        return kNearPlane * kFarPlane / (kFarPlane - depth * (kFarPlane - kNearPlane));
+    }
+
+    // The pieces of the view that the full-detail ground leaves in sight but the drawn
+    // ground covers, one line each.
+    std::string HiddenPieces(CScene *scene, const t_view &view, const std::vector<t_piece> &pieces, int *seen)
+    {
+        CCamera camera;
+        camera.LookAt(view.eye, view.target, 0.0f);
+        const std::vector<float> drawn = DrawDepths(scene, &camera, 0);
+        const std::vector<float> railway = DrawDepths(scene, &camera, 1);
+        if (drawn.empty() || railway.empty())
+            return "the depth buffer cannot be read\n";
+        float matrix[16];
+        camera.GetViewMatrix(matrix);
+        m_device->SetTransform(TRANSFORM_VIEW, matrix);
+        m_device->SetPerspective(kFovX, kFovY, kNearPlane, kFarPlane);
+        std::ostringstream hidden;
+        for (const t_piece &piece : pieces) {
+            float out[4];
+            if (m_device->ProjectPoints(piece.middle, sizeof piece.middle, out, sizeof out, 1) != 1)
+                return "the middles cannot be projected\n";
+            const float depth = out[3];
+            if (depth < kNearPlane || depth > kFarPlane || out[0] < 0 || out[1] < 0 || out[0] >= kScreenWidth ||
+                out[1] >= kScreenHeight)
+                continue;
+            float end[3];
+            const float length = std::sqrt((piece.middle[0] - view.eye[0]) * (piece.middle[0] - view.eye[0]) +
+                                           (piece.middle[1] - view.eye[1]) * (piece.middle[1] - view.eye[1]) +
+                                           (piece.middle[2] - view.eye[2]) * (piece.middle[2] - view.eye[2]));
+            for (int k = 0; k < 3; ++k)
+                end[k] = piece.middle[k] + (view.eye[k] - piece.middle[k]) * kSlack / length;
+            if (scene->GetTerrain()->HitTest(view.eye, end, 0))
+                continue;  // behind the full-detail ground
+            ++*seen;
+            const size_t pixel = static_cast<size_t>(out[1]) * kScreenWidth + static_cast<size_t>(out[0]);
+            // What the railway itself puts in front (a bridge body, a crossing strip)
+            // may cover its middle; the ground may not.
+            const float front = std::min(depth, railway[pixel]);
+            if (drawn[pixel] < front - kSlack)
+                hidden << "  piece " << piece.id << " at (" << piece.middle[0] << ", " << piece.middle[1] << ", "
+                       << piece.middle[2] << "): ground at depth " << drawn[pixel] << ", track at " << depth << "\n";
+        }
+        return hidden.str();
+    }
+
+    std::unique_ptr<CurrentDirectory> m_here;
+    std::unique_ptr<CRendDeviceDX8> m_device;
+};
+
+// The middle of each piece along its current route, where the player sees it run.
+std::vector<t_piece> PieceMiddles(CScene *scene)
+{
+    std::vector<t_piece> pieces;
+    for (auto *node = FirstNode(scene->GetRailwayGraph()->GetTracks()); node; node = node->next) {
+        CBaseTrack *piece = node->item;
+        double point[3];
+        piece->GetPointAt(piece->GetRouteLength(piece->GetRoute()) / 2, point);
+        pieces.push_back({piece->GetId(),
+                          {static_cast<float>(point[0]), static_cast<float>(point[1]), static_cast<float>(point[2])}});
+    }
+    return pieces;
+}
+
+// Low behind the piece and looking along it: a view of the piece itself when the
+// ground leaves the way from the eye to it open.
+bool LowOver(CScene *scene, CBaseTrack *piece, t_view *view)
+{
+    double from[3], to[3];
+    piece->GetPointAt(0.0, from);
+    piece->GetPointAt(piece->GetRouteLength(piece->GetRoute()), to);
+    const double along = std::hypot(to[0] - from[0], to[2] - from[2]);
+    const float dx = static_cast<float>((to[0] - from[0]) / along), dz = static_cast<float>((to[2] - from[2]) / along);
+    const float start[3] = {static_cast<float>(from[0]), static_cast<float>(from[1]), static_cast<float>(from[2])};
+    view->name = "low over the track";
+    view->eye[0] = start[0] - dx * kLowBack;
+    view->eye[1] = start[1] + kLowUp;
+    view->eye[2] = start[2] - dz * kLowBack;
+    view->target[0] = start[0] + dx * kLowAhead;
+    view->target[1] = start[1];
+    view->target[2] = start[2] + dz * kLowAhead;
+    return !scene->GetTerrain()->HitTest(view->eye, start, 0);
+}
+
+// The scene's start camera, low over the railway from its middle piece on (the first
+// one in the open), and high over the railway's middle looking down at it.
+std::vector<t_view> Views(CScene *scene)
+{
+    std::vector<t_view> views(3);
+    views[0].name = "the start camera";
+    float direction[3];
+    scene->GetCamera(views[0].eye, direction);
+    for (int k = 0; k < 3; ++k)
+        views[0].target[k] = views[0].eye[k] + 1000.0f * direction[k];
+
+    CRailwayGraph *graph = scene->GetRailwayGraph();
+    int index = graph->GetTracks()->num() / 2;
+    auto *node = FirstNode(graph->GetTracks());
+    while (index-- > 0)
+        node = node->next;
+    while (node && !LowOver(scene, node->item, &views[1]))
+        node = node->next;
+
+    float centre[3] = {};
+    const std::vector<t_piece> pieces = PieceMiddles(scene);
+    for (const t_piece &p : pieces)
+        for (int k = 0; k < 3; ++k)
+            centre[k] += p.middle[k] / static_cast<float>(pieces.size());
+    views[2].name = "high over the railway";
+    views[2].eye[0] = centre[0];
+    views[2].eye[1] = centre[1] + kHighUp;
+    views[2].eye[2] = centre[2] - kHighBack;
+    for (int k = 0; k < 3; ++k)
+        views[2].target[k] = centre[k];
+    return views;
+}
+
+}  // namespace
+
+// One load per scene and detail level; each view is drawn twice, with and without the
+// ground, so that only what the ground covers counts.
+TEST_P(TrackVisibleTest, TheGroundNeverCoversTrackTheFullDetailGroundLeavesInSight)
+{
+    CDetailApplication application;
+    for (int level : kDetailLevels) {
+        application.detailLevel = level;
+        CScene scene;
+        ASSERT_EQ(scene.Load(SceneFile(GetParam(), "scene_scene.dat").c_str()), 1);
+        const std::vector<t_piece> pieces = PieceMiddles(&scene);
+        for (const t_view &view : Views(&scene)) {
+            int seen = 0;
+            const std::string hidden = HiddenPieces(&scene, view, pieces, &seen);
+            EXPECT_EQ(hidden, "") << "detail level " << level << ", " << view.name << " (" << seen
+                                  << " pieces in sight), hidden:\n"
+                                  << hidden;
+            EXPECT_GT(seen, 0) << "detail level " << level << ", " << view.name << " sees no piece";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, TrackVisibleTest, ::testing::ValuesIn(SampleScenes()), SceneTestName);
