@@ -5,6 +5,7 @@
 #include "soak_input.h"
 #include "soak_player.h"
 #include "soak_screen.h"
+#include "soak_typed_name.h"
 #include "soak_user_folder.h"
 
 #include "MAIN/application.h"
@@ -100,6 +101,7 @@ public:
     // Once a game run is on its way out, the program's end is the run's end.
     bool Spent() const { return m_result.events >= Total() && (m_pending.empty() || m_quitAttempts > 0); }
     bool Failed() const { return m_failed; }
+    const CTypedNameCheck &TypedNames() const { return m_typedName; }
 
     void Pump() override
     {
@@ -151,6 +153,8 @@ private:
         }
         if (Seconds(now - m_lastEvent) < m_wait)
             return;
+        if (!m_typedName.Ready(app, Settled(now)))
+            return;
         if (m_pending.empty() && !m_options.replay)
             QueueNextAction(app);
         if (m_pending.empty()) {
@@ -161,6 +165,7 @@ private:
         const t_soak_event event = m_pending.front();
         m_pending.pop_front();
         m_input->Push(event);
+        m_typedName.Sent();
         if (m_list.is_open())
             m_list << FormatSoakEvent(event) << "\n" << std::flush;
         ++m_result.events;
@@ -176,7 +181,11 @@ private:
     {
         std::vector<t_soak_event> action;
         if (m_result.events < Total()) {
-            action = m_player.NextAction(ClickTargets(app), app.Modules().GetChooser() != nullptr);
+            const bool chooserOpen = app.Modules().GetChooser() != nullptr;
+            t_soak_action next = m_player.NextAction(ClickTargets(app), chooserOpen);
+            if (chooserOpen && next.typedEvents > 0)
+                m_typedName.Expect(next.typed, next.typedEvents);
+            action = std::move(next.events);
         } else if (m_options.mode == "game") {
             if (m_quitAttempts == kQuitAttempts) {
                 ADD_FAILURE() << "the game did not quit through \"Quit game ?\" in " << kQuitAttempts << " actions";
@@ -205,9 +214,14 @@ private:
                 if (CRailwayGraph *graph = scene->GetRailwayGraph())
                     CheckRailway(graph);
         }
-        if (m_input->ButtonsHeld() == 0 && !m_input->KeysHeld() && Seconds(now - m_lastEvent) > kLockCheckDelay &&
-            m_stepsSinceEvent >= kLockCheckSteps)
+        if (m_input->ButtonsHeld() == 0 && !m_input->KeysHeld() && Settled(now))
             CheckLocksReleased(app);
+    }
+
+    // The program has taken every event sent so far.
+    bool Settled(Clock::time_point now) const
+    {
+        return Seconds(now - m_lastEvent) > kLockCheckDelay && m_stepsSinceEvent >= kLockCheckSteps;
     }
 
     void Close()
@@ -221,6 +235,7 @@ private:
     t_soak_result &m_result;
     CSoakPlayer m_player;
     CUserFolderWatch m_userFolder;
+    CTypedNameCheck m_typedName;
     unsigned m_messageSerial = 0;
     int m_quitAttempts = 0;
     std::deque<t_soak_event> m_pending;
@@ -269,6 +284,8 @@ t_soak_result RunSoak(const t_soak_options &options)
     do {
         EXPECT_EQ(RunGameProgram(folder.Path(), commandLine.c_str(), platform), 0);
     } while (!pump.Spent() && !pump.Failed() && !::testing::Test::HasFailure());
+    result.namesTyped = pump.TypedNames().Typed();
+    result.namesCompared = pump.TypedNames().Compared();
     fs::current_path(back);
     return result;
 }
