@@ -153,15 +153,24 @@ private:
         }
         if (Seconds(now - m_lastEvent) < m_wait)
             return;
-        if (!m_typedName.Ready(app, Settled(now)))
-            return;
         if (m_pending.empty() && !m_options.replay)
             QueueNextAction(app);
+        if (!m_typedName.Ready(app, Settled(now)))
+            return;
         if (m_pending.empty()) {
             if (Seconds(now - m_lastEvent) >= kSettle)
                 Close();
             return;
         }
+        // A name goes into the chooser at once, as a fast typist's keys do: many of them
+        // between two of the input's polls.
+        do {
+            Send(now);
+        } while (m_typedName.Typing() && !m_pending.empty());
+    }
+
+    void Send(Clock::time_point now)
+    {
         const t_soak_event event = m_pending.front();
         m_pending.pop_front();
         m_input->Push(event);

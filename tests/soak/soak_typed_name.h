@@ -18,6 +18,8 @@ public:
     bool Ready(CApplication &app, bool settled);
     // An event went out.
     void Sent();
+    // Keys of the name are still to go out.
+    bool Typing() const { return m_phase == Phase::kTyping && m_eventsLeft > 0; }
 
     int Typed() const { return m_typedNames; }
     int Compared() const { return m_compared; }
