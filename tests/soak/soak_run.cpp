@@ -1,6 +1,7 @@
 #include "soak_run.h"
 
 #include "soak_checks.h"
+#include "soak_device_errors.h"
 #include "soak_ending.h"
 #include "soak_input.h"
 #include "soak_player.h"
@@ -215,6 +216,9 @@ private:
         m_messageSerial = serial;
         m_result.namesRefused += nameRefused ? 1 : 0;
         m_result.scenesWritten += m_userFolder.Check(nameRefused);
+        const std::string deviceError = m_deviceErrors.FirstError();
+        if (!deviceError.empty())
+            ADD_FAILURE() << "the device reported an error: " << deviceError;
         // A gesture under way may hold a piece cut loose: the railway is checked between
         // gestures.
         if (m_railwayDue && m_options.mode == "editor" && m_input->ButtonsHeld() == 0) {
@@ -245,6 +249,7 @@ private:
     CSoakPlayer m_player;
     CUserFolderWatch m_userFolder;
     CTypedNameCheck m_typedName;
+    CDeviceErrorWatch m_deviceErrors;
     unsigned m_messageSerial = 0;
     int m_quitAttempts = 0;
     std::deque<t_soak_event> m_pending;

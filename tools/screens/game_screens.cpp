@@ -193,6 +193,11 @@ void SelectionScreens(CScreenDriver &driver)
 {
     if (!WaitForSelectionScreen(driver))
         return;
+    // A person's first Escape, pressed and released between two of the input's polls as
+    // soon as the selection screen shows, brings up "OPTIONS".
+    driver.Tap(SDL_SCANCODE_ESCAPE);
+    if (script::WaitForModal(driver, "OPTIONS", kSecond))
+        script::ChooseModalItem(driver, "OPTIONS", "Cancel");
     driver.Frames(kSecond);
     driver.Shot("selection", "Selection screen, chapter 1");
     CUIBase *picture = script::CurrentWidget(BUTTON_LEVEL_1 + 1);
@@ -305,6 +310,11 @@ void PlayGoldenGame(CScreenDriver &driver)
     driver.Hold(SDL_SCANCODE_ESCAPE, false);
     if (!WaitForSelectionScreen(driver))
         return;
+    // A person's first Escape, pressed and released between two of the input's polls as
+    // soon as the selection screen shows, brings up "OPTIONS".
+    driver.Tap(SDL_SCANCODE_ESCAPE);
+    if (script::WaitForModal(driver, "OPTIONS", kSecond))
+        script::ChooseModalItem(driver, "OPTIONS", "Cancel");
     driver.Frames(kSecond);
     driver.Shot("selection", "Selection screen, chapter 1");
     if (!StartLevel(driver, 7))
