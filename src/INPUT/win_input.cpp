@@ -84,7 +84,7 @@ int CWinInput::HandleMessage(t_root_message *message)
         } else {
             for (int code = 0; code < kScanCodeCount; ++code)
                 m_previousKeys[code] = m_keys[code].load();
-            SkipKeyChanges();
+            TakeKeyChanges(false);
         }
         m_keyboardPrimed = 1;
     } else if (message->data == kMousePoll) {

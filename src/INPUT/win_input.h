@@ -57,9 +57,11 @@ private:
     static platform::LRESULT InputProc(platform::HWND window, uint32_t message, platform::WPARAM wparam,
                                        platform::LPARAM lparam);
     void Queue(const t_input_event &event);
-    void QueueKeyChange(const platform::t_key_change &change, float time);
-    // The first poll's: the key changes before it only bring the previous keys up to date.
-    void SkipKeyChanges();
+    // Takes every key change the source holds, in order: each brings the previous keys
+    // up to date, and becomes an event when `queue` (the first poll only records them).
+    void TakeKeyChanges(bool queue);
+    // The key's event, with the Shift and Caps Lock of the previous keys.
+    void QueueKey(int code, bool down, float time);
 
     std::unique_ptr<TFifo<t_input_event>> m_events;
     platform::HWND m_window;

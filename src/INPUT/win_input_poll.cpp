@@ -27,40 +27,38 @@ t_input_event NewEvent(uint32_t type, float time)
 
 void CWinInput::PollKeyboard()
 {
+    TakeKeyChanges(true);
+}
+
+void CWinInput::TakeKeyChanges(bool queue)
+{
     float time = g_AppServices->GameTime();
     t_key_change changes[kChangesPerRead];
     int count;
     while ((count = m_source->ReadKeyChanges(changes, kChangesPerRead)) > 0) {
-        for (int i = 0; i < count; ++i)
-            QueueKeyChange(changes[i], time);
+        for (int i = 0; i < count; ++i) {
+            int code = changes[i].code & (kScanCodeCount - 1);
+            bool down = changes[i].down;
+            if (queue)
+                QueueKey(code, down, time);
+            m_previousKeys[code] = down ? kKeyDown : 0;
+        }
     }
 }
 
-void CWinInput::QueueKeyChange(const t_key_change &change, float time)
+void CWinInput::QueueKey(int code, bool down, float time)
 {
-    int code = change.code & (kScanCodeCount - 1);
     // Only letters follow Shift and Caps Lock; every other key gives its unshifted
     // character.
     bool upperCase = (m_previousKeys[SCAN_LSHIFT] & kKeyDown) || (m_previousKeys[SCAN_RSHIFT] & kKeyDown) ||
                      m_toggles[SCAN_CAPSLOCK];
     uint16_t character = m_source->Character(code);
-    t_input_event event = NewEvent(change.down ? INPUT_KEYDOWN : INPUT_KEYUP, time);
+    t_input_event event = NewEvent(down ? INPUT_KEYDOWN : INPUT_KEYUP, time);
     event.scan = code;
     event.character = upperCase ? UpperCaseCp1252(character) : character;
-    m_previousKeys[code] = change.down ? kKeyDown : 0;
-    if (change.down)
+    if (down)
         m_toggles[code] ^= 1;
     Queue(event);
-}
-
-void CWinInput::SkipKeyChanges()
-{
-    t_key_change changes[kChangesPerRead];
-    int count;
-    while ((count = m_source->ReadKeyChanges(changes, kChangesPerRead)) > 0) {
-        for (int i = 0; i < count; ++i)
-            m_previousKeys[changes[i].code & (kScanCodeCount - 1)] = changes[i].down ? kKeyDown : 0;
-    }
 }
 
 void CWinInput::PollMouse()

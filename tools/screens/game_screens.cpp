@@ -193,11 +193,6 @@ void SelectionScreens(CScreenDriver &driver)
 {
     if (!WaitForSelectionScreen(driver))
         return;
-    // A person's first Escape, pressed and released between two of the input's polls as
-    // soon as the selection screen shows, brings up "OPTIONS".
-    driver.Tap(SDL_SCANCODE_ESCAPE);
-    if (script::WaitForModal(driver, "OPTIONS", kSecond))
-        script::ChooseModalItem(driver, "OPTIONS", "Cancel");
     driver.Frames(kSecond);
     driver.Shot("selection", "Selection screen, chapter 1");
     CUIBase *picture = script::CurrentWidget(BUTTON_LEVEL_1 + 1);
@@ -302,6 +297,16 @@ void PlayGame(CScreenDriver &driver)
     Quit(driver);
 }
 
+void PlayFirstEscape(CScreenDriver &driver)
+{
+    if (!WaitForSelectionScreen(driver))
+        return;
+    // Pressed and released between two of the input's polls, as soon as the screen shows.
+    driver.Tap(SDL_SCANCODE_ESCAPE);
+    script::PictureModal(driver, "OPTIONS", "first-escape", "OPTIONS from the first Escape on the selection screen",
+                         "Cancel");
+}
+
 void PlayGoldenGame(CScreenDriver &driver)
 {
     // Escape held cuts the splash short.
@@ -310,11 +315,6 @@ void PlayGoldenGame(CScreenDriver &driver)
     driver.Hold(SDL_SCANCODE_ESCAPE, false);
     if (!WaitForSelectionScreen(driver))
         return;
-    // A person's first Escape, pressed and released between two of the input's polls as
-    // soon as the selection screen shows, brings up "OPTIONS".
-    driver.Tap(SDL_SCANCODE_ESCAPE);
-    if (script::WaitForModal(driver, "OPTIONS", kSecond))
-        script::ChooseModalItem(driver, "OPTIONS", "Cancel");
     driver.Frames(kSecond);
     driver.Shot("selection", "Selection screen, chapter 1");
     if (!StartLevel(driver, 7))
