@@ -183,18 +183,29 @@ void CCampaignPlayer::KeepClicksApart()
         Run(kClickSpacing - (m_now - m_lastClick));
 }
 
-void CCampaignPlayer::ClickAtPixel(float x, float y)
+void CCampaignPlayer::QueuePointerAt(int x, int y)
 {
     t_input_event event = {};
     event.type = INPUT_MOUSEMOVE;
-    event.x = static_cast<int>(std::lround(x));
-    event.y = static_cast<int>(std::lround(y));
+    event.x = x;
+    event.y = y;
     m_input.events.push_back(event);
-    event.type = INPUT_BUTTONDOWN;
+}
+
+void CCampaignPlayer::QueueLeftClick()
+{
+    t_input_event event = {};
     event.button = kLeftButton;
+    event.type = INPUT_BUTTONDOWN;
     m_input.events.push_back(event);
     event.type = INPUT_BUTTONUP;
     m_input.events.push_back(event);
+}
+
+void CCampaignPlayer::ClickAtPixel(float x, float y)
+{
+    QueuePointerAt(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    QueueLeftClick();
     StepToFrame();
     m_lastClick = m_now;
 }
@@ -385,20 +396,13 @@ bool CCampaignPlayer::ChooseLoadMenuEntry(int index)
     if (!menu || index < 0 || index >= menu->GetCount())
         return false;
     KeepClicksApart();
-    t_input_event event = {};
-    event.type = INPUT_MOUSEMOVE;
-    event.x = kDeviceWidth / 2;
-    event.y = static_cast<int>(
-        std::lround((menu->ItemTop(index) + CTextMenu::ItemHeight() / 2.0f) * kDeviceHeight / kVirtualHeight));
-    m_input.events.push_back(event);
+    QueuePointerAt(kDeviceWidth / 2,
+                   static_cast<int>(std::lround((menu->ItemTop(index) + CTextMenu::ItemHeight() / 2.0f) *
+                                                kDeviceHeight / kVirtualHeight)));
     StepToFrame();
     if (menu->GetSelection() != index)
         return false;
-    event.type = INPUT_BUTTONDOWN;
-    event.button = kLeftButton;
-    m_input.events.push_back(event);
-    event.type = INPUT_BUTTONUP;
-    m_input.events.push_back(event);
+    QueueLeftClick();
     // The menu takes one event a frame.
     StepToFrame();
     StepToFrame();

@@ -117,6 +117,10 @@ private:
     void StepToFrame();
     // A left button press and release at the device pixel, after the pointer moved there.
     void ClickAtPixel(float x, float y);
+    // The pointer moved to the device pixel, queued for the next step.
+    void QueuePointerAt(int x, int y);
+    // A left button press and release where the pointer is, queued for the next step.
+    void QueueLeftClick();
     // The camera over the world point, looking down at it; then one step, so that the
     // device's view is the new one.
     void LookDownAt(const float point[3]);
