@@ -87,7 +87,7 @@ int CRendDeviceDX8::Init(int width, int height, int colorDepth, unsigned flags, 
         return 0;
     }
     ASSERT(PostInitDevice());
-    m_stencilBits = GetBufferBits(BUFFERBITS_STENCIL);
+    m_stencilBits = DepthStencilBits();
     aux_win->Show(0);
     return 1;
 }

@@ -255,6 +255,8 @@ private:
     void ReleaseResettables();
     void RestoreResettables();
     void SetScreenRect(int width, int height);
+    // The depth buffer's stencil bits; 0 without a depth buffer, which has none to ask.
+    int DepthStencilBits();
     // The particle renderer's and the systems' device objects, around a resize or a
     // mode switch; 1 when every one succeeded.
     int InvalidateParticles();

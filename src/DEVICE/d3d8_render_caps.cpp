@@ -99,6 +99,11 @@ int CRendDeviceDX8::GetBufferBits(int which)
     return FormatBytes(format) * 8;
 }
 
+int CRendDeviceDX8::DepthStencilBits()
+{
+    return (m_initFlags & DEVICEINIT_DEPTH) ? GetBufferBits(BUFFERBITS_STENCIL) : 0;
+}
+
 int CRendDeviceDX8::SetDeviceDefaultState()
 {
     ASSERT(device);

@@ -162,7 +162,7 @@ int CRendDeviceDX8::SwitchFullscreen(int width, int height, int colorDepth)
     m_width = width;
     m_height = height;
     m_colorDepth = colorDepth;
-    m_stencilBits = GetBufferBits(BUFFERBITS_STENCIL);
+    m_stencilBits = DepthStencilBits();
     SetScreenRect(width, height);
     return result == D3D_OK;
 }

@@ -59,8 +59,11 @@ void DrawHalfDisc(CRendDevice *device, const float point[3], const float directi
                        point[2] + kHelperRadius * std::sin(angle)},
                       colour};
     }
+    // The device draws in its current vertex format, whatever drew last.
     const uint32_t format = device->ConvertVertexFlags(VERTEXFLAG_XYZ | VERTEXFLAG_DIFFUSE);
+    device->PushVertexShader(format);
     device->DrawPrimitive(PRIMITIVE_TRIANGLEFAN, format, fan, kSteps + 2);
+    device->PopVertexShader();
 }
 
 void DrawCircle(CRendDevice *device, const float centre[3], float radius, uint32_t colour)

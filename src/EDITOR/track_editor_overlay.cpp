@@ -30,7 +30,10 @@ void DrawHighlight(CRendDevice *device, CBaseTrack *piece)
         return;
     t_bitmap *highlight = g_AppServices->GetAppTexture(kHighlightTexture);
     device->SetStageTexture(0, highlight ? device->GetCachedBitmap(highlight) : nullptr);
+    // The device draws in its current vertex format: the scene's or the 2D's, whatever
+    // drew last.
     const uint32_t fvf = device->ConvertVertexFlags(VertexLayout.flags);
+    device->PushVertexShader(fvf);
     for (int route = 0; route < piece->GetGeometryCount(); ++route) {
         const t_route_geometry &record = piece->GetRouteGeometry(route);
         if (record.vertexCount < 3)
@@ -38,6 +41,7 @@ void DrawHighlight(CRendDevice *device, CBaseTrack *piece)
         const unsigned char *first = vertices + static_cast<size_t>(record.firstVertex) * VertexLayout.stride;
         device->DrawPrimitive(PRIMITIVE_TRIANGLESTRIP, fvf, first, record.vertexCount);
     }
+    device->PopVertexShader();
 }
 
 }  // namespace

@@ -79,10 +79,13 @@ int CWinInput::HandleMessage(t_root_message *message)
         return 1;
     if (message->data == kKeyboardPoll) {
         ReadKeyboard();
-        if (m_keyboardPrimed)
+        if (m_keyboardPrimed) {
             PollKeyboard();
-        for (int code = 0; code < kScanCodeCount; ++code)
-            m_previousKeys[code] = m_keys[code].load();
+        } else {
+            for (int code = 0; code < kScanCodeCount; ++code)
+                m_previousKeys[code] = m_keys[code].load();
+            TakeKeyChanges(false);
+        }
         m_keyboardPrimed = 1;
     } else if (message->data == kMousePoll) {
         if (m_mouse && !m_mouse->Poll())

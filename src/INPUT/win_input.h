@@ -11,8 +11,11 @@
 #include <memory>
 
 // The input of the game window. Two timers of the application's timer system poll the
-// keyboard and the mouse on the timer thread, compare them with the previous poll and
-// queue one event per change; the main loop takes the events with PopEvent. The cursor
+// keyboard and the mouse on the timer thread and queue their events; the main loop takes
+// them with PopEvent. The keyboard poll queues the presses and releases the source saw
+// since the last poll, in the order they came, each with the Shift it had then: a typist
+// faster than the polls loses no key and swaps none. The mouse poll compares the mouse
+// with the previous poll and queues one event per change. The cursor
 // position and the wheel come from the window's messages, which a procedure put in front
 // of the window's own records.
 class CWinInput : public CInput {
@@ -54,12 +57,18 @@ private:
     static platform::LRESULT InputProc(platform::HWND window, uint32_t message, platform::WPARAM wparam,
                                        platform::LPARAM lparam);
     void Queue(const t_input_event &event);
+    // Takes every key change the source holds, in order: each brings the previous keys
+    // up to date, and becomes an event when `queue` (the first poll only records them).
+    void TakeKeyChanges(bool queue);
+    // The key's event, with the Shift and Caps Lock of the previous keys.
+    void QueueKey(int code, bool down, float time);
 
     std::unique_ptr<TFifo<t_input_event>> m_events;
     platform::HWND m_window;
     t_timer *m_keyboardTimer = nullptr;
     t_timer *m_mouseTimer = nullptr;
-    // The polls' own state, on the timer thread.
+    // The polls' own state, on the timer thread. The previous keys follow each key change
+    // as the keyboard poll takes it, so that a key's Shift is the Shift of its moment.
     unsigned char m_previousKeys[platform::kScanCodeCount] = {};
     int32_t m_previousX = 0;
     int32_t m_previousY = 0;

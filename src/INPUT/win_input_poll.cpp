@@ -9,6 +9,8 @@ using namespace platform;
 namespace {
 
 constexpr unsigned char kKeyDown = 0x80;
+// Key changes taken from the source at a time, on the poll's stack.
+constexpr int kChangesPerRead = 64;
 
 // Buttons in the order their events go out when several change in one poll.
 const int kButtonOrder[] = {MOUSE_LEFT, MOUSE_MIDDLE, MOUSE_RIGHT};
@@ -25,25 +27,38 @@ t_input_event NewEvent(uint32_t type, float time)
 
 void CWinInput::PollKeyboard()
 {
+    TakeKeyChanges(true);
+}
+
+void CWinInput::TakeKeyChanges(bool queue)
+{
     float time = g_AppServices->GameTime();
-    unsigned char keys[kScanCodeCount];
-    for (int code = 0; code < kScanCodeCount; ++code)
-        keys[code] = m_keys[code].load();
+    t_key_change changes[kChangesPerRead];
+    int count;
+    while ((count = m_source->ReadKeyChanges(changes, kChangesPerRead)) > 0) {
+        for (int i = 0; i < count; ++i) {
+            int code = changes[i].code & (kScanCodeCount - 1);
+            bool down = changes[i].down;
+            if (queue)
+                QueueKey(code, down, time);
+            m_previousKeys[code] = down ? kKeyDown : 0;
+        }
+    }
+}
+
+void CWinInput::QueueKey(int code, bool down, float time)
+{
     // Only letters follow Shift and Caps Lock; every other key gives its unshifted
     // character.
-    bool upperCase = (keys[SCAN_LSHIFT] & kKeyDown) || (keys[SCAN_RSHIFT] & kKeyDown) || m_toggles[SCAN_CAPSLOCK];
-    for (int code = 0; code < kScanCodeCount; ++code) {
-        if (((keys[code] ^ m_previousKeys[code]) & kKeyDown) == 0)
-            continue;
-        bool down = (keys[code] & kKeyDown) != 0;
-        uint16_t character = m_source->Character(code);
-        t_input_event event = NewEvent(down ? INPUT_KEYDOWN : INPUT_KEYUP, time);
-        event.scan = code;
-        event.character = upperCase ? UpperCaseCp1252(character) : character;
-        if (down)
-            m_toggles[code] ^= 1;
-        Queue(event);
-    }
+    bool upperCase = (m_previousKeys[SCAN_LSHIFT] & kKeyDown) || (m_previousKeys[SCAN_RSHIFT] & kKeyDown) ||
+                     m_toggles[SCAN_CAPSLOCK];
+    uint16_t character = m_source->Character(code);
+    t_input_event event = NewEvent(down ? INPUT_KEYDOWN : INPUT_KEYUP, time);
+    event.scan = code;
+    event.character = upperCase ? UpperCaseCp1252(character) : character;
+    if (down)
+        m_toggles[code] ^= 1;
+    Queue(event);
 }
 
 void CWinInput::PollMouse()

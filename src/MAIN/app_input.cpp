@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kKeyDownBit = 0x80;
+constexpr int kScanCodes = 256;
 constexpr float kTerrainRayLength = 99999.0f;
 constexpr float kParallelLimit = 0.00005f;
 
@@ -29,9 +30,18 @@ void CAppInput::SetMouse(int x, int y)
 int CAppInput::NextInputEvent(t_input_event *event, float time)
 {
     CInput *input = m_app.GetInput();
-    if (!input || !input->PopEvent(event, 1))
+    if (!input)
         return 0;
+    if (!input->PopEvent(event, 1)) {
+        for (int scan = 0; scan < kScanCodes; ++scan)
+            m_keysTaken[scan] = m_keysTaken[scan] && (input->GetKey(scan) & kKeyDownBit) != 0;
+        return 0;
+    }
     switch (event->type & 0xFFFF) {
+    case INPUT_KEYDOWN:
+    case INPUT_KEYUP:
+        m_keysTaken[event->scan & (kScanCodes - 1)] = (event->type & 0xFFFF) == INPUT_KEYDOWN;
+        break;
     case INPUT_MOUSEMOVE:
         event->x = event->x * kVirtualWidth / m_width;
         event->y = event->y * kVirtualHeight / m_height;
@@ -62,7 +72,7 @@ void CAppInput::SetScreenSize(int width, int height)
 bool CAppInput::IsKeyDown(int scan)
 {
     CInput *input = m_app.GetInput();
-    return input && (input->GetKey(scan) & kKeyDownBit) != 0;
+    return m_keysTaken[scan & (kScanCodes - 1)] || (input && (input->GetKey(scan) & kKeyDownBit) != 0);
 }
 
 bool CAppInput::IsCtrlDown()

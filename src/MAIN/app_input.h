@@ -15,7 +15,8 @@ public:
 
     // Takes the oldest queued event: 1, or 0 when there is none (or no input object).
     // A move is scaled to the virtual screen, becomes the pointer position and arms the
-    // hover at time; a button event's flags become the button state.
+    // hover at time; a button event's flags become the button state; a key event holds
+    // or lets go of its key.
     int NextInputEvent(t_input_event *event, float time);
     int MouseX() const { return m_mouseX; }
     int MouseY() const { return m_mouseY; }
@@ -30,7 +31,9 @@ public:
     int ScreenWidth() const { return m_width; }
     int ScreenHeight() const { return m_height; }
 
-    // Whether the input object sees the key (PC set-1 scan code) held.
+    // Whether the key (PC set-1 scan code) is held: as the input object's last poll saw
+    // it, or by the key events taken so far. A poll may see a quick Ctrl+key chord over
+    // before the key's events are handled: they still find Ctrl held.
     bool IsKeyDown(int scan);
     bool IsCtrlDown();
     bool IsShiftDown();
@@ -48,6 +51,9 @@ private:
     int m_mouseX = 0;
     int m_mouseY = 0;
     int m_buttons = 0;
+    // By scan code: held by the key events taken. Once the queue is empty, a key the
+    // last poll saw up is let go, whatever event went missing.
+    bool m_keysTaken[256] = {};
     bool m_hoverPending = false;
     float m_lastMoveTime = 0.0f;
     int m_width = kVirtualWidth;

@@ -65,8 +65,11 @@ void CMainLoop::RenderFrame(float time, int present)
         m_statisticsTriangles = 0;
         m_statisticsTime = time;
     }
-    if (m_sceneView)
-        device->Clear(CLEARFLAG_DEPTH, 0, 0, 0);
+    // The sky covers every pixel the rest of the scene leaves; drawn as lines, switched
+    // off or not shown at all, it would leave the last frame showing through.
+    const bool skyCovers = m_sceneView && m_app.GetRenderSwitch(IAppServices::kSwitchSky) &&
+                           !m_app.GetRenderSwitch(IAppServices::kSwitchWireframe);
+    device->Clear((m_sceneView ? CLEARFLAG_DEPTH : 0) | (skyCovers ? 0 : CLEARFLAG_COLOR), 0, 0, 0);
     device->BeginScene();
 
     CCamera &camera = m_app.Camera().GetCamera();

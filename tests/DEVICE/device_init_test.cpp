@@ -53,8 +53,10 @@ TEST_F(DeviceInit, DepthAndStencilFollowTheFlags)
     EXPECT_EQ(m_device->GetBufferBits(2), 32);
     EXPECT_EQ(m_device->GetBufferBits(4), 0);
 
+    // The configuration program's device: no depth buffer, and nothing asked of one.
     CapturedLog log;
     ASSERT_EQ(Init(64, 64, DEVICEINIT_WINDOWED), 1);
+    EXPECT_FALSE(log.Contains("D3D_error")) << log.str();
     EXPECT_EQ(m_device->GetBufferBits(2), 0);
     EXPECT_TRUE(log.Contains("CRendDeviceDX8::GetBufferBits():: D3D_error: D3DERR_NOTFOUND\n"));
 }

@@ -4,6 +4,8 @@
 
 #include "DEVICE/d3d8_render.h"
 #include "DEVICE/rend_types.h"
+#include "EDITOR/ext_track_draw.h"
+#include "support/captured_log.h"
 
 #include <cmath>
 #include <cstring>
@@ -174,4 +176,19 @@ TEST_F(ExtTrackEditorTest, DrawsOpaqueOutlinesFadingHalfDiscsAndItsBanner)
         colours |= fan[0].colour & 0xFFFFFF;
     }
     EXPECT_EQ(colours, 0xFF00FFu) << "one red, one blue";
+}
+
+// A half disc comes after whatever drew last, the 2D's quads among them: it draws in
+// its own vertex format.
+TEST_F(ExtTrackEditorTest, AHalfDiscDrawsInItsOwnVertexFormat)
+{
+    const uint32_t wide = m_device.ConvertVertexFlags(VERTEXFLAG_XYZ | VERTEXFLAG_NORMAL | VERTEXFLAG_DIFFUSE |
+                                                      VERTEXFLAG_SPECULAR | VERTEXFLAG_TEXSETS);
+    ASSERT_EQ(m_device.SetVertexShader(wide), 1);
+    const float point[3] = {0, 0, 0}, direction[3] = {1, 0, 0};
+    CapturedLog log;
+    ASSERT_EQ(m_device.BeginScene(), 1);
+    DrawHalfDisc(&m_device, point, direction, 0xFF0000, 128);
+    m_device.EndScene();
+    EXPECT_FALSE(log.Contains("D3D_error")) << log.str();
 }

@@ -4,6 +4,7 @@
 #include "track_fixture.h"
 
 #include "DEVICE/rend_types.h"
+#include "support/captured_log.h"
 
 namespace {
 
@@ -27,6 +28,26 @@ TEST_F(TrackEditorTest, TheOverlayLeavesTheDeviceStatesAsItFoundThem)
     }
     Up();
     ExpectSettled();
+}
+
+// The frame callbacks run after the 2D, whose vertex format is still set: the overlay
+// draws the piece in the railway's own format.
+TEST_F(TrackEditorTest, TheOverlayDrawsInItsOwnVertexFormat)
+{
+    Place(160, 600, 0, 0);
+    Down(40, 0);
+    ASSERT_EQ(GetTrackEditorMode(), TRACK_MODE_MOVING);
+    ASSERT_EQ(m_host.callbacks.size(), 1u);
+    const CRecordingEditorHost::t_callback overlay = m_host.callbacks.back();
+    const uint32_t wide = m_device.ConvertVertexFlags(VERTEXFLAG_XYZ | VERTEXFLAG_NORMAL | VERTEXFLAG_DIFFUSE |
+                                                      VERTEXFLAG_SPECULAR | VERTEXFLAG_TEXSETS);
+    ASSERT_EQ(m_device.SetVertexShader(wide), 1);
+    CapturedLog log;
+    ASSERT_EQ(m_device.BeginScene(), 1);
+    overlay.function(overlay.context);
+    m_device.EndScene();
+    EXPECT_FALSE(log.Contains("D3D_error")) << log.str();
+    Up();
 }
 
 }  // namespace

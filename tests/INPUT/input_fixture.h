@@ -11,12 +11,24 @@
 #include <memory>
 #include <vector>
 
-// A keyboard and mouse the test sets by hand.
+// A keyboard and mouse the test sets by hand. Its key changes are those of `keys` since
+// the last read, in the order of the scan codes.
 class CFakeSource : public platform::IInputSource {
 public:
     void ReadKeys(unsigned char out[platform::kScanCodeCount]) override
     {
         std::memcpy(out, keys, sizeof keys);
+    }
+    int ReadKeyChanges(platform::t_key_change *changes, int capacity) override
+    {
+        int count = 0;
+        for (int code = 0; code < platform::kScanCodeCount && count < capacity; ++code) {
+            if (keys[code] == m_reported[code])
+                continue;
+            m_reported[code] = keys[code];
+            changes[count++] = {code, keys[code] != 0};
+        }
+        return count;
     }
     uint16_t Character(int code) override { return code == 30 ? 'a' : platform::kNoCharacter; }
     bool ReadMouse(int *dx, int *dy, int *pressed) override
@@ -33,6 +45,9 @@ public:
     int buttons = 0;
     bool focused = true;
     bool capsLock = false;
+
+private:
+    unsigned char m_reported[platform::kScanCodeCount] = {};
 };
 
 // The application as the input sees it: a timer system that only ticks when told, and a

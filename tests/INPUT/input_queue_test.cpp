@@ -45,7 +45,16 @@ public:
     void ReadKeys(unsigned char keys[kScanCodeCount]) override
     {
         std::fill(keys, keys + kScanCodeCount, 0);
-        keys[30] = (m_reads++ % 2) ? 0x80 : 0;
+        m_down = (m_reads++ % 2) != 0;
+        keys[30] = m_down ? 0x80 : 0;
+    }
+    int ReadKeyChanges(t_key_change *changes, int) override
+    {
+        if (m_down == m_reportedDown)
+            return 0;
+        m_reportedDown = m_down;
+        changes[0] = {30, m_down};
+        return 1;
     }
     uint16_t Character(int) override { return 'a'; }
     bool ReadMouse(int *dx, int *dy, int *buttons) override
@@ -57,6 +66,8 @@ public:
 
 private:
     int m_reads = 0;
+    bool m_down = false;
+    bool m_reportedDown = false;
 };
 
 class CClockServices : public IAppServices {

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace {
 
 using platform::kNoCharacter;
@@ -167,6 +169,106 @@ TEST_F(SdlKeyboardTest, OnlyLettersFollowShiftAndCapsLock)
                                          {INPUT_KEYDOWN, 59, kNoCharacter},
                                          {INPUT_KEYDOWN, 28, 13},
                                          {INPUT_KEYDOWN, 28, 13}}));
+}
+
+// Keys typed through SDL's own event queue, as a person's reach the game, several of
+// them between two polls.
+class SdlQueueKeyboardTest : public InputTest {
+protected:
+    void SetUp() override
+    {
+        InputTest::SetUp();
+        MakeInput(std::make_unique<platform::CSDLInput>());
+        PollKeyboard();
+    }
+    void TearDown() override
+    {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        InputTest::TearDown();
+    }
+
+    static void Push(uint32_t type, SDL_Scancode key)
+    {
+        SDL_Event event = {};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    static void Tap(SDL_Scancode key)
+    {
+        Push(SDL_KEYDOWN, key);
+        Push(SDL_KEYUP, key);
+    }
+
+    // The characters of the key-down events, in the order they were queued.
+    std::string Typed()
+    {
+        std::string typed;
+        for (const t_key &key : Keys(Drain())) {
+            if (key.type == INPUT_KEYDOWN && key.character != kNoCharacter)
+                typed += static_cast<char>(key.character);
+        }
+        return typed;
+    }
+};
+
+TEST_F(SdlQueueKeyboardTest, KeysTypedBetweenTwoPollsComeOutInTheOrderTypedEachOnce)
+{
+    struct t_case {
+        std::vector<SDL_Scancode> keys;
+        const char *typed;
+    };
+    const t_case cases[] = {
+        // a, b, c and d lie at scan codes 30, 48, 46 and 32.
+        {{SDL_SCANCODE_A, SDL_SCANCODE_B, SDL_SCANCODE_C, SDL_SCANCODE_D}, "abcd"},
+        {{SDL_SCANCODE_M, SDL_SCANCODE_Y, SDL_SCANCODE_T, SDL_SCANCODE_O, SDL_SCANCODE_W, SDL_SCANCODE_N}, "mytown"},
+        {{SDL_SCANCODE_L, SDL_SCANCODE_O, SDL_SCANCODE_O, SDL_SCANCODE_P}, "loop"},
+        {{SDL_SCANCODE_E, SDL_SCANCODE_E, SDL_SCANCODE_E}, "eee"},
+    };
+    for (const t_case &test : cases) {
+        for (SDL_Scancode key : test.keys)
+            Tap(key);
+        PollKeyboard();
+        EXPECT_EQ(Typed(), test.typed);
+    }
+}
+
+TEST_F(SdlQueueKeyboardTest, EachKeyHasTheShiftItWasTypedWith)
+{
+    // "HoMe": Shift held for the H, let go for the o, held again for the M, all in one poll.
+    Push(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT);
+    Tap(SDL_SCANCODE_H);
+    Push(SDL_KEYUP, SDL_SCANCODE_LSHIFT);
+    Tap(SDL_SCANCODE_O);
+    Push(SDL_KEYDOWN, SDL_SCANCODE_RSHIFT);
+    Tap(SDL_SCANCODE_M);
+    Push(SDL_KEYUP, SDL_SCANCODE_RSHIFT);
+    Tap(SDL_SCANCODE_E);
+    PollKeyboard();
+    EXPECT_EQ(Typed(), "HoMe");
+
+    // A Shift tapped in one poll does not hold over into the next.
+    Tap(SDL_SCANCODE_LSHIFT);
+    PollKeyboard();
+    Tap(SDL_SCANCODE_A);
+    PollKeyboard();
+    EXPECT_EQ(Typed(), "a");
+}
+
+TEST_F(SdlQueueKeyboardTest, APressAndReleaseInOnePollGoDownAndUpInThatPoll)
+{
+    Tap(SDL_SCANCODE_ESCAPE);
+    PollKeyboard();
+    EXPECT_EQ(Keys(Drain()), (std::vector<t_key>{{INPUT_KEYDOWN, 1, 27}, {INPUT_KEYUP, 1, 27}}));
+    // A held key repeats in SDL's queue but goes down once.
+    Push(SDL_KEYDOWN, SDL_SCANCODE_X);
+    Push(SDL_KEYDOWN, SDL_SCANCODE_X);
+    PollKeyboard();
+    Push(SDL_KEYDOWN, SDL_SCANCODE_X);
+    Push(SDL_KEYUP, SDL_SCANCODE_X);
+    PollKeyboard();
+    EXPECT_EQ(Keys(Drain()), (std::vector<t_key>{{INPUT_KEYDOWN, 45, 'x'}, {INPUT_KEYUP, 45, 'x'}}));
 }
 
 }  // namespace

@@ -163,4 +163,24 @@ TEST_F(Hotkeys, CtrlWithFunctionAndDigitKeysTogglesTheSceneRenderSwitches)
     }
 }
 
+// Ctrl+F9 typed between two polls: by the time the main loop takes the F9's release, the
+// poll has already seen Ctrl let go; the chord counts all the same, and Ctrl is free
+// once its own release is taken.
+TEST_F(Hotkeys, AChordTypedBetweenTwoPollsStillHasItsCtrl)
+{
+    for (int scan : {SCAN_CTRL, SCAN_F9})
+        Queue(INPUT_KEYDOWN, scan);
+    for (int scan : {SCAN_F9, SCAN_CTRL})
+        Queue(INPUT_KEYUP, scan);
+    const int wireframe = m_app.GetRenderSwitch(IAppServices::kSwitchWireframe);
+    m_app.Loop().MainLoopStep();
+    EXPECT_EQ(m_app.GetRenderSwitch(IAppServices::kSwitchWireframe), !wireframe);
+    EXPECT_FALSE(m_app.Input().IsCtrlDown());
+
+    // A release the queue lost: once the queue is empty, the poll's state frees the key.
+    Queue(INPUT_KEYDOWN, SCAN_CTRL);
+    m_app.Loop().MainLoopStep();
+    EXPECT_FALSE(m_app.Input().IsCtrlDown());
+}
+
 }  // namespace

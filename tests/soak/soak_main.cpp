@@ -31,9 +31,10 @@ TEST(Soak, TheProgramKeepsItsInvariants)
 {
     const t_soak_result result = RunSoak(s_options);
     std::printf("soak: mode %s seed %u events %d steps %d resident %ld kB -> %ld kB longest step %.2f s, %d over 1 s; "
-                "%d scenes saved, %d names refused\n",
+                "%d scenes saved, %d names refused, %d names typed, %d compared\n",
                 s_options.mode.c_str(), s_options.seed, result.events, result.steps, result.residentStartKb,
-                result.residentEndKb, result.longestStep, result.slowSteps, result.scenesWritten, result.namesRefused);
+                result.residentEndKb, result.longestStep, result.slowSteps, result.scenesWritten, result.namesRefused,
+                result.namesTyped, result.namesCompared);
 }
 
 int Usage()

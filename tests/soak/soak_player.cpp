@@ -16,9 +16,16 @@ const int kHotkeys[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 87, kF12, 50 /* 
 const int kEditorKeys[] = {16, 17, 18, 19, 20, 21, 30, 31, 32, 33, 34, 35, 44, 45, 46, 47, kNumpadMinus, kNumpadPlus};
 // With Ctrl: the quick saves and loads, the win, the sound and music volumes.
 const int kCtrlKeys[] = {59, 60, 61, 68, kF12, kNumpadMinus, kNumpadPlus};
-// Letters and digits for typed names, and the characters a name must not use.
-const int kNameKeys[] = {16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 30, 31, 32, 33, 2, 3, 4};
-const int kBadNameKeys[] = {52 /* . */, 53 /* / */, 43 /* \ */};
+// Letters and digits for typed names, and the characters a name must not use, with the
+// characters they type.
+struct t_name_key {
+    int scan;
+    char character;
+};
+const t_name_key kNameKeys[] = {{16, 'q'}, {17, 'w'}, {18, 'e'}, {19, 'r'}, {20, 't'}, {21, 'y'},
+                                {22, 'u'}, {23, 'i'}, {24, 'o'}, {25, 'p'}, {30, 'a'}, {31, 's'},
+                                {32, 'd'}, {33, 'f'}, {2, '1'},  {3, '2'},  {4, '3'}};
+const t_name_key kBadNameKeys[] = {{52, '.'}, {53, '/'}, {43, '\\'}};
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
@@ -53,24 +60,30 @@ void CSoakPlayer::Drag(std::vector<t_soak_event> *out)
         out->push_back({SoakEventKind::kKeyUp, modifier});
 }
 
-void CSoakPlayer::TypeName(std::vector<t_soak_event> *out)
+void CSoakPlayer::TypeName(t_soak_action *out)
 {
+    auto type = [out](const t_name_key &key) {
+        AppendTap(key.scan, &out->events);
+        out->typed += key.character;
+    };
     for (int letters = 1 + Pick(6); letters > 0; --letters)
-        AppendTap(kNameKeys[Pick(static_cast<int>(std::size(kNameKeys)))], out);
+        type(kNameKeys[Pick(static_cast<int>(std::size(kNameKeys)))]);
     // Now and then a name that would leave the user folder.
     if (Pick(3) == 0)
-        AppendTap(kBadNameKeys[Pick(static_cast<int>(std::size(kBadNameKeys)))], out);
+        type(kBadNameKeys[Pick(static_cast<int>(std::size(kBadNameKeys)))]);
+    out->typedEvents = out->events.size();
     if (Pick(2) == 0)
-        AppendTap(kReturn, out);
+        AppendTap(kReturn, &out->events);
 }
 
-std::vector<t_soak_event> CSoakPlayer::NextAction(const std::vector<t_soak_target> &targets, bool nameWanted)
+t_soak_action CSoakPlayer::NextAction(const std::vector<t_soak_target> &targets, bool nameWanted)
 {
-    std::vector<t_soak_event> out;
+    t_soak_action action;
     if (nameWanted && Pick(2) == 0) {
-        TypeName(&out);
-        return out;
+        TypeName(&action);
+        return action;
     }
+    std::vector<t_soak_event> &out = action.events;
     const int roll = Pick(100);
     if (roll < 45 && !targets.empty()) {
         const t_soak_target &target = targets[static_cast<size_t>(Pick(static_cast<int>(targets.size())))];
@@ -90,9 +103,9 @@ std::vector<t_soak_event> CSoakPlayer::NextAction(const std::vector<t_soak_targe
         AppendTap(kCtrlKeys[Pick(static_cast<int>(std::size(kCtrlKeys)))], &out);
         out.push_back({SoakEventKind::kKeyUp, kCtrl});
     } else if (roll < 95) {
-        TypeName(&out);
+        TypeName(&action);
     } else {
         out.push_back({SoakEventKind::kWait, kPause * (2 + Pick(20))});
     }
-    return out;
+    return action;
 }

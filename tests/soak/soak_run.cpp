@@ -1,10 +1,12 @@
 #include "soak_run.h"
 
 #include "soak_checks.h"
+#include "soak_device_errors.h"
 #include "soak_ending.h"
 #include "soak_input.h"
 #include "soak_player.h"
 #include "soak_screen.h"
+#include "soak_typed_name.h"
 #include "soak_user_folder.h"
 
 #include "MAIN/application.h"
@@ -100,6 +102,7 @@ public:
     // Once a game run is on its way out, the program's end is the run's end.
     bool Spent() const { return m_result.events >= Total() && (m_pending.empty() || m_quitAttempts > 0); }
     bool Failed() const { return m_failed; }
+    const CTypedNameCheck &TypedNames() const { return m_typedName; }
 
     void Pump() override
     {
@@ -153,14 +156,26 @@ private:
             return;
         if (m_pending.empty() && !m_options.replay)
             QueueNextAction(app);
+        if (!m_typedName.Ready(app, Settled(now)))
+            return;
         if (m_pending.empty()) {
             if (Seconds(now - m_lastEvent) >= kSettle)
                 Close();
             return;
         }
+        // A name goes into the chooser at once, as a fast typist's keys do: many of them
+        // between two of the input's polls.
+        do {
+            Send(now);
+        } while (m_typedName.Typing() && !m_pending.empty());
+    }
+
+    void Send(Clock::time_point now)
+    {
         const t_soak_event event = m_pending.front();
         m_pending.pop_front();
         m_input->Push(event);
+        m_typedName.Sent();
         if (m_list.is_open())
             m_list << FormatSoakEvent(event) << "\n" << std::flush;
         ++m_result.events;
@@ -176,7 +191,11 @@ private:
     {
         std::vector<t_soak_event> action;
         if (m_result.events < Total()) {
-            action = m_player.NextAction(ClickTargets(app), app.Modules().GetChooser() != nullptr);
+            const bool chooserOpen = app.Modules().GetChooser() != nullptr;
+            t_soak_action next = m_player.NextAction(ClickTargets(app), chooserOpen);
+            if (chooserOpen && next.typedEvents > 0)
+                m_typedName.Expect(next.typed, next.typedEvents);
+            action = std::move(next.events);
         } else if (m_options.mode == "game") {
             if (m_quitAttempts == kQuitAttempts) {
                 ADD_FAILURE() << "the game did not quit through \"Quit game ?\" in " << kQuitAttempts << " actions";
@@ -197,6 +216,9 @@ private:
         m_messageSerial = serial;
         m_result.namesRefused += nameRefused ? 1 : 0;
         m_result.scenesWritten += m_userFolder.Check(nameRefused);
+        const std::string deviceError = m_deviceErrors.FirstError();
+        if (!deviceError.empty())
+            ADD_FAILURE() << "the device reported an error: " << deviceError;
         // A gesture under way may hold a piece cut loose: the railway is checked between
         // gestures.
         if (m_railwayDue && m_options.mode == "editor" && m_input->ButtonsHeld() == 0) {
@@ -205,9 +227,14 @@ private:
                 if (CRailwayGraph *graph = scene->GetRailwayGraph())
                     CheckRailway(graph);
         }
-        if (m_input->ButtonsHeld() == 0 && !m_input->KeysHeld() && Seconds(now - m_lastEvent) > kLockCheckDelay &&
-            m_stepsSinceEvent >= kLockCheckSteps)
+        if (m_input->ButtonsHeld() == 0 && !m_input->KeysHeld() && Settled(now))
             CheckLocksReleased(app);
+    }
+
+    // The program has taken every event sent so far.
+    bool Settled(Clock::time_point now) const
+    {
+        return Seconds(now - m_lastEvent) > kLockCheckDelay && m_stepsSinceEvent >= kLockCheckSteps;
     }
 
     void Close()
@@ -221,6 +248,8 @@ private:
     t_soak_result &m_result;
     CSoakPlayer m_player;
     CUserFolderWatch m_userFolder;
+    CTypedNameCheck m_typedName;
+    CDeviceErrorWatch m_deviceErrors;
     unsigned m_messageSerial = 0;
     int m_quitAttempts = 0;
     std::deque<t_soak_event> m_pending;
@@ -269,6 +298,8 @@ t_soak_result RunSoak(const t_soak_options &options)
     do {
         EXPECT_EQ(RunGameProgram(folder.Path(), commandLine.c_str(), platform), 0);
     } while (!pump.Spent() && !pump.Failed() && !::testing::Test::HasFailure());
+    result.namesTyped = pump.TypedNames().Typed();
+    result.namesCompared = pump.TypedNames().Compared();
     fs::current_path(back);
     return result;
 }

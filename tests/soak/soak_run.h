@@ -28,6 +28,8 @@ struct t_soak_result {
     int slowSteps = 0;  // steps longer than a second
     int scenesWritten = 0;
     int namesRefused = 0;
+    int namesTyped = 0;     // into the open chooser
+    int namesCompared = 0;  // of those, found in its field as typed
 };
 
 t_soak_result RunSoak(const t_soak_options &options);

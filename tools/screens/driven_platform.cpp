@@ -31,6 +31,10 @@ public:
         m_sdl.ReadKeys(keys);
         ++m_driver.keyboardPolls;
     }
+    int ReadKeyChanges(platform::t_key_change *changes, int capacity) override
+    {
+        return m_sdl.ReadKeyChanges(changes, capacity);
+    }
     uint16_t Character(int code) override { return m_sdl.Character(code); }
     bool ReadMouse(int *dx, int *dy, int *buttons) override
     {

@@ -398,6 +398,16 @@ void PlayGame(CScreenDriver &driver)
     Quit(driver);
 }
 
+void PlayFirstEscape(CScreenDriver &driver)
+{
+    if (!WaitForSelectionScreen(driver))
+        return;
+    // Pressed and released between two of the input's polls, as soon as the screen shows.
+    driver.Tap(SDL_SCANCODE_ESCAPE);
+    script::PictureModal(driver, "OPTIONS", "first-escape", "OPTIONS from the first Escape on the selection screen",
+                         "Cancel");
+}
+
 void PlayGoldenGame(CScreenDriver &driver)
 {
     // Escape held cuts the splash short.

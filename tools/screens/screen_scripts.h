@@ -14,7 +14,7 @@ constexpr int kSecond = 25;
 // exit picture; the editor's root toolbar, chooser and "OPTIONS"; and each editor panel
 // with its lists, in a run of its own (a panel put away and another opened crashes the
 // editor today). The "golden" ones take only the pictures the tests compare, by the
-// same steps.
+// same steps; "first-escape" only the game's first Escape on its selection screen.
 struct t_session {
     std::string name;
     const char *commandLine;  // the game program's words
@@ -23,6 +23,8 @@ struct t_session {
 
 void PlayGame(CScreenDriver &driver);
 void PlayGoldenGame(CScreenDriver &driver);
+// The game until the selection screen shows after its splash, and its first Escape.
+void PlayFirstEscape(CScreenDriver &driver);
 void PlayEditor(CScreenDriver &driver);
 void PlayGoldenEditor(CScreenDriver &driver);
 // "editor-<panel>" for each panel of the editor.

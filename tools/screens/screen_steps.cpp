@@ -26,6 +26,7 @@ const std::vector<t_session> &Sessions()
             {"editor", "editor nosound", PlayEditor},
             {"golden-game", "nosound", PlayGoldenGame},
             {"golden-editor", "editor nosound", PlayGoldenEditor},
+            {"first-escape", "nosound", PlayFirstEscape},
         };
         for (t_session &panel : EditorPanelSessions())
             all.push_back(panel);

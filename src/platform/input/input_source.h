@@ -17,6 +17,12 @@ enum : int {
     MOUSE_MIDDLE = 4,
 };
 
+// One press or release of a key.
+struct t_key_change {
+    int code;  // scan code
+    bool down;
+};
+
 class IInputSource {
 public:
     virtual ~IInputSource() = default;
@@ -24,6 +30,11 @@ public:
     // For each scan code, 0x80 when the key is down or was pressed since the last call,
     // else 0; then forgets the presses. A tap between two calls thus reads down once.
     virtual void ReadKeys(unsigned char keys[kScanCodeCount]) = 0;
+
+    // The presses and releases since the last call, oldest first: at most `capacity` of
+    // them into `changes`; returns how many. Those left over wait for the next call. A
+    // key held down gives one press, however often the keyboard repeats it.
+    virtual int ReadKeyChanges(t_key_change *changes, int capacity) = 0;
 
     // The key's character (key_characters.h), in the layout the source was made with.
     virtual uint16_t Character(int code) = 0;

@@ -79,10 +79,22 @@ void CSDLInput::Key(const SDL_KeyboardEvent &event)
     int code = ScanCodeFromSDL(event.keysym.scancode);
     if (code == 0 || (TaskKeysOff() && IsTaskSwitchKey(event.keysym.scancode, event.keysym.mod)))
         return;
-    if (event.type == SDL_KEYDOWN)
-        m_keys[code].fetch_or(kKeyDown | kKeyPressed);
-    else
-        m_keys[code].fetch_and(static_cast<uint8_t>(~kKeyDown));
+    // Only real changes go into the log: the keyboard's repeats of a held key do not.
+    if (event.type == SDL_KEYDOWN) {
+        if ((m_keys[code].fetch_or(kKeyDown | kKeyPressed) & kKeyDown) == 0)
+            LogChange(code, true);
+    } else if (m_keys[code].fetch_and(static_cast<uint8_t>(~kKeyDown)) & kKeyDown) {
+        LogChange(code, false);
+    }
+}
+
+void CSDLInput::LogChange(int code, bool down)
+{
+    std::lock_guard<std::mutex> hold(m_changeLock);
+    if (m_changeCount == kChangeLogSize)
+        return;
+    m_changes[(m_firstChange + m_changeCount) % kChangeLogSize] = {code, down};
+    ++m_changeCount;
 }
 
 void CSDLInput::Button(const SDL_MouseButtonEvent &event)
@@ -100,6 +112,18 @@ void CSDLInput::ReadKeys(unsigned char keys[kScanCodeCount])
         uint8_t state = m_keys[code].fetch_and(static_cast<uint8_t>(~kKeyPressed));
         keys[code] = (state & (kKeyDown | kKeyPressed)) ? kKeyDown : 0;
     }
+}
+
+int CSDLInput::ReadKeyChanges(t_key_change *changes, int capacity)
+{
+    std::lock_guard<std::mutex> hold(m_changeLock);
+    int count = 0;
+    for (; count < capacity && m_changeCount > 0; ++count) {
+        changes[count] = m_changes[m_firstChange];
+        m_firstChange = (m_firstChange + 1) % kChangeLogSize;
+        --m_changeCount;
+    }
+    return count;
 }
 
 uint16_t CSDLInput::Character(int code)

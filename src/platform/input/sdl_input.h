@@ -5,6 +5,7 @@
 #include <SDL_events.h>
 
 #include <atomic>
+#include <mutex>
 
 // The keyboard and mouse as SDL reports them. SDL hands every event to the source as it
 // queues it (on the main thread, while the window layer's pump runs); the source keeps
@@ -28,6 +29,7 @@ public:
     void HandleEvent(const SDL_Event &event);
 
     void ReadKeys(unsigned char keys[kScanCodeCount]) override;
+    int ReadKeyChanges(t_key_change *changes, int capacity) override;
     uint16_t Character(int code) override;
     bool ReadMouse(int *dx, int *dy, int *buttons) override;
     bool CapsLockOn() override;
@@ -36,9 +38,18 @@ private:
     static int SDLCALL Watch(void *source, SDL_Event *event);
     void Key(const SDL_KeyboardEvent &event);
     void Button(const SDL_MouseButtonEvent &event);
+    void LogChange(int code, bool down);
 
     // Per scan code: bit 7 down, bit 0 pressed since the last read.
     std::atomic<uint8_t> m_keys[kScanCodeCount] = {};
+    // The presses and releases not read yet, in the order SDL queued them: a ring of
+    // kChangeLogSize, m_changeCount of them from m_firstChange. A full log drops new
+    // changes (the polls have stopped for a long while).
+    static constexpr int kChangeLogSize = 256;
+    std::mutex m_changeLock;
+    t_key_change m_changes[kChangeLogSize] = {};
+    int m_firstChange = 0;
+    int m_changeCount = 0;
     // Bits 0-2 the buttons down, bits 4-6 those pressed since the last read.
     std::atomic<uint8_t> m_buttons{0};
     std::atomic<int32_t> m_dx{0};
