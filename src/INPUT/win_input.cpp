@@ -90,13 +90,15 @@ int CWinInput::HandleMessage(t_root_message *message)
     } else if (message->data == kMousePoll) {
         if (m_mouse && !m_mouse->Poll())
             return 1;
-        if (m_mousePrimed)
+        if (m_mousePrimed) {
             PollMouse();
-        int x = 0, y = 0, buttons = 0;
-        GetMouse(&x, &y, &buttons);
-        m_previousX = x;
-        m_previousY = y;
-        m_previousButtons = buttons;
+        } else {
+            int x = 0, y = 0, buttons = 0;
+            GetMouse(&x, &y, &buttons);
+            m_previousX = x;
+            m_previousY = y;
+            TakeButtonChanges(false);
+        }
         m_mousePrimed = 1;
     }
     return 1;

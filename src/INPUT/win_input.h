@@ -14,8 +14,9 @@
 // keyboard and the mouse on the timer thread and queue their events; the main loop takes
 // them with PopEvent. The keyboard poll queues the presses and releases the source saw
 // since the last poll, in the order they came, each with the Shift it had then: a typist
-// faster than the polls loses no key and swaps none. The mouse poll compares the mouse
-// with the previous poll and queues one event per change. The cursor
+// faster than the polls loses no key and swaps none. The mouse poll does the same with
+// the buttons, each after a move to where it happened, then moves to the cursor if it
+// moved and gives the wheel: a click between two polls acts where it was made. The cursor
 // position and the wheel come from the window's messages, which a procedure put in front
 // of the window's own records.
 class CWinInput : public CInput {
@@ -62,13 +63,18 @@ private:
     void TakeKeyChanges(bool queue);
     // The key's event, with the Shift and Caps Lock of the previous keys.
     void QueueKey(int code, bool down, float time);
+    // Takes every button change the source holds, in order, as TakeKeyChanges the keys'.
+    void TakeButtonChanges(bool queue);
+    // A move from the previous position, which becomes (x, y); nothing if it is there.
+    void QueueMove(int32_t x, int32_t y, float time);
 
     std::unique_ptr<TFifo<t_input_event>> m_events;
     platform::HWND m_window;
     t_timer *m_keyboardTimer = nullptr;
     t_timer *m_mouseTimer = nullptr;
     // The polls' own state, on the timer thread. The previous keys follow each key change
-    // as the keyboard poll takes it, so that a key's Shift is the Shift of its moment.
+    // as the keyboard poll takes it, so that a key's Shift is the Shift of its moment;
+    // the previous position and buttons those of the last mouse event queued.
     unsigned char m_previousKeys[platform::kScanCodeCount] = {};
     int32_t m_previousX = 0;
     int32_t m_previousY = 0;

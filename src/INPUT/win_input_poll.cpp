@@ -9,11 +9,8 @@ using namespace platform;
 namespace {
 
 constexpr unsigned char kKeyDown = 0x80;
-// Key changes taken from the source at a time, on the poll's stack.
+// Key or button changes taken from the source at a time, on the poll's stack.
 constexpr int kChangesPerRead = 64;
-
-// Buttons in the order their events go out when several change in one poll.
-const int kButtonOrder[] = {MOUSE_LEFT, MOUSE_MIDDLE, MOUSE_RIGHT};
 
 t_input_event NewEvent(uint32_t type, float time)
 {
@@ -21,6 +18,19 @@ t_input_event NewEvent(uint32_t type, float time)
     event.type = type;
     event.time = time;
     return event;
+}
+
+// Hands each change `read` gives (the source's ReadKeyChanges or ReadButtonChanges) to
+// `take`, oldest first, until the source has none left.
+template <typename T, typename Read, typename Take>
+void TakeEachChange(Read read, Take take)
+{
+    T changes[kChangesPerRead];
+    int count;
+    while ((count = read(changes, kChangesPerRead)) > 0) {
+        for (int i = 0; i < count; ++i)
+            take(changes[i]);
+    }
 }
 
 }  // namespace
@@ -33,17 +43,14 @@ void CWinInput::PollKeyboard()
 void CWinInput::TakeKeyChanges(bool queue)
 {
     float time = g_AppServices->GameTime();
-    t_key_change changes[kChangesPerRead];
-    int count;
-    while ((count = m_source->ReadKeyChanges(changes, kChangesPerRead)) > 0) {
-        for (int i = 0; i < count; ++i) {
-            int code = changes[i].code & (kScanCodeCount - 1);
-            bool down = changes[i].down;
+    TakeEachChange<t_key_change>(
+        [this](t_key_change *changes, int capacity) { return m_source->ReadKeyChanges(changes, capacity); },
+        [this, queue, time](const t_key_change &change) {
+            int code = change.code & (kScanCodeCount - 1);
             if (queue)
-                QueueKey(code, down, time);
-            m_previousKeys[code] = down ? kKeyDown : 0;
-        }
-    }
+                QueueKey(code, change.down, time);
+            m_previousKeys[code] = change.down ? kKeyDown : 0;
+        });
 }
 
 void CWinInput::QueueKey(int code, bool down, float time)
@@ -63,32 +70,47 @@ void CWinInput::QueueKey(int code, bool down, float time)
 
 void CWinInput::PollMouse()
 {
+    TakeButtonChanges(true);
     float time = g_AppServices->GameTime();
     int x = 0, y = 0, buttons = 0;
     GetMouse(&x, &y, &buttons);
-    if (x != m_previousX || y != m_previousY) {
-        t_input_event event = NewEvent(INPUT_MOUSEMOVE, time);
-        event.x = x;
-        event.y = y;
-        event.prev_x = m_previousX;
-        event.prev_y = m_previousY;
-        Queue(event);
-    }
+    QueueMove(x, y, time);
     int32_t wheel = m_wheel.exchange(0);
     if (wheel != 0) {
         t_input_event event = NewEvent(INPUT_WHEEL, time);
         event.wheel = wheel / WHEEL_DELTA;
         Queue(event);
     }
-    if (buttons == m_previousButtons)
+}
+
+void CWinInput::TakeButtonChanges(bool queue)
+{
+    float time = g_AppServices->GameTime();
+    TakeEachChange<t_button_change>(
+        [this](t_button_change *changes, int capacity) { return m_source->ReadButtonChanges(changes, capacity); },
+        [this, queue, time](const t_button_change &change) {
+            if (queue) {
+                // The program takes a button's position from the moves before it.
+                QueueMove(change.x, change.y, time);
+                t_input_event event = NewEvent(change.down ? INPUT_BUTTONDOWN : INPUT_BUTTONUP, time);
+                event.button = change.button;
+                Queue(event);
+            }
+            m_previousButtons =
+                change.down ? (m_previousButtons | change.button) : (m_previousButtons & ~change.button);
+        });
+}
+
+void CWinInput::QueueMove(int32_t x, int32_t y, float time)
+{
+    if (x == m_previousX && y == m_previousY)
         return;
-    for (int button : kButtonOrder) {
-        bool now = (buttons & button) != 0;
-        bool before = (m_previousButtons & button) != 0;
-        if (now == before)
-            continue;
-        t_input_event event = NewEvent(now ? INPUT_BUTTONDOWN : INPUT_BUTTONUP, time);
-        event.button = button;
-        Queue(event);
-    }
+    t_input_event event = NewEvent(INPUT_MOUSEMOVE, time);
+    event.x = x;
+    event.y = y;
+    event.prev_x = m_previousX;
+    event.prev_y = m_previousY;
+    Queue(event);
+    m_previousX = x;
+    m_previousY = y;
 }

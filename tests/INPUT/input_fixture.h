@@ -12,7 +12,8 @@
 #include <vector>
 
 // A keyboard and mouse the test sets by hand. Its key changes are those of `keys` since
-// the last read, in the order of the scan codes.
+// the last read, in the order of the scan codes; its button changes those the test
+// queued in `buttonChanges`.
 class CFakeSource : public platform::IInputSource {
 public:
     void ReadKeys(unsigned char out[platform::kScanCodeCount]) override
@@ -30,19 +31,27 @@ public:
         }
         return count;
     }
+    int ReadButtonChanges(platform::t_button_change *changes, int capacity) override
+    {
+        int count = 0;
+        for (; count < capacity && !buttonChanges.empty(); ++count) {
+            changes[count] = buttonChanges.front();
+            buttonChanges.erase(buttonChanges.begin());
+        }
+        return count;
+    }
     uint16_t Character(int code) override { return code == 30 ? 'a' : platform::kNoCharacter; }
     bool ReadMouse(int *dx, int *dy, int *pressed) override
     {
         if (!focused)
             return false;
-        *dx = *dy = 0;
-        *pressed = buttons;
+        *dx = *dy = *pressed = 0;
         return true;
     }
     bool CapsLockOn() override { return capsLock; }
 
     unsigned char keys[platform::kScanCodeCount] = {};
-    int buttons = 0;
+    std::vector<platform::t_button_change> buttonChanges;
     bool focused = true;
     bool capsLock = false;
 

@@ -56,6 +56,7 @@ public:
         changes[0] = {30, m_down};
         return 1;
     }
+    int ReadButtonChanges(t_button_change *, int) override { return 0; }
     uint16_t Character(int) override { return 'a'; }
     bool ReadMouse(int *dx, int *dy, int *buttons) override
     {

@@ -69,7 +69,7 @@ TEST_F(InputTest, WhileDisabledNothingIsPolledAndThePreviousStateStays)
     PollMouse();
     m_input->SetEnabled(0);
     m_source->keys[30] = 0x80;
-    m_source->buttons = platform::MOUSE_LEFT;
+    m_source->buttonChanges = {{platform::MOUSE_LEFT, true, 0, 0}};
     PollKeyboard();
     PollMouse();
     EXPECT_TRUE(Drain().empty());

@@ -35,6 +35,10 @@ public:
     {
         return m_sdl.ReadKeyChanges(changes, capacity);
     }
+    int ReadButtonChanges(platform::t_button_change *changes, int capacity) override
+    {
+        return m_sdl.ReadButtonChanges(changes, capacity);
+    }
     uint16_t Character(int code) override { return m_sdl.Character(code); }
     bool ReadMouse(int *dx, int *dy, int *buttons) override
     {

@@ -23,6 +23,15 @@ struct t_key_change {
     bool down;
 };
 
+// One press or release of a mouse button, with where the pointer was then (client
+// coordinates of the window, as its mouse-move messages give them).
+struct t_button_change {
+    int button;  // MOUSE_*
+    bool down;
+    int x;
+    int y;
+};
+
 class IInputSource {
 public:
     virtual ~IInputSource() = default;
@@ -38,6 +47,10 @@ public:
 
     // The key's character (key_characters.h), in the layout the source was made with.
     virtual uint16_t Character(int code) = 0;
+
+    // The button presses and releases since the last call, oldest first, as
+    // ReadKeyChanges gives the keys'.
+    virtual int ReadButtonChanges(t_button_change *changes, int capacity) = 0;
 
     // The motion since the last call and the buttons down or pressed since then (MOUSE_*),
     // then forgets the presses. False, with nothing read, while the game's window does

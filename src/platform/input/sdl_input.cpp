@@ -60,13 +60,15 @@ void CSDLInput::HandleEvent(const SDL_Event &event)
     case SDL_MOUSEMOTION:
         m_dx.fetch_add(event.motion.xrel);
         m_dy.fetch_add(event.motion.yrel);
+        m_pointerX.store(event.motion.x);
+        m_pointerY.store(event.motion.y);
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
             m_focused.store(true);
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             m_focused.store(false);
-            m_buttons.store(0);
+            LetGoOfTheButtons();
         }
         break;
     default:
@@ -82,28 +84,35 @@ void CSDLInput::Key(const SDL_KeyboardEvent &event)
     // Only real changes go into the log: the keyboard's repeats of a held key do not.
     if (event.type == SDL_KEYDOWN) {
         if ((m_keys[code].fetch_or(kKeyDown | kKeyPressed) & kKeyDown) == 0)
-            LogChange(code, true);
+            m_keyChanges.Add({code, true});
     } else if (m_keys[code].fetch_and(static_cast<uint8_t>(~kKeyDown)) & kKeyDown) {
-        LogChange(code, false);
+        m_keyChanges.Add({code, false});
     }
-}
-
-void CSDLInput::LogChange(int code, bool down)
-{
-    std::lock_guard<std::mutex> hold(m_changeLock);
-    if (m_changeCount == kChangeLogSize)
-        return;
-    m_changes[(m_firstChange + m_changeCount) % kChangeLogSize] = {code, down};
-    ++m_changeCount;
 }
 
 void CSDLInput::Button(const SDL_MouseButtonEvent &event)
 {
     int bit = ButtonBit(event.button);
-    if (event.type == SDL_MOUSEBUTTONDOWN)
-        m_buttons.fetch_or(static_cast<uint8_t>(bit | (bit << kPressedShift)));
-    else
-        m_buttons.fetch_and(static_cast<uint8_t>(~bit));
+    if (bit == 0)
+        return;
+    m_pointerX.store(event.x);
+    m_pointerY.store(event.y);
+    // As with the keys, only real changes go into the log.
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        if ((m_buttons.fetch_or(static_cast<uint8_t>(bit | (bit << kPressedShift))) & bit) == 0)
+            m_buttonChanges.Add({bit, true, event.x, event.y});
+    } else if (m_buttons.fetch_and(static_cast<uint8_t>(~bit)) & bit) {
+        m_buttonChanges.Add({bit, false, event.x, event.y});
+    }
+}
+
+void CSDLInput::LetGoOfTheButtons()
+{
+    uint8_t held = m_buttons.exchange(0);
+    for (int bit : {MOUSE_LEFT, MOUSE_MIDDLE, MOUSE_RIGHT}) {
+        if (held & bit)
+            m_buttonChanges.Add({bit, false, m_pointerX.load(), m_pointerY.load()});
+    }
 }
 
 void CSDLInput::ReadKeys(unsigned char keys[kScanCodeCount])
@@ -116,14 +125,12 @@ void CSDLInput::ReadKeys(unsigned char keys[kScanCodeCount])
 
 int CSDLInput::ReadKeyChanges(t_key_change *changes, int capacity)
 {
-    std::lock_guard<std::mutex> hold(m_changeLock);
-    int count = 0;
-    for (; count < capacity && m_changeCount > 0; ++count) {
-        changes[count] = m_changes[m_firstChange];
-        m_firstChange = (m_firstChange + 1) % kChangeLogSize;
-        --m_changeCount;
-    }
-    return count;
+    return m_keyChanges.Read(changes, capacity);
+}
+
+int CSDLInput::ReadButtonChanges(t_button_change *changes, int capacity)
+{
+    return m_buttonChanges.Read(changes, capacity);
 }
 
 uint16_t CSDLInput::Character(int code)

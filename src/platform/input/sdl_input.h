@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/input/change_log.h"
 #include "platform/input/input_source.h"
 
 #include <SDL_events.h>
 
 #include <atomic>
-#include <mutex>
 
 // The keyboard and mouse as SDL reports them. SDL hands every event to the source as it
 // queues it (on the main thread, while the window layer's pump runs); the source keeps
@@ -25,11 +25,12 @@ public:
     // One SDL event: key presses and releases of the scan-code table (except the
     // task-switch keys while they are off), mouse buttons and motion, and the focus of
     // the windows. Losing the focus also lets go of the buttons, whose releases the
-    // window will not see.
+    // window will not see: they count as released where the pointer was last seen.
     void HandleEvent(const SDL_Event &event);
 
     void ReadKeys(unsigned char keys[kScanCodeCount]) override;
     int ReadKeyChanges(t_key_change *changes, int capacity) override;
+    int ReadButtonChanges(t_button_change *changes, int capacity) override;
     uint16_t Character(int code) override;
     bool ReadMouse(int *dx, int *dy, int *buttons) override;
     bool CapsLockOn() override;
@@ -38,22 +39,21 @@ private:
     static int SDLCALL Watch(void *source, SDL_Event *event);
     void Key(const SDL_KeyboardEvent &event);
     void Button(const SDL_MouseButtonEvent &event);
-    void LogChange(int code, bool down);
+    void LetGoOfTheButtons();
 
     // Per scan code: bit 7 down, bit 0 pressed since the last read.
     std::atomic<uint8_t> m_keys[kScanCodeCount] = {};
-    // The presses and releases not read yet, in the order SDL queued them: a ring of
-    // kChangeLogSize, m_changeCount of them from m_firstChange. A full log drops new
-    // changes (the polls have stopped for a long while).
+    // The presses and releases not read yet, in the order SDL queued them.
     static constexpr int kChangeLogSize = 256;
-    std::mutex m_changeLock;
-    t_key_change m_changes[kChangeLogSize] = {};
-    int m_firstChange = 0;
-    int m_changeCount = 0;
+    TChangeLog<t_key_change, kChangeLogSize> m_keyChanges;
+    TChangeLog<t_button_change, kChangeLogSize> m_buttonChanges;
     // Bits 0-2 the buttons down, bits 4-6 those pressed since the last read.
     std::atomic<uint8_t> m_buttons{0};
     std::atomic<int32_t> m_dx{0};
     std::atomic<int32_t> m_dy{0};
+    // Where the pointer was at the last motion or button event.
+    std::atomic<int32_t> m_pointerX{0};
+    std::atomic<int32_t> m_pointerY{0};
     // Until SDL says otherwise the window has the focus: drivers without a desktop
     // (offscreen) never report one.
     std::atomic<bool> m_focused{true};

@@ -127,13 +127,26 @@ TEST_F(SdlInput, ButtonsAndMotionAsTheMousePollReadsThem)
 
 TEST_F(SdlInput, WithoutTheFocusTheMouseCannotBeReadAndItsButtonsAreLetGo)
 {
-    m_input->HandleEvent(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
+    SDL_Event press = ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    press.button.x = 40;
+    press.button.y = 50;
+    m_input->HandleEvent(press);
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 60;
+    motion.motion.y = 70;
+    m_input->HandleEvent(motion);
     m_input->HandleEvent(FocusEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     int dx = 0, dy = 0, buttons = -1;
     EXPECT_FALSE(m_input->ReadMouse(&dx, &dy, &buttons));
     EXPECT_EQ(buttons, -1);
     m_input->HandleEvent(FocusEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
     EXPECT_EQ(Buttons(), 0);
+    // The release the window never saw comes where the pointer was last.
+    t_button_change changes[4];
+    ASSERT_EQ(m_input->ReadButtonChanges(changes, 4), 2);
+    EXPECT_TRUE(changes[0].button == MOUSE_LEFT && changes[0].down && changes[0].x == 40 && changes[0].y == 50);
+    EXPECT_TRUE(changes[1].button == MOUSE_LEFT && !changes[1].down && changes[1].x == 60 && changes[1].y == 70);
 }
 
 TEST_F(SdlInput, EventsReachTheSourceAsSdlQueuesThem)
