@@ -28,6 +28,8 @@ public:
     virtual void SetNames(TGList<char *> &names);
     // The typed or clicked name, valid until the next edit.
     virtual const char *GetName();
+    // Where in the name the next typed character goes.
+    int GetNameCaret() const { return m_nameEdit.GetCaret(); }
     // 1 after Escape, 0 after acceptance.
     virtual int IsCancelled();
     virtual void ScrollUp();

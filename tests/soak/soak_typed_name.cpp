@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // The chooser's name field; null when no chooser is open.
@@ -13,6 +15,23 @@ const char *ChooserField(CApplication &app)
 {
     auto *chooser = dynamic_cast<CUIGetFileName *>(app.Modules().GetChooser());
     return chooser ? chooser->GetName() : nullptr;
+}
+
+// Where the chooser's next typed character goes: an arrow key among the earlier events
+// may have moved it off the end of the name.
+size_t ChooserCaret(CApplication &app)
+{
+    auto *chooser = dynamic_cast<CUIGetFileName *>(app.Modules().GetChooser());
+    return chooser ? static_cast<size_t>(chooser->GetNameCaret()) : 0;
+}
+
+// The field after typing at the caret: the characters go in there, each refused once
+// the field is full.
+std::string AfterTyping(const std::string &field, size_t caret, const std::string &typed)
+{
+    const size_t room = CLineEdit::MAX_LENGTH - std::min<size_t>(field.size(), CLineEdit::MAX_LENGTH);
+    caret = std::min(caret, field.size());
+    return field.substr(0, caret) + typed.substr(0, room) + field.substr(caret);
 }
 
 }  // namespace
@@ -35,7 +54,7 @@ bool CTypedNameCheck::Ready(CApplication &app, bool settled)
         // An earlier event may have closed the chooser: then nothing is typed into it.
         m_phase = field ? Phase::kTyping : Phase::kIdle;
         if (field) {
-            m_expected = (field + m_typed).substr(0, CLineEdit::MAX_LENGTH);
+            m_expected = AfterTyping(field, ChooserCaret(app), m_typed);
             ++m_typedNames;
         }
         return true;

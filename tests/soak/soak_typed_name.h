@@ -7,8 +7,8 @@ class CApplication;
 
 // Checks that a name typed into the scene chooser reaches its field as typed: every key
 // once, in order. The field is read once the program has taken every event before the
-// name's first key, and again once it has taken the name's last; between the two it must
-// have grown by exactly the name.
+// name's first key, and again once it has taken the name's last; between the two the
+// name must have gone in whole at the caret (as far as the field has room).
 class CTypedNameCheck {
 public:
     // The next `events` events type `typed` while the chooser is open.
