@@ -71,14 +71,20 @@ float FineHeight(CRegularGridProbe &grid, float x, float z)
     return hit[1];
 }
 
+// The vertices of the whole grid drawn from the eye.
+std::vector<float> DrawnFrom(CRegularGridProbe &grid, CRecordingDrawSink &sink, const float eye[3])
+{
+    sink.Clear();
+    EXPECT_EQ(grid.Render(&sink, eye, nullptr, 0), 1);
+    return sink.Vertices();
+}
+
 // How far the drawn ground rises at most over the full-detail ground across the strip,
 // the whole grid drawn from the eye.
 float HighestRiseOverStrip(CRegularGridProbe &grid, CRecordingDrawSink &sink, const float eye[3],
                            const std::string &what)
 {
-    sink.Clear();
-    EXPECT_EQ(grid.Render(&sink, eye, nullptr, 0), 1);
-    const std::vector<float> xyz = sink.Vertices();
+    const std::vector<float> xyz = DrawnFrom(grid, sink, eye);
     const t_mesh_report report = CheckMesh(xyz, grid, true);
     EXPECT_TRUE(report.faults.empty()) << what << ": " << report.faults[0];
     const std::vector<t_flat_triangle> triangles = FlatTriangles(xyz);
@@ -122,19 +128,15 @@ TEST(RegularGridKeep, NoRectanglesGiveBackTheDistanceRule)
     CutBed(grid);
     grid.SetLodThresholds(8.0f, 10.0f);
     const float *eye = kBedCameras[3].eye;
-    ASSERT_EQ(grid.Render(&sink, eye, nullptr, 0), 1);
-    const std::vector<float> plain = sink.Vertices();
+    const std::vector<float> plain = DrawnFrom(grid, sink, eye);
     grid.KeepFullDetail(StripRects(grid));
-    sink.Clear();
-    ASSERT_EQ(grid.Render(&sink, eye, nullptr, 0), 1);
-    EXPECT_GT(sink.Vertices().size(), plain.size());
+    EXPECT_GT(DrawnFrom(grid, sink, eye).size(), plain.size());
     grid.KeepFullDetail({});
-    sink.Clear();
-    ASSERT_EQ(grid.Render(&sink, eye, nullptr, 0), 1);
+    const std::vector<float> again = DrawnFrom(grid, sink, eye);
     EXPECT_EQ(grid.Lod(grid.Root(), grid.Root()), 0);
     // The root is not refined from there: the children's values of the kept frame stay,
     // as after any refined frame, and draw a watertight mesh.
-    const t_mesh_report report = CheckMesh(sink.Vertices(), grid, true);
+    const t_mesh_report report = CheckMesh(again, grid, true);
     EXPECT_TRUE(report.faults.empty()) << report.faults[0];
 }
 
@@ -147,16 +149,11 @@ TEST(RegularGridKeep, RectanglesBeyondTheGridAreClipped)
     CutBed(grid);
     grid.SetLodThresholds(8.0f, 10.0f);
     const float *eye = kBedCameras[3].eye;
-    ASSERT_EQ(grid.Render(&sink, eye, nullptr, 0), 1);
-    const std::vector<float> plain = sink.Vertices();
+    const std::vector<float> plain = DrawnFrom(grid, sink, eye);
     EXPECT_EQ(plain.size() / 9, 8u);
     grid.KeepFullDetail({{-1.0e30f, -1.0e30f, -6000.0f, 1.0e30f}, {6000.0f, 6000.0f, 1.0e30f, 1.0e30f}});
-    sink.Clear();
-    ASSERT_EQ(grid.Render(&sink, eye, nullptr, 0), 1);
-    EXPECT_EQ(sink.Vertices(), plain);
+    EXPECT_EQ(DrawnFrom(grid, sink, eye), plain);
 
     grid.KeepFullDetail({{-1.0e30f, -1.0e30f, 1.0e30f, 1.0e30f}});
-    sink.Clear();
-    ASSERT_EQ(grid.Render(&sink, eye, nullptr, 0), 1);
-    EXPECT_EQ(sink.Vertices().size() / 9, static_cast<size_t>(2 * (kBedSide - 1) * (kBedSide - 1)));
+    EXPECT_EQ(DrawnFrom(grid, sink, eye).size() / 9, static_cast<size_t>(2 * (kBedSide - 1) * (kBedSide - 1)));
 }
