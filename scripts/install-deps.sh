@@ -14,7 +14,7 @@ packages=(
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libopenal-dev
   libassimp-dev
-  libgtk-3-dev xvfb xauth
+  libgtk-3-dev libxtst-dev xvfb xauth
 )
 if [[ "${1:-}" == fuzz ]]; then
   packages+=(clang libclang-rt-14-dev)

@@ -48,9 +48,14 @@ int ErrorBox(const char *fmt, ...)
 
 void AssertFailed(const char *sourceFile, int line)
 {
+    AssertFailed(sourceFile, line, nullptr);
+}
+
+void AssertFailed(const char *sourceFile, int line, const char *reason)
+{
     char text[kMessageBufferSize];
-    std::snprintf(text, sizeof text, "ASSERTION failed: \"%s\" condition on line %d not satisifed",
-                  sourceFile, line);
+    std::snprintf(text, sizeof text, "%s%sASSERTION failed: \"%s\" condition on line %d not satisifed",
+                  reason ? reason : "", reason ? "\n" : "", sourceFile, line);
     ErrorBox("%s", text);
     std::exit(kExitAssertion);
 }

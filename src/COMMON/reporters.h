@@ -19,6 +19,8 @@ int ErrorBox(const char *fmt, ...) JQX_PRINTF(1, 2);
 // The single way of stopping on a broken invariant: reports the file and the line,
 // then ends the program with exit status 255 (-1), running the exit handlers.
 [[noreturn]] void AssertFailed(const char *sourceFile, int line);
+// The same with a line before the report that tells the user what failed in words.
+[[noreturn]] void AssertFailed(const char *sourceFile, int line, const char *reason);
 
 // 1 when the heap is intact. The sanitizer build checks every access as it happens,
 // so there is nothing left to walk here.
@@ -30,3 +32,6 @@ int CheckHeap();
 
 // The system's assertion. Always evaluated, in every build: many checks do real work.
 #define ASSERT(condition) ((condition) ? (void)0 : AssertFailed(__FILE__, __LINE__))
+// The assertion for a failure the user can understand, such as a file that cannot be
+// written: reason (a C string, evaluated only when the condition fails) comes first.
+#define ASSERT_BECAUSE(condition, reason) ((condition) ? (void)0 : AssertFailed(__FILE__, __LINE__, (reason)))

@@ -8,6 +8,7 @@
 #include "DEVICE/rend_device.h"
 #include "INPUT/input.h"
 #include "OS/app_services.h"
+#include "OS/registry.h"
 #include "OS/timer_system.h"
 #include "SOUND/sound_system.h"
 #include "WINDOW/window.h"
@@ -233,7 +234,8 @@ void Shutdown(CApplication &app, t_engine &engine, IStartupPlatform &platform)
     app.Sound().SetMusicPlayer(nullptr);
     engine.music.reset();
 
-    ASSERT(SaveConfiguration(app.Profiles().CurrentProfileName(), app.Settings()));
+    ASSERT_BECAUSE(SaveConfiguration(app.Profiles().CurrentProfileName(), app.Settings()),
+                   RegistrySaveFailure().c_str());
     ASSERT(CheckHeap());
 }
 

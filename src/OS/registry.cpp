@@ -71,10 +71,13 @@ std::string RegistryFileName(const char *name)
 
 int SaveRegistryInfo(const char *name, const void *data, int size)
 {
-    std::string fileName = RegistryFileName(name);
-    if (fileName.empty())
-        return 0;
-    return platform::WriteRegistryFile(fileName.c_str(), data, size);
+    // An empty file name is refused below, with its reason.
+    return platform::WriteRegistryFile(RegistryFileName(name).c_str(), data, size);
+}
+
+std::string RegistrySaveFailure()
+{
+    return platform::RegistryWriteFailure();
 }
 
 int LoadRegistryInfo(const char *name, void *buffer, int *size)

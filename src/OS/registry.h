@@ -9,6 +9,9 @@
 // Stores the value whole or not at all: 1, or 0 with the old value intact (no name, no
 // folder, a failed write).
 int SaveRegistryInfo(const char *name, const void *data, int size);
+// Why the last SaveRegistryInfo of this thread failed, in one line a user understands:
+// the file or folder that could not be written and why.
+std::string RegistrySaveFailure();
 
 // size is in/out: the buffer's capacity on entry, the bytes read on success. 1 on
 // success; 0 when the value is missing, larger than the capacity or unreadable, with

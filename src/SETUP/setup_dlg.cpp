@@ -190,7 +190,8 @@ int CSetupDlg::SaveControls()
     saved.fix_tex_gen = SwitchOf(kColourMapCheck);
     saved.caps = ProbedCaps();
     if (!m_leaveStored)
-        ASSERT(SaveRegistryInfo(kConfigurationValueName, &saved, sizeof saved));
+        ASSERT_BECAUSE(SaveRegistryInfo(kConfigurationValueName, &saved, sizeof saved),
+                       RegistrySaveFailure().c_str());
     m_dialog.ShowWaitCursor(0);
     return 1;
 }

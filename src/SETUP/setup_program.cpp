@@ -2,6 +2,7 @@
 
 #include "SETUP/setup_debug_output.h"
 #include "SETUP/setup_dlg.h"
+#include "SETUP/setup_error_box.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ constexpr int kExitGoOn = 0;
 int RunSetup(platform::IDialog &dialog, ISetupPlatform &platform)
 {
     CSetupDebugOutput output;
+    CSetupErrorBoxes boxes(dialog);
     CSetupDlg setup(dialog, platform);
     setup.DoModal();
     return kExitGoOn;

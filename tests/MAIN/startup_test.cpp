@@ -335,6 +335,16 @@ TEST_F(Startup, ProfilesAreRequired)
     EXPECT_EXIT(Run("nosound"), ::testing::ExitedWithCode(255), "ASSERTION failed");
 }
 
+// A settings save that fails at exit is the assertion, after a line that says what
+// could not be written and why (here a file stands where the settings folder goes).
+TEST_F(Startup, AFailedSaveAtExitSaysWhyBeforeTheAssertion)
+{
+    m_folder.Write("config", "");
+    EXPECT_EXIT(Run("nosound"), ::testing::ExitedWithCode(255),
+                "Cannot write the settings folder \"[^\"]*/config/junctiva\": a file stands where a folder should "
+                "be\nASSERTION failed");
+}
+
 // The word switches the fix for this run only: the stored record keeps its own value.
 TEST_F(Startup, FixTexGenWordHoldsForThisRunOnly)
 {

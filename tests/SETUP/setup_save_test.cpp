@@ -223,6 +223,7 @@ TEST_F(SetupSave, AFailedProbeWarnsAndKeepsTheLoadedCapabilities)
     }
 }
 
+// The assertion's box says first, in words, which file could not be written and why.
 TEST_F(SetupSave, AFailedWriteIsAnAssertionFailureAndKeepsTheOldValue)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -234,7 +235,9 @@ TEST_F(SetupSave, AFailedWriteIsAnAssertionFailureAndKeepsTheOldValue)
             platform::FailAtomicCommitForTesting(1);
             m_setup->SaveControls();
         },
-        ::testing::ExitedWithCode(255), "ASSERTION failed");
+        ::testing::ExitedWithCode(255),
+        "Cannot write the settings file \"[^\"]*/config/junctiva/configuration.bin\": Input/output error\n"
+        "ASSERTION failed");
     t_config stored;
     ASSERT_TRUE(LoadStored(stored));
     const t_config unusual = Unusual();

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace platform {
@@ -17,10 +18,14 @@ constexpr mode_t kFileMode = 0644;
 // Commits left before the one a test makes fail; 0 for none.
 int s_commitsBeforeFault = 0;
 
-// Counts a commit down to the one a test asked to fail.
+// Counts a commit down to the one a test asked to fail, which fails as a disk's error.
 bool FaultInjected()
 {
-    return s_commitsBeforeFault > 0 && --s_commitsBeforeFault == 0;
+    if (s_commitsBeforeFault > 0 && --s_commitsBeforeFault == 0) {
+        errno = EIO;
+        return true;
+    }
+    return false;
 }
 
 // A temporary name beside hostPath, made as an empty file so that no other writer takes
@@ -35,9 +40,11 @@ int MakeTemporary(const std::string &hostPath, std::string &temporary)
         return -1;
     temporary = pattern;
     if (fchmod(descriptor, kFileMode) != 0) {
+        const int error = errno;
         close(descriptor);
         unlink(temporary.c_str());
         temporary.clear();
+        errno = error;
         return -1;
     }
     return descriptor;
@@ -99,6 +106,8 @@ bool CAtomicFile::Commit()
 
 void CAtomicFile::Discard()
 {
+    // The caller reports the error that made it give up, not one of the clean-up's.
+    const int error = errno;
     if (m_file) {
         std::fclose(m_file);
         m_file = nullptr;
@@ -107,6 +116,7 @@ void CAtomicFile::Discard()
         unlink(m_temporary.c_str());
         m_temporary.clear();
     }
+    errno = error;
 }
 
 bool WriteFileAtomically(const std::string &hostPath, const void *data, size_t size)

@@ -30,7 +30,7 @@ public:
     // Flushes, syncs and closes the temporary file, renames it over the target and syncs
     // the folder. False when any step fails (a write error on the stream counts): the
     // temporary file is then removed and the old file kept; only a failed sync of the
-    // folder, after the rename, leaves the new file in place.
+    // folder, after the rename, leaves the new file in place. errno then tells why.
     bool Commit();
 
 private:
@@ -41,7 +41,7 @@ private:
     FILE *m_file = nullptr;
 };
 
-// The whole file in one call, as above.
+// The whole file in one call, as above; false with errno telling why.
 bool WriteFileAtomically(const std::string &hostPath, const void *data, size_t size);
 
 // Files that are replaced together, such as the files of one saved scene: each is first

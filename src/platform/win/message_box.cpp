@@ -5,10 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace platform {
 
 namespace {
+
+std::mutex g_boxLock;
+ErrorMessageBox g_box = nullptr;
 
 bool HasDisplay()
 {
@@ -22,11 +26,28 @@ bool HasDisplay()
 
 int ShowErrorMessage(const char *text)
 {
+    ErrorMessageBox installed = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(g_boxLock);
+        installed = g_box;
+    }
+    if (installed) {
+        installed(text);
+        return 1;
+    }
     if (HasDisplay() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", text, nullptr) == 0)
         return 1;
     std::fprintf(stderr, "%s\n", text);
     std::fflush(stderr);
     return 1;
+}
+
+ErrorMessageBox SetErrorMessageBox(ErrorMessageBox box)
+{
+    std::lock_guard<std::mutex> hold(g_boxLock);
+    ErrorMessageBox previous = g_box;
+    g_box = box;
+    return previous;
 }
 
 }  // namespace platform

@@ -38,14 +38,43 @@ std::string AccountHome()
     return found->pw_dir;
 }
 
-// Makes every missing folder of the path; true when the whole path is a folder.
-bool MakeFolders(const std::string &path)
+// The reasons a write fails for, in a user's words; the system's text for the rest.
+const struct {
+    int error;
+    const char *words;
+} kWriteFailures[] = {
+    {EROFS, "the file system is read-only"},
+    {ENOSPC, "no space is left on the disk"},
+    {EDQUOT, "the disk quota is used up"},
+    {ENOTDIR, "a file stands where a folder should be"},
+    {EISDIR, "a folder stands where the file should be"},
+    {EACCES, "permission is denied"},
+    {EPERM, "permission is denied"},
+    {ENOENT, "the folder does not exist"},
+};
+
+// Why the last write of this thread failed, for RegistryWriteFailure.
+thread_local std::string t_writeFailure;
+
+// Makes every missing folder of the path: 0 when the whole path is a folder, else why
+// not (an errno value).
+int MakeFolders(const std::string &path)
 {
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
         mkdir(path.substr(0, slash).c_str(), kFolderMode);
-    mkdir(path.c_str(), kFolderMode);
+    if (mkdir(path.c_str(), kFolderMode) == 0)
+        return 0;
+    const int made = errno;
     struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (stat(path.c_str(), &info) != 0)
+        return made == EEXIST ? errno : made;
+    return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
+int Failed(const std::string &line)
+{
+    t_writeFailure = line;
+    return 0;
 }
 
 // The host path of a value file; empty when there is no folder or the name could
@@ -86,14 +115,35 @@ std::string RegistryFolder()
     return base + "/.config/" + kFolderName;
 }
 
+std::string DescribeWriteFailure(const std::string &what, int error)
+{
+    for (const auto &failure : kWriteFailures) {
+        if (failure.error == error)
+            return "Cannot write " + what + ": " + failure.words;
+    }
+    return "Cannot write " + what + ": " + std::strerror(error);
+}
+
 int WriteRegistryFile(const char *fileName, const void *data, int size)
 {
+    t_writeFailure.clear();
+    const std::string folder = RegistryFolder();
+    if (folder.empty())
+        return Failed("Cannot write the settings: no home folder is known");
     std::string path = FilePath(fileName);
     if (path.empty() || size < 0 || (size > 0 && !data))
-        return 0;
-    if (!MakeFolders(RegistryFolder()))
-        return 0;
-    return WriteFileAtomically(path, data, static_cast<size_t>(size)) ? 1 : 0;
+        return Failed("Cannot write the settings file \"" + std::string(fileName ? fileName : "") +
+                      "\": not a file name of the settings folder");
+    if (const int error = MakeFolders(folder))
+        return Failed(DescribeWriteFailure("the settings folder \"" + folder + '"', error));
+    if (!WriteFileAtomically(path, data, static_cast<size_t>(size)))
+        return Failed(DescribeWriteFailure("the settings file \"" + path + '"', errno));
+    return 1;
+}
+
+std::string RegistryWriteFailure()
+{
+    return t_writeFailure;
 }
 
 bool RenameRegistryFile(const char *fileName, const char *newName)

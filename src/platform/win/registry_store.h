@@ -14,8 +14,18 @@ namespace platform {
 std::string RegistryFolder();
 
 // Writes the file (a plain name: no folder, see IsSafeFileName) whole or not at all,
-// making the folder (mode 0700) when it is missing. 1, or 0 with the old file intact.
+// making the folder (mode 0700) when it is missing. 1, or 0 with the old file intact
+// and the reason kept for RegistryWriteFailure.
 int WriteRegistryFile(const char *fileName, const void *data, int size);
+
+// Why the last WriteRegistryFile of this thread failed, in one line a user understands:
+// which file or folder could not be written and why. Empty after one that succeeded.
+std::string RegistryWriteFailure();
+
+// "Cannot write <what>: <why>", the why in a user's words for the usual errno values
+// (read-only file system, no space left, a file where a folder should be, ...), else
+// the system's text.
+std::string DescribeWriteFailure(const std::string &what, int error);
 
 // Renames the file (a plain name, as above) to the new plain name in the same folder,
 // never over an entry already there. False with errno set: ENOENT when there is no

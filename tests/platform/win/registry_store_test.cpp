@@ -1,5 +1,7 @@
 #include "platform/win/registry_store.h"
 
+#include "platform/win/atomic_file.h"
+
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
 
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -88,6 +91,61 @@ TEST(RegistryStore, MakesThePrivateFolderAtTheFirstWriteAndRefusesPathNames)
         EXPECT_EQ(ReadRegistryFile(name, buffer, &size), 0) << name;
     }
     EXPECT_EQ(WriteRegistryFile(nullptr, "x", 1), 0);
+}
+
+// What stands in the way is named with the reason. The tests run as root, whom no
+// permission stops, so files and folders in the wrong places stand in for a folder that
+// cannot be written; a full or read-only disk is the wording's test below.
+TEST(RegistryStore, AFailedWriteSaysWhichFileOrFolderCouldNotBeWrittenAndWhy)
+{
+    const struct {
+        const char *what;
+        void (*arrange)(const TempFolder &folder);
+        const char *path;
+        const char *why;
+    } cases[] = {
+        {"the settings folder is a file", [](const TempFolder &f) { f.Write("config/junctiva", ""); },
+         "Cannot write the settings folder \"%/config/junctiva\"", "a file stands where a folder should be"},
+        {"the folder is missing and a file stands where it would be made",
+         [](const TempFolder &f) { f.Write("config", ""); }, "Cannot write the settings folder \"%/config/junctiva\"",
+         "a file stands where a folder should be"},
+        {"a folder stands where the file goes", [](const TempFolder &f) { f.MakeFolder("config/junctiva/value.bin/x"); },
+         "Cannot write the settings file \"%/config/junctiva/value.bin\"", "a folder stands where the file should be"},
+        {"the disk fails the write", [](const TempFolder &) { FailAtomicCommitForTesting(1); },
+         "Cannot write the settings file \"%/config/junctiva/value.bin\"", "Input/output error"},
+    };
+    for (const auto &row : cases) {
+        TempFolder folder;
+        ScopedEnv config("XDG_CONFIG_HOME", folder.PathOf("config").c_str());
+        row.arrange(folder);
+        EXPECT_EQ(WriteRegistryFile("value.bin", "abc", 3), 0) << row.what;
+        std::string expected = row.path;
+        expected.replace(expected.find('%'), 1, folder.Path());
+        EXPECT_EQ(RegistryWriteFailure(), expected + ": " + row.why) << row.what;
+    }
+    TempFolder folder;
+    ScopedEnv config("XDG_CONFIG_HOME", folder.PathOf("config").c_str());
+    ASSERT_EQ(WriteRegistryFile("value.bin", "abc", 3), 1);
+    EXPECT_EQ(RegistryWriteFailure(), "");
+}
+
+TEST(RegistryStore, WriteFailuresAreToldInAUsersWords)
+{
+    const struct {
+        int error;
+        const char *line;
+    } cases[] = {
+        {EROFS, "Cannot write the file \"f\": the file system is read-only"},
+        {ENOSPC, "Cannot write the file \"f\": no space is left on the disk"},
+        {EDQUOT, "Cannot write the file \"f\": the disk quota is used up"},
+        {ENOTDIR, "Cannot write the file \"f\": a file stands where a folder should be"},
+        {EISDIR, "Cannot write the file \"f\": a folder stands where the file should be"},
+        {EACCES, "Cannot write the file \"f\": permission is denied"},
+        {ENOENT, "Cannot write the file \"f\": the folder does not exist"},
+        {EIO, "Cannot write the file \"f\": Input/output error"},  // the system's words for the rest
+    };
+    for (const auto &row : cases)
+        EXPECT_EQ(DescribeWriteFailure("the file \"f\"", row.error), row.line) << row.error;
 }
 
 }  // namespace

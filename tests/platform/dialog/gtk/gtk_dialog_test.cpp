@@ -13,6 +13,7 @@ namespace {
 
 using namespace dialog_contract;
 using platform::CGtkDialog;
+using shown_dialog::MessageBoxes;
 using shown_dialog::RunModalAndAct;
 
 std::unique_ptr<CGtkDialog> MakeDialog()
@@ -26,19 +27,6 @@ std::unique_ptr<CGtkDialog> MakeDialog()
 void ClickAsUser(CGtkDialog &dialog, int id)
 {
     gtk_button_clicked(GTK_BUTTON(dialog.Widget(id)));
-}
-
-// The dialog's toplevel windows other than itself: the error boxes it shows.
-std::vector<GtkWidget *> MessageBoxes()
-{
-    std::vector<GtkWidget *> boxes;
-    GList *toplevels = gtk_window_list_toplevels();
-    for (GList *window = toplevels; window; window = window->next) {
-        if (GTK_IS_MESSAGE_DIALOG(window->data) && gtk_widget_get_visible(GTK_WIDGET(window->data)))
-            boxes.push_back(GTK_WIDGET(window->data));
-    }
-    g_list_free(toplevels);
-    return boxes;
 }
 
 TEST(GtkDialog, KeepsTheContractOfEveryBackend)

@@ -129,4 +129,17 @@ inline std::vector<std::string> ShownLabels(GtkWidget *window)
     return texts;
 }
 
+// The error boxes shown: every visible message dialog among GTK's toplevel windows.
+inline std::vector<GtkWidget *> MessageBoxes()
+{
+    std::vector<GtkWidget *> boxes;
+    GList *toplevels = gtk_window_list_toplevels();
+    for (GList *window = toplevels; window; window = window->next) {
+        if (GTK_IS_MESSAGE_DIALOG(window->data) && gtk_widget_get_visible(GTK_WIDGET(window->data)))
+            boxes.push_back(GTK_WIDGET(window->data));
+    }
+    g_list_free(toplevels);
+    return boxes;
+}
+
 }  // namespace shown_dialog
