@@ -17,11 +17,18 @@ cmake --build build-release --parallel "$(nproc)" --target screens window_shot j
 out=build-release/pictures
 mkdir -p "$out"
 # jqxsetup draws with GTK on an X server: a virtual one, its settings in a folder of
-# their own. The window is pictured, then the program is ended.
+# their own. The window is pictured, then the program is ended. Then once more with a
+# file where its settings folder goes, after "Save configuration and quit": the box
+# that says the save failed.
+setup_shot() {
+  XDG_CONFIG_HOME="$1" xvfb-run -a -s "-screen 0 1024x768x24" sh -c \
+    'build-release/jqxsetup & setup=$!; build-release/window_shot $2 "$1"; kill "$setup"' sh "$2" "${3:-}" || true
+}
 if command -v xvfb-run > /dev/null; then
   settings=$(mktemp -d)
-  XDG_CONFIG_HOME="$settings" xvfb-run -a -s "-screen 0 1024x768x24" sh -c \
-    'build-release/jqxsetup & setup=$!; build-release/window_shot "$1"; kill "$setup"' sh "$out/jqxsetup.png" || true
+  setup_shot "$settings" "$out/jqxsetup.png"
+  touch "$settings/junctiva"
+  setup_shot "$settings" "$out/jqxsetup-save-fails.png" --save-first
   rm -rf "$settings"
 else
   echo "screens.sh: no xvfb-run, so no picture of jqxsetup (scripts/install-deps.sh installs xvfb)"

@@ -38,9 +38,23 @@ void WriteIndexPage(const std::string &outFolder, const std::vector<std::string>
             Figure(page, line.substr(0, tab) + ".png", tab == std::string::npos ? "" : line.substr(tab + 1));
         }
     }
-    if (std::filesystem::exists(outFolder + "/jqxsetup.png")) {
-        page << "<h2>jqxsetup</h2>\n";
-        Figure(page, "jqxsetup.png", "jqxsetup's window on a virtual X server");
+    // jqxsetup's pictures, taken before by screens.sh where it has a virtual X server.
+    const struct {
+        const char *file;
+        const char *caption;
+    } setupPictures[] = {
+        {"jqxsetup.png", "jqxsetup's window on a virtual X server"},
+        {"jqxsetup-save-fails.png", "its error box after \"Save configuration and quit\" when the settings folder "
+                                    "cannot be written"},
+    };
+    bool setupHeading = false;
+    for (const auto &picture : setupPictures) {
+        if (!std::filesystem::exists(outFolder + "/" + picture.file))
+            continue;
+        if (!setupHeading)
+            page << "<h2>jqxsetup</h2>\n";
+        setupHeading = true;
+        Figure(page, picture.file, picture.caption);
     }
     page << "</body></html>\n";
 }

@@ -131,9 +131,11 @@ int WriteRegistryFile(const char *fileName, const void *data, int size)
     if (folder.empty())
         return Failed("Cannot write the settings: no home folder is known");
     std::string path = FilePath(fileName);
-    if (path.empty() || size < 0 || (size > 0 && !data))
+    if (path.empty())
         return Failed("Cannot write the settings file \"" + std::string(fileName ? fileName : "") +
-                      "\": not a file name of the settings folder");
+                      "\": not a name of a file in the settings folder");
+    if (size < 0 || (size > 0 && !data))
+        return Failed("Cannot write the settings file \"" + path + "\": no bytes were given");
     if (const int error = MakeFolders(folder))
         return Failed(DescribeWriteFailure("the settings folder \"" + folder + '"', error));
     if (!WriteFileAtomically(path, data, static_cast<size_t>(size)))
