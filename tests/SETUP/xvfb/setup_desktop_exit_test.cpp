@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 extern char **environ;
 
@@ -21,6 +23,7 @@ namespace {
 
 constexpr auto kPatience = std::chrono::seconds(60);
 constexpr auto kPoll = std::chrono::milliseconds(100);
+const char kBridgeOff[] = "NO_AT_BRIDGE=";
 
 // The first window shown on the screen; 0 while none is.
 Window ShownWindow(Display *display)
@@ -60,11 +63,17 @@ TEST(SetupOnTheDesktop, EscapeEndsTheProgramWithStatus0)
     Display *display = XOpenDisplay(nullptr);
     ASSERT_TRUE(display) << "no display: run this test under xvfb-run";
     ASSERT_EQ(ShownWindow(display), 0u) << "the screen must start empty";
-    unsetenv("NO_AT_BRIDGE");
+    // The test's own environment, but for the word that keeps the bridge off.
+    std::vector<char *> environment;
+    for (char **variable = environ; *variable; ++variable) {
+        if (std::strncmp(*variable, kBridgeOff, std::strlen(kBridgeOff)) != 0)
+            environment.push_back(*variable);
+    }
+    environment.push_back(nullptr);
     char program[] = JQXSETUP;
     char *arguments[] = {program, nullptr};
     pid_t setup = 0;
-    ASSERT_EQ(posix_spawn(&setup, program, nullptr, nullptr, arguments, environ), 0);
+    ASSERT_EQ(posix_spawn(&setup, program, nullptr, nullptr, arguments, environment.data()), 0);
 
     const auto end = std::chrono::steady_clock::now() + kPatience;
     Window dialog = 0;
