@@ -157,10 +157,12 @@ void CUISelectWindow::ArrangeToShow(float mostHeight)
                       m_height + std::max(0.0f, gridHeight - clientHeight)};
     };
     t_grid grid = gridOf(stacked < kMostStackedHeight ? 1 : kShownColumns);
-    // A row fewer in as few columns as hold the items, while the window is too tall and
-    // the wider one still fits the screen's width.
+    // A row fewer in as few columns as hold the items, though no fewer than the window
+    // is wide enough for, while the window is too tall and the wider one still fits the
+    // screen's width.
+    const int widthHolds = static_cast<int>(clientWidth / (kCell * static_cast<float>(m_itemWidth)));
     while (grid.columns > 1 && grid.rows > 1 && grid.windowHeight > mostHeight) {
-        const t_grid wider = gridOf((count + grid.rows - 2) / (grid.rows - 1));
+        const t_grid wider = gridOf(std::max((count + grid.rows - 2) / (grid.rows - 1), widthHolds));
         if (wider.windowWidth > kUIScreenWidth)
             break;
         grid = wider;

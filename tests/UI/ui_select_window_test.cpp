@@ -100,9 +100,9 @@ TEST_F(SelectWindowTest, PlacesItemsRowByRowInTheClientArea)
 }
 
 // Shown, the items stack in one column while they stay below 614.4 high, beyond that in
-// four columns, or in as few more as bring the window within the room it is given, while
-// it stays within the screen's 1024 across; the window grows to hold the whole grid and
-// its gaps, and never shrinks.
+// four columns, or in as few more as bring the window within the room it is given (no
+// fewer than its width holds), while it stays within the screen's 1024 across; the
+// window grows to hold the whole grid and its gaps, and never shrinks.
 TEST_F(SelectWindowTest, AShownListStacksItsItemsUpTo614HighElseLaysThemInFourColumnsOrAsManyAsTheRoomNeeds)
 {
     const struct {
@@ -120,10 +120,11 @@ TEST_F(SelectWindowTest, AShownListStacksItsItemsUpTo614HighElseLaysThemInFourCo
         {80, 14, 200, 730, 4, 4, 356, 356},     // as many as the curved tracks: four rows
         {80, 1, 400, 730, 1, 1, 400, 300},      // room enough: the window keeps its size
         {80, 0, 400, 730, 1, 1, 400, 300},
-        {70, 8, 400, 400, 1, 8, 400, 613.25f},  // one column, too tall all the same: it moves up
+        {70, 8, 400, 400, 1, 8, 400, 613.25f},  // one column stays one, too tall or not
         {70, 36, 400, 730, 4, 9, 400, 688.5f},  // as many as the houses: 9 rows fit...
         {70, 36, 400, 675, 5, 8, 442, 613.25f}, // ...but not below the panel: 5 columns
         {70, 36, 400, 200, 9, 4, 786, 312.25f}, // 12 columns would be 1044 wide
+        {70, 36, 800, 675, 9, 4, 800, 312.25f}, // as many columns as the window is wide for
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.itemHeight << " high, " << c.items << " items, room " << c.room);
