@@ -34,9 +34,8 @@ public:
     // The grid the list is shown in: one column while its items stacked stay below
     // 614.4 high, else four columns, or as few more as bring the window within
     // mostHeight (at least as many as its width holds) while it still fits the
-    // screen's width. The window grows to hold that
-    // grid whole, and the items are placed in it. The combo arranges its list so each
-    // time it opens it.
+    // screen's width. The window grows to hold that grid whole, and the items are
+    // placed in it. The combo arranges its list so each time it opens it.
     void ArrangeToShow(float mostHeight);
 
     // The item with the id; null when none.

@@ -91,8 +91,8 @@ TEST_F(EditorLists, EveryItemOfEveryOpenListLiesInItsWindowOnTheScreenAboveTheHe
             CUISelectWindow *list = ListOf(combo);
             ASSERT_NE(list, nullptr);
             const t_box window = BoxOf(list);
-            EXPECT_TRUE(Holds(aboveHelp, window)) << window.x << " " << window.y << " " << window.width << " "
-                                               << window.height;
+            EXPECT_TRUE(Holds(aboveHelp, window))
+                << window.x << " " << window.y << " " << window.width << " " << window.height;
             t_box client;
             list->GetClientRect(&client.x, &client.y, &client.width, &client.height);
             list->ForEachItem([&](CUIBase *item) {
