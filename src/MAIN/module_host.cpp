@@ -32,7 +32,7 @@ constexpr float kMessageBaseSeconds = 1.0f;
 constexpr float kMessageSecondsPerCharacter = 0.1f;
 constexpr float kStatusSize = 25.0f, kStatusCellHeight = 30.0f, kStatusBelowPointer = 25.0f;
 constexpr float kMessageSize = 15.0f, kMessageCellHeight = 20.0f;
-constexpr float kMessageX = 15.0f, kMessageY = 730.0f, kMessageSecondY = 750.0f;
+constexpr float kMessageX = 15.0f, kMessageY = kUIMessageLineY, kMessageSecondY = 750.0f;
 constexpr float kMessageOneLineWidth = 984.0f;
 constexpr float kMessageFitWidth = 994.0f;
 constexpr int kYes = 0;

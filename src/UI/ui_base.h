@@ -11,6 +11,9 @@ class CRendDevice;
 // The virtual screen widgets are laid out on, and the colour that draws a texture as it is.
 constexpr float kUIScreenWidth = 1024.0f;
 constexpr float kUIScreenHeight = 768.0f;
+// The top of the message line along the screen's bottom, where the editors explain what
+// the pointer does: an opened list stays above it, or the help would hide its last row.
+constexpr float kUIMessageLineY = 730.0f;
 constexpr uint32_t kUIOpaqueWhite = 0xFFFFFFFF;
 
 // Widget type identifiers, as GetType answers them.

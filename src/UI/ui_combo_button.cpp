@@ -187,15 +187,17 @@ int CUIComboButton::AdoptItem(CUIButton *item, int id)
 
 void CUIComboButton::PlaceList()
 {
-    m_list->ArrangeToShow();
-    // Directly below the button. A list wider than the room to the button's right moves
-    // left until its right edge meets the screen's, one taller than the room below it up
-    // until its bottom meets the screen's: items past the edges could be neither seen
-    // nor clicked.
+    // Directly below the button, in as many columns as it takes to end above the message
+    // line. A list wider than the room to the button's right moves left until its right
+    // edge meets the screen's, one still taller than the room below the button up until
+    // its bottom meets the message line: items past the screen's edges could be neither
+    // seen nor clicked, and those under the line not read.
+    const float top = m_y + m_height;
+    m_list->ArrangeToShow(kUIMessageLineY - top);
     float width, height;
     m_list->GetSize(&width, &height);
     m_list->SetPosition(std::max(0.0f, std::min(m_x, kUIScreenWidth - width)),
-                        std::max(0.0f, std::min(m_y + m_height, kUIScreenHeight - height)));
+                        std::max(0.0f, std::min(top, kUIMessageLineY - height)));
 }
 
 CUIButton *CUIComboButton::TakeWaitingItem()

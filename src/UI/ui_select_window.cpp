@@ -14,7 +14,7 @@ namespace {
 constexpr float kGap = 0.075f;
 constexpr float kCell = 1.0f + kGap;
 // A shown list stacks its items in one column while they stay below this height, and
-// lies them in this many columns beyond it.
+// lies them in at least this many columns beyond it.
 constexpr float kMostStackedHeight = 614.4f;
 constexpr int kShownColumns = 4;
 
@@ -137,18 +137,39 @@ void CUISelectWindow::Layout()
     PlaceItems();
 }
 
-void CUISelectWindow::ArrangeToShow()
+void CUISelectWindow::ArrangeToShow(float mostHeight)
 {
     const int count = m_items.num();
     const float stacked = static_cast<float>(count) * kCell * static_cast<float>(m_itemHeight);
-    m_columns = stacked < kMostStackedHeight ? 1 : kShownColumns;
-    m_rows = count > 0 ? (count + m_columns - 1) / m_columns : 1;
-    // The grid's cells and the gap after its last column and row.
-    const float gridWidth = (kCell * static_cast<float>(m_columns) + kGap) * static_cast<float>(m_itemWidth);
-    const float gridHeight = (kCell * static_cast<float>(m_rows) + kGap) * static_cast<float>(m_itemHeight);
     float x, y, clientWidth, clientHeight;
     GetClientRect(&x, &y, &clientWidth, &clientHeight);
-    SetSize(m_width + std::max(0.0f, gridWidth - clientWidth), m_height + std::max(0.0f, gridHeight - clientHeight));
+    struct t_grid {
+        int columns, rows;
+        float windowWidth, windowHeight;
+    };
+    // The items in so many columns, and the window grown to hold the cells and the gap
+    // after the last column and row; it never shrinks.
+    const auto gridOf = [&](int columns) {
+        const int rows = count > 0 ? (count + columns - 1) / columns : 1;
+        const float gridWidth = (kCell * static_cast<float>(columns) + kGap) * static_cast<float>(m_itemWidth);
+        const float gridHeight = (kCell * static_cast<float>(rows) + kGap) * static_cast<float>(m_itemHeight);
+        return t_grid{columns, rows, m_width + std::max(0.0f, gridWidth - clientWidth),
+                      m_height + std::max(0.0f, gridHeight - clientHeight)};
+    };
+    t_grid grid = gridOf(stacked < kMostStackedHeight ? 1 : kShownColumns);
+    // A row fewer in as few columns as hold the items, though no fewer than the window
+    // is wide enough for, while the window is too tall and the wider one still fits the
+    // screen's width.
+    const int widthHolds = static_cast<int>(clientWidth / (kCell * static_cast<float>(m_itemWidth)));
+    while (grid.columns > 1 && grid.rows > 1 && grid.windowHeight > mostHeight) {
+        const t_grid wider = gridOf(std::max((count + grid.rows - 2) / (grid.rows - 1), widthHolds));
+        if (wider.windowWidth > kUIScreenWidth)
+            break;
+        grid = wider;
+    }
+    m_columns = grid.columns;
+    m_rows = grid.rows;
+    SetSize(grid.windowWidth, grid.windowHeight);
     PlaceItems();
 }
 

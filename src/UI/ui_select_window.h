@@ -32,9 +32,11 @@ public:
     // the items need (at least 1); then places the items.
     virtual void Layout();
     // The grid the list is shown in: one column while its items stacked stay below
-    // 614.4 high, else four columns. The window grows to hold that grid whole, and the
-    // items are placed in it. The combo arranges its list so each time it opens it.
-    void ArrangeToShow();
+    // 614.4 high, else four columns, or as few more as bring the window within
+    // mostHeight (at least as many as its width holds) while it still fits the
+    // screen's width. The window grows to hold that grid whole, and the items are
+    // placed in it. The combo arranges its list so each time it opens it.
+    void ArrangeToShow(float mostHeight);
 
     // The item with the id; null when none.
     CUIBase *FindItem(int id);

@@ -192,6 +192,52 @@ TEST_F(GFX2DPixels, WhiteTextKeepsADarkEdgeOverAWhiteBackground)
     }
 }
 
+TEST_F(GFX2DPixels, AnIShinesAsBrightAsTheLettersBesideIt)
+{
+    WriteGeneratedFont();
+    Start(1024, 768);
+    // The smallest text the game draws (the rendering information band, 13 x 15) and
+    // the tutorial's and the loading screen's (20 x 25). A stroke too thin for the size
+    // is blurred into its outline and reads as a gap: "destinat on", "Junct va".
+    struct t_case {
+        int gw, gh;
+        const char *word;
+    };
+    const t_case cases[] = {
+        {13, 15, "destination"},
+        {13, 15, "Junctiva"},
+        {20, 25, "destination"},
+        {20, 25, "Junctiva"},
+    };
+    // Levels of 255 an i may fall short of the dimmer of the letters beside it.
+    constexpr int kMargin = 25;
+    const int top = 100, left = 100;
+    for (const t_case &c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " " + std::to_string(c.gh) + " high");
+        ASSERT_EQ(m_device->Clear(CLEARFLAG_COLOR, 0, 0, 0), 1);
+        m_gfx->DrawText(left, top, c.gw, c.gh, "%s", c.word);
+        const std::vector<uint32_t> pixels = Pixels();
+        // Each letter's brightest pixel (green, of white ink over black) in its quad.
+        std::vector<int> peaks;
+        float x = left;
+        for (const char *letter = c.word; *letter; ++letter) {
+            const float right = x + ShownGlyphWidth(static_cast<unsigned char>(*letter)) * c.gw;
+            int peak = 0;
+            for (int py = top; py < top + c.gh; ++py)
+                for (int px = static_cast<int>(x); px < static_cast<int>(right); ++px)
+                    peak = std::max(peak, static_cast<int>((pixels[static_cast<size_t>(py) * m_width + px] >> 8) & 0xFF));
+            peaks.push_back(peak);
+            x = right;
+        }
+        for (size_t i = 1; i + 1 < peaks.size(); ++i) {
+            if (c.word[i] != 'i')
+                continue;
+            EXPECT_GE(peaks[i] + kMargin, std::min(peaks[i - 1], peaks[i + 1]))
+                << "letter " << i << ": " << peaks[i] << " beside " << peaks[i - 1] << " and " << peaks[i + 1];
+        }
+    }
+}
+
 TEST(GFX2DFont, AMissingFontIsLoggedAndTextStillDraws)
 {
     TempFolder folder;

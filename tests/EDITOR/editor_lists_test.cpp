@@ -1,5 +1,6 @@
 // Every list of every panel, opened as a designer opens it: each of its items lies
-// whole inside the list's window, and the window on the 1024 x 768 screen.
+// whole inside the list's window, and the window on the 1024 x 768 screen above the
+// message line at 730, where the panels' pointer help would hide the last row.
 
 #include "editor_fixture.h"
 
@@ -73,9 +74,9 @@ protected:
     }
 };
 
-TEST_F(EditorLists, EveryItemOfEveryOpenListLiesInItsWindowOnTheScreen)
+TEST_F(EditorLists, EveryItemOfEveryOpenListLiesInItsWindowOnTheScreenAboveTheHelpLine)
 {
-    const t_box screen = {0, 0, 1024, 768};
+    const t_box aboveHelp = {0, 0, 1024, 730};
     int lists = 0;
     for (int p = 0; p < kEditorPanelCount; ++p) {
         ASSERT_TRUE(Press(kEditorPanels[p].buttonId));
@@ -90,13 +91,14 @@ TEST_F(EditorLists, EveryItemOfEveryOpenListLiesInItsWindowOnTheScreen)
             CUISelectWindow *list = ListOf(combo);
             ASSERT_NE(list, nullptr);
             const t_box window = BoxOf(list);
-            EXPECT_TRUE(Holds(screen, window)) << window.x << " " << window.y << " " << window.width << " "
-                                               << window.height;
+            EXPECT_TRUE(Holds(aboveHelp, window))
+                << window.x << " " << window.y << " " << window.width << " " << window.height;
             t_box client;
             list->GetClientRect(&client.x, &client.y, &client.width, &client.height);
             list->ForEachItem([&](CUIBase *item) {
                 const t_box box = BoxOf(item);
-                EXPECT_TRUE(Holds(client, box)) << "item " << item->GetId() << " at " << box.x << " " << box.y;
+                EXPECT_TRUE(Holds(client, box) && Holds(aboveHelp, box))
+                    << "item " << item->GetId() << " at " << box.x << " " << box.y;
             });
             combo->CloseList();
             ++lists;

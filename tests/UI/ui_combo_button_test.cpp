@@ -91,31 +91,35 @@ TEST_F(ComboButtonTest, APressTellsTheCombosReceiverAndTheReleaseOpensTheList)
 }
 
 // The list opens below the combo; one that would run past the screen's right edge ends
-// at it instead, so that its last column can be seen and clicked, and one that would run
-// past the bottom edge ends at that. A list too small for its items grows to hold them.
-TEST_F(ComboButtonTest, TheListStaysOnTheScreenAndHoldsItsItems)
+// at it instead, so that its last column can be seen and clicked. A list too small for
+// its items grows to hold them, in more columns than four where four would run over the
+// message line at 730 (the editors' pointer help); one that would run over it all the
+// same moves up to end there.
+TEST_F(ComboButtonTest, TheListStaysOnTheScreenAboveTheMessageLineAndHoldsItsItems)
 {
     const struct {
         float comboX, comboY;
-        int listWidth, items;
-        float listX, listY, listHeight;
+        int givenWidth, items;  // the list size's width the panel gives
+        float listX, listY, listWidth, listHeight;
     } cases[] = {
         // 120 x 70 items: one in a column is 80.5 high, 25 of title and 6 of frame.
-        {100, 62, 400, 1, 100, 112, 111.5f},     // room enough
-        {624, 62, 400, 1, 624, 112, 111.5f},     // exactly to the edge
-        {734.6f, 62, 700, 1, 324, 112, 111.5f},  // the terrain panel's last texture list
-        {900, 62, 1100, 1, 0, 112, 111.5f},      // wider than the screen: from its left edge
-        // Eight in a column make the list 638.25 high: below a combo at 62 it ends at
-        // 750.25; below one at 100 it would end past 768, and moves up to end there.
-        {100, 62, 400, 8, 100, 112, 638.25f},
-        {100, 100, 400, 8, 100, 129.75f, 638.25f},
+        {100, 62, 400, 1, 100, 112, 400, 111.5f},     // room enough
+        {624, 62, 400, 1, 624, 112, 400, 111.5f},     // exactly to the edge
+        {734.6f, 62, 700, 1, 324, 112, 700, 111.5f},  // the terrain panel's last texture list
+        {900, 62, 1100, 1, 0, 112, 1100, 111.5f},     // wider than the screen: from its left edge
+        // Eight in a column make the list 638.25 high: below a combo at 62 it would end
+        // at 750.25, and moves up to end at 730.
+        {100, 62, 400, 8, 100, 91.75f, 400, 638.25f},
+        // 36, as many as the houses: in four columns 713.5 high, in five 638.25, both
+        // past 730 below the combo; six columns of six rows, 487.75 high, fit.
+        {100, 62, 400, 36, 100, 112, 789, 487.75f},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.comboX << " " << c.comboY << " " << c.items);
         CUIComboButton *combo = new CUIComboButton(0, &m_root, nullptr);
         combo->SetRect(c.comboX, c.comboY, 50, 50);
         combo->SetActive(1);
-        combo->SetListSize(c.listWidth, 110);
+        combo->SetListSize(c.givenWidth, 110);
         for (int i = 0; i < c.items; ++i)
             combo->AddColorItem(1 + i, 0xFF0000);
         Click(&m_root, 1, UI_BUTTON_LEFT, static_cast<int>(c.comboX) + 20, static_cast<int>(c.comboY) + 20);
@@ -127,7 +131,7 @@ TEST_F(ComboButtonTest, TheListStaysOnTheScreenAndHoldsItsItems)
         children[0]->GetRect(&x, &y, &w, &h);
         EXPECT_NEAR(x, c.listX, 1e-3);
         EXPECT_NEAR(y, c.listY, 1e-3);
-        EXPECT_EQ(w, static_cast<float>(c.listWidth));
+        EXPECT_NEAR(w, c.listWidth, 1e-3);
         EXPECT_NEAR(h, c.listHeight, 1e-3);
         combo->CloseList();
         delete combo;

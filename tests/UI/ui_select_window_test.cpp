@@ -100,29 +100,37 @@ TEST_F(SelectWindowTest, PlacesItemsRowByRowInTheClientArea)
 }
 
 // Shown, the items stack in one column while they stay below 614.4 high, beyond that in
-// four columns; the window grows to hold the whole grid and its gaps, and never shrinks.
-TEST_F(SelectWindowTest, AShownListStacksItsItemsUpTo614HighElseLaysThemInFourColumns)
+// four columns, or in as few more as bring the window within the room it is given (no
+// fewer than its width holds), while it stays within the screen's 1024 across; the
+// window grows to hold the whole grid and its gaps, and never shrinks.
+TEST_F(SelectWindowTest, AShownListStacksItsItemsUpTo614HighElseLaysThemInFourColumnsOrAsManyAsTheRoomNeeds)
 {
     const struct {
         int itemHeight;
         int items;
         float startWidth;
+        float room;  // the most height the window should take
         int columns, rows;
         float width, height;  // of the window, its frame 3 wide
     } cases[] = {
-        {70, 8, 400, 1, 8, 400, 613.25f},  // 8 x 75.25 = 602: one column, grown downwards
-        {70, 9, 400, 4, 3, 400, 300},      // 9 x 75.25 = 677.25: four columns
-        {80, 7, 400, 1, 7, 400, 614},      // 7 x 86 = 602
-        {80, 8, 200, 4, 2, 356, 300},      // 8 x 86 = 688: grown sideways
-        {80, 14, 200, 4, 4, 356, 356},     // as many as the curved tracks: four rows
-        {80, 1, 400, 1, 1, 400, 300},      // room enough: the window keeps its size
-        {80, 0, 400, 1, 1, 400, 300},
+        {70, 8, 400, 730, 1, 8, 400, 613.25f},  // 8 x 75.25 = 602: one column, grown downwards
+        {70, 9, 400, 730, 4, 3, 400, 300},      // 9 x 75.25 = 677.25: four columns
+        {80, 7, 400, 730, 1, 7, 400, 614},      // 7 x 86 = 602
+        {80, 8, 200, 730, 4, 2, 356, 300},      // 8 x 86 = 688: grown sideways
+        {80, 14, 200, 730, 4, 4, 356, 356},     // as many as the curved tracks: four rows
+        {80, 1, 400, 730, 1, 1, 400, 300},      // room enough: the window keeps its size
+        {80, 0, 400, 730, 1, 1, 400, 300},
+        {70, 8, 400, 400, 1, 8, 400, 613.25f},  // one column stays one, too tall or not
+        {70, 36, 400, 730, 4, 9, 400, 688.5f},  // as many as the houses: 9 rows fit...
+        {70, 36, 400, 675, 5, 8, 442, 613.25f}, // ...but not below the panel: 5 columns
+        {70, 36, 400, 200, 9, 4, 786, 312.25f}, // 12 columns would be 1044 wide
+        {70, 36, 800, 675, 9, 4, 800, 312.25f}, // as many columns as the window is wide for
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.itemHeight << " high, " << c.items << " items");
+        SCOPED_TRACE(testing::Message() << c.itemHeight << " high, " << c.items << " items, room " << c.room);
         CUISelectWindow *list = MakeList(c.startWidth, c.items);
         list->SetItemSize(80, c.itemHeight);
-        list->ArrangeToShow();
+        list->ArrangeToShow(c.room);
         EXPECT_EQ(list->GetColumns(), c.columns);
         EXPECT_EQ(list->GetRows(), c.rows);
         const std::vector<float> window = RectOf(list);

@@ -16,6 +16,10 @@ constexpr int kTopEmpty = 3;  // texels: the text routines start 0.0025 below th
 constexpr int kPad = 4;       // texels kept for the outline on every side
 constexpr float kOutlineRadius = 4.0f;
 constexpr float kOutlineAlpha = 1.0f;
+// The narrowest ink a glyph keeps across, in texels: two pixels of the smallest text
+// the game draws (13 units a cell, the rendering information band). A thinner stroke
+// (an i, an l), filtered down to that size, smears into its outline and reads as a gap.
+constexpr float kNarrowestInk = kFontCell * 2.0f / 13.0f;
 
 // Windows-1252 codes 128-159 as Unicode; 0 where the code page has no character.
 const uint16_t kCodePage80[32] = {
@@ -47,8 +51,35 @@ bool GlyphFailed(uint32_t character, std::string &reason)
     return false;
 }
 
+// How a glyph is stretched across its box and where its pen starts, in samples.
+struct t_across {
+    float scale, shift;
+};
+
+// The glyph's advance (with any ink past it) spans the box, so that the letters of a
+// word keep the typeface's own spacing, as long as the ink stays kPad inside the box
+// for the outline; where the side bearings leave less room than that, the glyph
+// narrows just enough. Ink that would then be narrower than kNarrowestInk widens to
+// it about the box's middle, and the outline on either side gives way, down to half
+// its width.
+t_across FitAcross(const t_glyph_box &box, float boxWidth)
+{
+    const float room = boxWidth * kSuper, pad = kPad * kSuper;
+    const float lo = std::min(0.0f, box.xMin), hi = std::max(box.advance, box.xMax);
+    const float ink = box.xMax - box.xMin;
+    // Each bound keeps one left limit (the box's edge for the advance, the padding for
+    // the ink) apart from one right limit.
+    const float scale = std::min({room / (hi - lo), (room - pad) / (box.xMax - lo), (room - pad) / (hi - box.xMin),
+                                  (room - 2 * pad) / ink});
+    const float narrowest = std::min(kNarrowestInk * kSuper, room - pad);
+    if (ink * scale >= narrowest)
+        return {scale, std::max(-lo * scale, pad - box.xMin * scale)};
+    const float widened = narrowest / ink;
+    return {widened, (room - (box.xMin + box.xMax) * widened) / 2};
+}
+
 // One cell's coverage at kSuper x kSuper samples a texel, averaged to texels. The
-// glyph fills boxWidth texels across, less the outline's padding.
+// glyph lies across its box of boxWidth texels as FitAcross places it.
 bool GlyphCoverage(CTypeface &typeface, int c, float boxWidth, float pixelSize, float baseline,
                    std::vector<float> &texels, std::string &reason)
 {
@@ -59,11 +90,9 @@ bool GlyphCoverage(CTypeface &typeface, int c, float boxWidth, float pixelSize, 
     if (!typeface.Measure(character, pixelSize, box))
         return GlyphFailed(character, reason);
     if (box.hasInk) {
-        float lo = std::min(0.0f, box.xMin), hi = std::max(box.advance, box.xMax);
-        float room = (boxWidth - 2 * kPad) * kSuper;
-        float xScale = room / (hi - lo);
+        const t_across across = FitAcross(box, boxWidth);
         t_glyph_raster glyph;
-        if (!typeface.Render(character, pixelSize, xScale, kPad * kSuper - lo * xScale, glyph))
+        if (!typeface.Render(character, pixelSize, across.scale, across.shift, glyph))
             return GlyphFailed(character, reason);
         int top = static_cast<int>(std::lround(baseline)) - glyph.top;
         for (int y = 0; y < glyph.height; ++y)
@@ -81,13 +110,15 @@ bool GlyphCoverage(CTypeface &typeface, int c, float boxWidth, float pixelSize, 
 }
 
 // White ink over a dark halo that ends within half a texel past kOutlineRadius
-// texels of the ink.
-void PaintCell(std::vector<uint8_t> &bgra, int c, const std::vector<float> &coverage)
+// texels of the ink, or at the right edge of the glyph's box of boxWidth texels where
+// the ink lies nearer: past it the texels stay clear.
+void PaintCell(std::vector<uint8_t> &bgra, int c, const std::vector<float> &coverage, float boxWidth)
 {
     const int r = static_cast<int>(std::ceil(kOutlineRadius));
+    const int right = std::min(kFontCell, static_cast<int>(std::ceil(boxWidth)));
     int x0 = (c % 16) * kFontCell, y0 = (c / 16) * kFontCell;
     for (int y = 0; y < kFontCell; ++y)
-        for (int x = 0; x < kFontCell; ++x) {
+        for (int x = 0; x < right; ++x) {
             float outline = 0;
             for (int dy = -r; dy <= r; ++dy)
                 for (int dx = -r; dx <= r; ++dx) {
@@ -144,7 +175,7 @@ bool RenderFontTexture(CTypeface &typeface, const float shownWidths[256], std::v
         float boxWidth = std::min(shownWidths[c], 1.0f) * kFontCell;
         if (!GlyphCoverage(typeface, c, boxWidth, pixelSize, baseline, coverage, reason))
             return false;
-        PaintCell(bgra, c, coverage);
+        PaintCell(bgra, c, coverage, boxWidth);
     }
     return true;
 }

@@ -18,8 +18,10 @@ constexpr int kFontTextureSize = 16 * kFontCell;
 
 // Renders every glyph stretched to fill exactly the box the text routines show of it:
 // from its cell's left edge across shownWidths[c] of a cell (at most one cell), and
-// from 0.0025 of the texture below the cell's top to the cell's bottom. One pixel size
-// and one baseline serve every glyph. The picture is A8R8G8B8 (bytes blue, green, red,
+// from 0.0025 of the texture below the cell's top to the cell's bottom; its ink keeps
+// clear of the box's edges for the outline, and a narrow glyph's ink is widened to
+// show at the smallest text the game draws. One pixel size and one baseline serve
+// every glyph. The picture is A8R8G8B8 (bytes blue, green, red,
 // alpha), top row first. False, with the reason, when the typeface fails on a glyph.
 bool RenderFontTexture(CTypeface &typeface, const float shownWidths[256], std::vector<uint8_t> &bgra,
                        std::string &reason);

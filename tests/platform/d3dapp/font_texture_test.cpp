@@ -75,8 +75,8 @@ TEST_F(FontTexture, InkFillsTheBoxTheTextRoutinesShow)
                 }
             }
         }
-        // The glyph's advance, side bearings included, spans the box but for the
-        // outline's 4 texels on either side.
+        // The glyph spans the box: its ink reaches to within the outline's 4 texels
+        // and a side bearing of either edge.
         EXPECT_LE(inkLeft, box / 8 + 4);
         EXPECT_GE(inkRight, box * 7 / 8 - 5);
         EXPECT_LT(inkTop, inkBottom);
