@@ -195,7 +195,7 @@ int OpenForReading(const char *path, const std::string &hostPath, bool update, u
 // not, and ended at its kind's limit. The size was checked when it opened, but a
 // regular file may read on past the size it reports (a procfs file reports 0 and can
 // read on for hundreds of GiB): the read that would pass the limit fails instead, once
-// with one line, and every read after it fails too.
+// with one line, and every read after it fails too. So does a read the system fails.
 struct t_input_stream {
     FILE *file;
     bool text;
@@ -248,8 +248,15 @@ ssize_t ReadInput(void *cookie, char *buffer, size_t size)
     const size_t asked = room < size ? static_cast<size_t>(room) + 1 : size;
     ssize_t count = stream->text ? ReadText(stream->file, buffer, asked)
                                  : static_cast<ssize_t>(fread(buffer, 1, asked, stream->file));
-    if (count <= 0)
-        return ferror(stream->file) ? -1 : 0;
+    if (count <= 0) {
+        if (!ferror(stream->file))
+            return 0;
+        const int error = errno;
+        LogRefusal("Cannot read \"%s\": %s", stream->path.c_str(), std::strerror(error));
+        stream->refused = true;
+        errno = error;
+        return -1;
+    }
     if (static_cast<uint64_t>(ftello(stream->file)) > stream->limit) {
         LogRefusal("Cannot read \"%s\": it reads on past the %llu bytes a file of its kind may have",
                    stream->path.c_str(), static_cast<unsigned long long>(stream->limit));
