@@ -200,7 +200,7 @@ struct t_input_stream {
     FILE *file;
     bool text;
     uint64_t limit;
-    bool refused;
+    int refusal;  // the errno every read repeats once one failed, else 0
     std::string path;
 };
 
@@ -235,8 +235,8 @@ ssize_t ReadText(FILE *file, char *buffer, size_t size)
 ssize_t ReadInput(void *cookie, char *buffer, size_t size)
 {
     t_input_stream *stream = static_cast<t_input_stream *>(cookie);
-    if (stream->refused) {
-        errno = EFBIG;
+    if (stream->refusal != 0) {
+        errno = stream->refusal;
         return -1;
     }
     // Up to one byte past the limit, which tells a file that ends at its limit from one
@@ -251,16 +251,15 @@ ssize_t ReadInput(void *cookie, char *buffer, size_t size)
     if (count <= 0) {
         if (!ferror(stream->file))
             return 0;
-        const int error = errno;
-        LogRefusal("Cannot read \"%s\": %s", stream->path.c_str(), std::strerror(error));
-        stream->refused = true;
-        errno = error;
+        stream->refusal = errno != 0 ? errno : EIO;
+        LogRefusal("Cannot read \"%s\": %s", stream->path.c_str(), std::strerror(stream->refusal));
+        errno = stream->refusal;
         return -1;
     }
     if (static_cast<uint64_t>(ftello(stream->file)) > stream->limit) {
         LogRefusal("Cannot read \"%s\": it reads on past the %llu bytes a file of its kind may have",
                    stream->path.c_str(), static_cast<unsigned long long>(stream->limit));
-        stream->refused = true;
+        stream->refusal = EFBIG;
         errno = EFBIG;
         return -1;
     }
@@ -286,7 +285,7 @@ int CloseInput(void *cookie)
 FILE *OpenInputStream(FILE *file, bool text, uint64_t limit, const char *path)
 {
     cookie_io_functions_t functions = {ReadInput, nullptr, SeekInput, CloseInput};
-    auto stream = std::make_unique<t_input_stream>(t_input_stream{file, text, limit, false, path});
+    auto stream = std::make_unique<t_input_stream>(t_input_stream{file, text, limit, 0, path});
     FILE *input = fopencookie(stream.get(), "r", functions);
     if (!input) {
         fclose(file);
