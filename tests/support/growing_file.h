@@ -16,9 +16,10 @@
 #include <thread>
 
 // A text file that grows past the 64 MiB a text file may have while a reader reads it:
-// it opens as `head`, tabs and `ending`, exactly 64 MiB, which its size allows, and a
-// thread appends `tail` at the first read of it, after the open has checked the size.
-// Reading on, the reader is refused at byte 64 MiB, just after `ending`.
+// it opens as `head`, tabs (which every reader passes over quickest) and `ending`,
+// exactly 64 MiB, which its size allows, and a thread appends `tail` at the first read
+// of it, after the open has checked the size. Reading on, the reader is refused at byte
+// 64 MiB, just after `ending`.
 class GrowingTextFile {
 public:
     static constexpr uint64_t kTextLimit = 64ull << 20;
