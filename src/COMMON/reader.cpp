@@ -66,13 +66,17 @@ void CFileReader::Close()
     m_count = 0;
     m_lineCounter = 0;
     m_endReached = false;
+    m_readFailed = false;
 }
 
 int CFileReader::ReadChunk()
 {
     if (!m_file)
         return 0;
-    return static_cast<int>(fread(&At(0), 1, kBufferSize, m_file));
+    const int read = static_cast<int>(fread(&At(0), 1, kBufferSize, m_file));
+    if (ferror(m_file))
+        m_readFailed = true;
+    return read;
 }
 
 int CFileReader::getc()
@@ -137,4 +141,9 @@ int CFileReader::line()
 bool CFileReader::EndReached() const
 {
     return m_endReached;
+}
+
+bool CFileReader::ReadFailed() const
+{
+    return m_readFailed;
 }

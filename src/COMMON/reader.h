@@ -35,6 +35,11 @@ public:
     // True once a read has met the end of input since the last Open or Seek (a
     // truncated binary file).
     virtual bool EndReached() const = 0;
+
+    // True once a read has failed since the last Open (an I/O error, or a file that grew
+    // past its kind's limit while read). getc answers such a failure with the -1 of the
+    // end, so a parser that meets the end asks here before it trusts what it read.
+    virtual bool ReadFailed() const = 0;
 };
 
 // The buffered file reader: 16 KB chunks, eight characters of push-back before a
@@ -56,6 +61,7 @@ public:
     void ungetch(int ch) override;
     int line() override;
     bool EndReached() const override;
+    bool ReadFailed() const override;
 
 private:
     // Reads the next chunk; the bytes read (0 at the end or without a file).
@@ -73,4 +79,5 @@ private:
     int m_count = 0;
     int m_lineCounter = 0;
     bool m_endReached = false;
+    bool m_readFailed = false;
 };

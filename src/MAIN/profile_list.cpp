@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,7 @@ int CProfileList::LoadProfiles(const char *path)
     FILE *file = platform::OpenInputFile(path, "rt", platform::FileKind::Text);
     if (!file)
         return 0;
+    std::vector<std::string> lines;
     char line[kLineBufferSize];
     while (std::fgets(line, sizeof line, file)) {
         size_t length = std::strlen(line);
@@ -43,11 +46,19 @@ int CProfileList::LoadProfiles(const char *path)
             line[--length] = '\0';
         else if (length == sizeof line - 1)
             SkipRestOfLine(file);
-        char *name = strdup(line);
-        ASSERT(name);
-        m_names.add_tail(name);
+        lines.emplace_back(line);
     }
+    // A read that failed ends the lines as the end of the file does: they are not the
+    // whole list, and the last of them may be cut off.
+    const bool readWhole = !std::ferror(file);
     std::fclose(file);
+    if (!readWhole)
+        return 0;
+    for (const std::string &name : lines) {
+        char *copy = strdup(name.c_str());
+        ASSERT(copy);
+        m_names.add_tail(copy);
+    }
     return 1;
 }
 

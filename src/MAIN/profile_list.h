@@ -12,7 +12,8 @@ public:
     CProfileList &operator=(const CProfileList &) = delete;
 
     // Appends every line of the text file, without its line end; a line longer than
-    // 1023 characters keeps its first 1023. 1, or 0 when the file does not open.
+    // 1023 characters keeps its first 1023. 1, or 0, appending nothing, when the file
+    // does not open or cannot be read to its end.
     int LoadProfiles(const char *path);
     // The first profile's name; the list must not be empty (assertion).
     const char *CurrentProfileName();

@@ -9,6 +9,7 @@
 #include "UI/ui_keys.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -27,6 +28,8 @@ constexpr int kListRight = 260;
 constexpr int kListTop = 50;
 constexpr int kRowHeight = 15;
 constexpr float kNameGlyphSize = 15.0f;
+// What stands for the end of a name too wide for the list.
+constexpr const char *kEllipsis = "...";
 
 // The name edit.
 constexpr float kEditLeft = 55.0f;
@@ -52,6 +55,17 @@ constexpr int kKeyDown = 0x80;
 bool InRange(float value, float low, float high)
 {
     return value >= low && value <= high;
+}
+
+// The name as its row shows it: whole when it fits the list's width, else cut to the
+// characters that fit before an ellipsis. A click on the row still takes the whole name.
+std::string ListedName(CGFX2D *gfx, const char *name)
+{
+    constexpr float kListWidth = kListRight - kListLeft;
+    if (gfx->GetTextWidth(kNameGlyphSize, name) <= kListWidth)
+        return name;
+    const float room = kListWidth - gfx->GetTextWidth(kNameGlyphSize, kEllipsis);
+    return std::string(name, static_cast<size_t>(gfx->FitTextLength(room, kNameGlyphSize, name))) + kEllipsis;
 }
 
 int IsKeyDown(int scan)
@@ -94,7 +108,7 @@ void CUIGetFileName::DrawDialog(CGFX2D *gfx)
 
     for (int row = 0; row < kVisibleRows && m_firstVisible + row < m_nameCount; ++row)
         gfx->DrawText(m_x + kListLeft, m_y + kListTop + kRowHeight * row, kNameGlyphSize, kNameGlyphSize, "%s",
-                      m_names[m_firstVisible + row]);
+                      ListedName(gfx, m_names[m_firstVisible + row]).c_str());
 
     m_nameEdit.Render(gfx, m_x + kEditLeft, m_y + kEditTop, kEditGlyphWidth, kEditGlyphHeight, 0,
                       kEditVisibleCharacters, g_AppServices->GameTime());

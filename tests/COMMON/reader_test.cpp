@@ -1,9 +1,12 @@
 #include "COMMON/reader.h"
 
+#include "support/captured_log.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -128,6 +131,7 @@ TEST_F(ReaderFile, FileOfExactlyOneChunk)
     EXPECT_EQ(m_reader.getc(), -1);
     EXPECT_EQ(m_reader.getc(), -1);
     EXPECT_TRUE(m_reader.EndReached());
+    EXPECT_FALSE(m_reader.ReadFailed());
     // Pushing back what was read balances, the ends included.
     m_reader.ungetch(-1);
     m_reader.ungetch(-1);
@@ -159,6 +163,44 @@ TEST_F(ReaderFile, SeekDropsPendingPushBacks)
     m_reader.ungetch('Z');
     ASSERT_EQ(m_reader.Seek(4), 1);
     EXPECT_EQ(m_reader.getc(), PatternByte(4));
+}
+
+// A read that fails ends the input as the end of the file does, and the reader says it
+// failed until it is closed: the text file that grew past its 64 MiB after it opened is
+// read to its limit, the one the system cannot read (procfs memory at address 0) not at all.
+TEST_F(ReaderFile, AFailedReadIsToldFromTheEndOfTheFile)
+{
+    const uint64_t textLimit = 64ull << 20;
+    const std::string grown = m_folder.Write("grown.txt", "a");
+    const struct {
+        std::string path;
+        uint64_t grownTo;
+        uint64_t bytesRead;
+        std::string logged;
+    } cases[] = {
+        {grown, textLimit + 1, textLimit,
+         "Cannot read \"" + grown + "\": it reads on past the 67108864 bytes a file of its kind may have\n"},
+        {"/proc/self/mem", 0, 0, "Cannot read \"/proc/self/mem\": Input/output error\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        CFileReader reader;
+        if (!reader.Open(c.path.c_str(), 0))
+            GTEST_SKIP() << "cannot open " << c.path;
+        if (c.grownTo > 0)
+            std::filesystem::resize_file(c.path, c.grownTo);
+        CapturedLog log;
+        uint64_t read = 0;
+        while (reader.getc() != -1)
+            ++read;
+        EXPECT_EQ(reader.getc(), -1);
+        EXPECT_EQ(read, c.bytesRead);
+        EXPECT_TRUE(reader.EndReached());
+        EXPECT_TRUE(reader.ReadFailed());
+        EXPECT_EQ(log.str(), c.logged);
+        reader.Close();
+        EXPECT_FALSE(reader.ReadFailed());
+    }
 }
 
 TEST(FileReader, OpensClosesAndReopens)

@@ -2,6 +2,7 @@
 
 #include "MAIN/application.h"
 #include "MAIN/scoped_directory.h"
+#include "support/growing_file.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,18 @@ TEST_F(LevelInfo, TheLevelNumberNamesItsDemoFolder)
     ASSERT_EQ(ReadLevelInfo(7, &m_info), 1);
     EXPECT_EQ(m_info.title, "Seven");
     EXPECT_EQ(ReadLevelInfo(8, &m_info), 0);
+}
+
+// The 64 MiB read before the refusal make a whole file: taken for the end of the file,
+// the refused read would let the level show the file's start as its description.
+TEST_F(LevelInfo, AFileThatGrowsPastItsLimitWhileReadIsNotRead)
+{
+    const std::string path = m_folder.PathOf("info.txt");
+    std::string log;
+    EXPECT_EQ(LoadGrowingTextFile(path, "\"Ann\" \"Bridge\" \"Text\"\n", "", "\"more\"\n",
+                                  [&] { return ReadLevelInfoFile(path.c_str(), &m_info); }, &log),
+              0);
+    EXPECT_EQ(m_info.title, "");
 }
 
 }  // namespace

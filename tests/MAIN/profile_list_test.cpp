@@ -1,5 +1,6 @@
 #include "MAIN/profile_list.h"
 
+#include "support/growing_file.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -47,4 +48,18 @@ TEST(ProfileList, OverlongLineIsCutAndStaysOneProfile)
         EXPECT_EQ(profiles.GetCount(), 2) << length;
         EXPECT_EQ(std::string(profiles.CurrentProfileName()), longName.substr(0, 1023)) << length;
     }
+}
+
+// The 64 MiB read before the refusal end in a long line of tabs, which the end of the
+// file would make a profile of its own.
+TEST(ProfileList, AFileThatGrowsPastItsLimitWhileReadLoadsNoProfile)
+{
+    TempFolder folder;
+    const std::string path = folder.PathOf("users.ini");
+    CProfileList profiles;
+    std::string log;
+    EXPECT_EQ(LoadGrowingTextFile(path, "Anna\nBert\n", "", "\nCarl\n",
+                                  [&] { return profiles.LoadProfiles(path.c_str()); }, &log),
+              0);
+    EXPECT_EQ(profiles.GetCount(), 0);
 }

@@ -4,11 +4,13 @@
 #include "SCENE/scene_files.h"
 #include "SCENE/scene_info.h"
 
+#include "support/growing_file.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,37 @@ TEST(SceneFiles, FoldersOfScenePathsAndPathsInsideTheData)
     };
     for (const auto &[path, inside] : paths)
         EXPECT_EQ(IsProgramDataPath(path), inside) << path;
+}
+
+// The 64 MiB read before the refusal make a whole file of each kind: taken for the end
+// of the file, the refused read would let it load without what came after.
+TEST(GrownSceneFiles, AFileThatGrowsPastItsLimitWhileReadFailsWithItsLine)
+{
+    TempFolder folder;
+    const std::string info = folder.PathOf("info.txt");
+    const std::string items = folder.PathOf("scene_items.dat");
+    t_scene_info sceneInfo;
+    t_level_items levelItems = {};
+    std::string error;
+    const struct {
+        std::string path;
+        std::string head;
+        std::function<int()> load;
+        std::string error;
+    } cases[] = {
+        {info, "\"author\" \"title\" \"third\"\n", [&] { return ReadSceneInfo(info.c_str(), &sceneInfo, &error); },
+         "STRING expected on line 2"},
+        {items, "BUILD\t3\n", [&] { return ReadLevelItems(items.c_str(), &levelItems, &error); },
+         "the file cannot be read to its end, line 2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        error.clear();
+        std::string log;
+        EXPECT_EQ(LoadGrowingTextFile(c.path, c.head, "", "\"more\"\n", c.load, &log), 0);
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_EQ(sceneInfo.title, "");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -77,6 +78,11 @@ public:
         texts.push_back({x, y, gw, gh, text});
     }
     float GetTextWidth(float, const char *text) override { return kCharWidth * static_cast<float>(strlen(text)); }
+    int FitTextLength(float available, float, const char *text) override
+    {
+        const int fitting = static_cast<int>(available / kCharWidth);
+        return fitting < static_cast<int>(strlen(text)) ? std::max(fitting, 0) : 0;
+    }
 
     std::vector<t_drawn_text> texts;
     std::vector<t_drawn_rect> rects;

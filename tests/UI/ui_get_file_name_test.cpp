@@ -161,7 +161,9 @@ TEST_F(FileDialog, NamesAndTypedTextAreDrawnAsTheyAre)
     const std::string longName(200, 'L');
     const std::vector<std::string> names = {"%s", "%n%n%n", "100%", "%d%s", "\x01\xff", longName};
     SetNames(names);
-    EXPECT_EQ(Frame(0), names);
+    std::vector<std::string> drawn = names;
+    drawn.back() = longName.substr(0, 17) + "...";  // 200 units wide, as the list
+    EXPECT_EQ(Frame(0), drawn);
 
     for (char c : std::string("%s..\\x/%n"))
         Key(m_dialog.get(), 1, kLetterA, c);
@@ -173,6 +175,32 @@ TEST_F(FileDialog, NamesAndTypedTextAreDrawnAsTheyAre)
     // A clicked name longer than the edit holds comes back cut.
     Click(m_dialog.get(), 1, UI_BUTTON_LEFT, kRowX, RowY(5));
     EXPECT_EQ(std::string(m_dialog->GetName()), longName.substr(0, CLineEdit::MAX_LENGTH));
+}
+
+// The list is 200 units wide, 20 characters of the recording measure: a longer name is
+// drawn cut to fit with its ellipsis, and a click on its row still takes it whole.
+TEST_F(FileDialog, ALongNameIsDrawnInsideTheListAndChosenWhole)
+{
+    const float listRight = kLeft + 260;
+    const std::string longest(126, 'w');  // the longest scene name
+    const struct {
+        std::string name;
+        std::string drawn;
+    } cases[] = {
+        {longest, std::string(17, 'w') + "..."},
+        {std::string(21, 'w'), std::string(17, 'w') + "..."},
+        {std::string(20, 'w'), std::string(20, 'w')},
+        {"%s%n" + longest.substr(4), "%s%n" + std::string(13, 'w') + "..."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetNames({c.name});
+        ASSERT_EQ(Frame(0), std::vector<std::string>{c.drawn});
+        const t_drawn_text &row = m_gfx->texts[0];
+        EXPECT_LE(row.x + m_gfx->GetTextWidth(row.gw, row.text.c_str()), listRight);
+        Click(m_dialog.get(), 1, UI_BUTTON_LEFT, kRowX, RowY(0));
+        EXPECT_EQ(std::string(m_dialog->GetName()), c.name);
+    }
 }
 
 TEST_F(FileDialog, HoldingAKeyOrAnArrowScrollsAtOnceThenAfterHalfASecondThenEveryTenth)

@@ -60,8 +60,8 @@ public:
     virtual const char *KindName(int kind) = 0;
 
     // True once the input could not be read to its end (an overlong symbol or
-    // string, a string cut off by the end of the file, no memory for a text). The
-    // failing token is kTokenError, and the input then ends: a reader that meets the
-    // end of input asks here before it reports success.
+    // string, a string cut off by the end of the file, no memory for a text, a read
+    // of the file that failed). The failing token is kTokenError, and the input then
+    // ends: a reader that meets the end of input asks here before it reports success.
     virtual bool Failed() const = 0;
 };

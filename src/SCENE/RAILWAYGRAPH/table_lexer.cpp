@@ -190,6 +190,13 @@ t_token CTableLexer::Fail()
     return MakeToken(kTokenError);
 }
 
+// A read that failed is no end of the file: what it cut off is unknown, so the input is
+// given up as at a lexical failure (whoever refused the read has said why).
+t_token CTableLexer::EndOfInput()
+{
+    return m_reader->ReadFailed() ? Fail() : MakeToken(kTokenEof);
+}
+
 int CTableLexer::Peek()
 {
     int c = m_reader->getc();
@@ -240,20 +247,20 @@ t_token CTableLexer::NextToken()
     for (;;) {
         int c = m_reader->getc();
         if (c == kEndOfInput)
-            return MakeToken(kTokenEof);
+            return EndOfInput();
         if (c == '\n' || c == '\t')
             continue;
         if (c == '/') {
             int next = Peek();
             if (next == '/') {
                 if (!SkipLineComment())
-                    return MakeToken(kTokenEof);
+                    return EndOfInput();
                 continue;
             }
             if (next == '*') {
                 m_reader->getc();
                 if (!SkipBlockComment())
-                    return MakeToken(kTokenEof);
+                    return EndOfInput();
                 continue;
             }
         }
@@ -295,6 +302,9 @@ t_token CTableLexer::ReadSymbol(int first)
     m_symbol[m_length++] = char(first);
     for (;;) {
         int c = m_reader->getc();
+        // A symbol cut off by a failed read may be a shorter number than the file holds.
+        if (c == kEndOfInput && m_reader->ReadFailed())
+            return Fail();
         if (c == kEndOfInput || c == '\n' || c == '\t')
             break;
         if (c == '"' || FindSingleChar(c) != kNotFound) {

@@ -53,6 +53,8 @@ private:
     t_token MakeToken(int kind) const;
     t_token TextToken(int kind);
     t_token Fail();
+    // The token at the end of the input: EOF, or a failure when the read failed.
+    t_token EndOfInput();
     t_token ReadString();
     t_token ReadSymbol(int first);
     bool SkipLineComment();

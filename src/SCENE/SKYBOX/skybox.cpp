@@ -75,7 +75,9 @@ bool ReadSkyList(const char *listPath, std::string (&names)[kSkyFaceCount])
     for (std::string &name : names)
         if (!ReadWord(file.get(), name) || !platform::IsSafeFileName(name.c_str()))
             return false;
-    return true;
+    // A read that failed ends a word as the end of the file does: the last name read
+    // may be cut off.
+    return !std::ferror(file.get());
 }
 
 }  // namespace

@@ -195,12 +195,12 @@ int OpenForReading(const char *path, const std::string &hostPath, bool update, u
 // not, and ended at its kind's limit. The size was checked when it opened, but a
 // regular file may read on past the size it reports (a procfs file reports 0 and can
 // read on for hundreds of GiB): the read that would pass the limit fails instead, once
-// with one line, and every read after it fails too.
+// with one line, and every read after it fails too. So does a read the system fails.
 struct t_input_stream {
     FILE *file;
     bool text;
     uint64_t limit;
-    bool refused;
+    int refusal;  // the errno every read repeats once one failed, else 0
     std::string path;
 };
 
@@ -235,8 +235,8 @@ ssize_t ReadText(FILE *file, char *buffer, size_t size)
 ssize_t ReadInput(void *cookie, char *buffer, size_t size)
 {
     t_input_stream *stream = static_cast<t_input_stream *>(cookie);
-    if (stream->refused) {
-        errno = EFBIG;
+    if (stream->refusal != 0) {
+        errno = stream->refusal;
         return -1;
     }
     // Up to one byte past the limit, which tells a file that ends at its limit from one
@@ -248,12 +248,18 @@ ssize_t ReadInput(void *cookie, char *buffer, size_t size)
     const size_t asked = room < size ? static_cast<size_t>(room) + 1 : size;
     ssize_t count = stream->text ? ReadText(stream->file, buffer, asked)
                                  : static_cast<ssize_t>(fread(buffer, 1, asked, stream->file));
-    if (count <= 0)
-        return ferror(stream->file) ? -1 : 0;
+    if (count <= 0) {
+        if (!ferror(stream->file))
+            return 0;
+        stream->refusal = errno != 0 ? errno : EIO;
+        LogRefusal("Cannot read \"%s\": %s", stream->path.c_str(), std::strerror(stream->refusal));
+        errno = stream->refusal;
+        return -1;
+    }
     if (static_cast<uint64_t>(ftello(stream->file)) > stream->limit) {
         LogRefusal("Cannot read \"%s\": it reads on past the %llu bytes a file of its kind may have",
                    stream->path.c_str(), static_cast<unsigned long long>(stream->limit));
-        stream->refused = true;
+        stream->refusal = EFBIG;
         errno = EFBIG;
         return -1;
     }
@@ -279,7 +285,7 @@ int CloseInput(void *cookie)
 FILE *OpenInputStream(FILE *file, bool text, uint64_t limit, const char *path)
 {
     cookie_io_functions_t functions = {ReadInput, nullptr, SeekInput, CloseInput};
-    auto stream = std::make_unique<t_input_stream>(t_input_stream{file, text, limit, false, path});
+    auto stream = std::make_unique<t_input_stream>(t_input_stream{file, text, limit, 0, path});
     FILE *input = fopencookie(stream.get(), "r", functions);
     if (!input) {
         fclose(file);

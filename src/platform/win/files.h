@@ -69,7 +69,8 @@ FILE *OpenFile(const char *path, const char *mode);
 // OpenFile for reading an outside file of the kind ("rb", or "r" / "rt" in text mode):
 // a file larger than the kind's limit does not open either, again with one line. A
 // file may read on past the size it reports (a procfs file reports 0): the read that
-// would pass the limit fails, with one line, and so does every read after it.
+// would pass the limit fails, with one line, and so does every read after it. A read
+// the system fails (an I/O error) is logged and ends the stream the same way.
 FILE *OpenInputFile(const char *path, const char *mode, FileKind kind);
 
 // Removes the directory at the path when it is empty; false when it is missing, is not

@@ -44,6 +44,7 @@ public:
 
     int line() override { return m_lines + 1; }
     bool EndReached() const override { return m_endReached; }
+    bool ReadFailed() const override { return false; }
 
     // How far the reader has got into the text.
     size_t Position() const { return m_position; }

@@ -3,6 +3,7 @@
 #include "shape_fixture.h"
 
 #include "platform/win/atomic_file.h"
+#include "support/growing_file.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,19 @@ TEST_F(ShapesFile, ABadShapeStopsTheReadingAfterTheShapesBefore)
         EXPECT_EQ(Shapes()[0]->GetName(), "ok.tga") << c.why;
         EXPECT_EQ(m_set->GetEditCount(), 0) << c.why;
     }
+}
+
+// The 64 MiB read before the refusal end within the height, "2.5" of "2.51": the end of
+// the file there would end the number and the file's one shape.
+TEST_F(ShapesFile, AFileThatGrowsPastItsLimitWhileReadFailsWithItsLine)
+{
+    const std::string path = m_folder.PathOf("shapes.txt");
+    std::string log;
+    EXPECT_EQ(LoadGrowingTextFile(path, "1 // num shapes\n0\n\"rail.tga\"\n0\n0\n6.00000\n", "2.5", "1\n",
+                                  [&] { return m_set->Read(path.c_str()); }, &log),
+              0);
+    EXPECT_NE(log.find("Shapes file syntax error on line 7\n"), std::string::npos) << log;
+    EXPECT_TRUE(Shapes().empty());
 }
 
 // Read gives every mode but 0 its first point again and finishes the shape with the

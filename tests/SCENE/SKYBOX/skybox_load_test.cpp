@@ -3,6 +3,7 @@
 #include "sky_fixture.h"
 
 #include "support/captured_log.h"
+#include "support/growing_file.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,23 @@ TEST_F(SkyLoad, TakesTheFirstSixFacesAndTheBlackTexture)
     for (const std::string &name : kNames)
         EXPECT_EQ(HeldFace(name), nullptr) << name;
     EXPECT_EQ(Held("DATA\\TEXTURES\\FX\\black.tga"), nullptr);
+}
+
+// The 64 MiB read before the refusal end within the sixth name, "k.t" of "k.tga": the
+// end of the file there would end the name.
+TEST_F(SkyLoad, AListThatGrowsPastItsLimitWhileReadLoadsNoFace)
+{
+    for (const std::string &name : kNames)
+        WriteFace(name);
+    WriteBlack();
+    const std::string path = m_folder.PathOf("sky.txt");
+    std::string log;
+    EXPECT_EQ(LoadGrowingTextFile(path, List({"l.tga", "r.tga", "t.tga", "b.tga", "f.tga"}) + "\t", "k.t", "ga\n",
+                                  [&] { return m_sky->Load(path.c_str()); }, &log),
+              0);
+    EXPECT_NE(log.find("Cannot load sky list \"" + path + "\"\n"), std::string::npos) << log;
+    for (const std::string &name : kNames)
+        EXPECT_EQ(HeldFace(name), nullptr) << name;
 }
 
 TEST_F(SkyLoad, AMissingFaceTextureIsNoFailure)
