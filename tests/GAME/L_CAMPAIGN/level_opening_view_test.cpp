@@ -9,7 +9,6 @@
 
 #include "UI/recording_gfx2d.h"
 
-#include <cstdarg>
 #include <sstream>
 
 namespace {
@@ -27,20 +26,11 @@ struct t_screen_rect {
 };
 
 // The level's 2D drawing written down as rectangles of the screen: every picture, and
-// every text as wide as the font draws it, a centred one where it is centred.
+// every text as wide as the font draws it.
 class CScreenRectRecorder : public CRecordingGFX2D {
 public:
     using CRecordingGFX2D::CRecordingGFX2D;
     float GetTextWidth(float gw, const char *text) override { return CGFX2D::GetTextWidth(gw, text); }
-    void Printf(float y, float gw, float gh, const char *format, ...) override JQX_PRINTF(5, 6)
-    {
-        char text[MAX_TEXT_LENGTH];
-        va_list args;
-        va_start(args, format);
-        vsnprintf(text, sizeof(text), format, args);
-        va_end(args);
-        texts.push_back({(kScreenWidth - GetTextWidth(gw, text)) / 2.0f, y, gw, gh, text});
-    }
 
     std::vector<t_screen_rect> Rects()
     {
