@@ -1,7 +1,8 @@
 // Every campaign level opens on its trains to save: from the level's stored camera, on
 // the game's 1024 x 768 screen, every vehicle of every train to save shows whole, and
 // none of it lies under what the level draws over the view in its first frame (the
-// toolbar, the counters and their icons, the clock, the hint line).
+// toolbar, the counters and their icons, the clock, and the intro tour's hint line or
+// the tutorial's first message).
 
 #include "level_play_fixture.h"
 
