@@ -77,6 +77,17 @@ public:
         va_end(args);
         texts.push_back({x, y, gw, gh, text});
     }
+    // A text centred across the 1024-unit virtual screen, written down as a DrawText one
+    // is (x where it starts).
+    void Printf(float y, float gw, float gh, const char *format, ...) override JQX_PRINTF(5, 6)
+    {
+        char text[MAX_TEXT_LENGTH];
+        va_list args;
+        va_start(args, format);
+        vsnprintf(text, sizeof(text), format, args);
+        va_end(args);
+        texts.push_back({(1024.0f - GetTextWidth(gw, text)) / 2.0f, y, gw, gh, text});
+    }
     float GetTextWidth(float, const char *text) override { return kCharWidth * static_cast<float>(strlen(text)); }
     int FitTextLength(float available, float, const char *text) override
     {

@@ -9,6 +9,7 @@
 #include "GAME/L_CAMPAIGN/level_tutorial.h"
 #include "GAME/main_campaign_local.h"
 #include "MAIN/application.h"
+#include "MAIN/camera_control.h"
 #include "MAIN/loading_screen.h"
 #include "MAIN/text_menu.h"
 
@@ -22,6 +23,7 @@
 
 #include <SDL_scancode.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -44,6 +46,11 @@ constexpr int kTourFlightFrames = 6 * kSecond;
 constexpr int kGoStep = 11;
 // A click after this many frames is not the second of a double click.
 constexpr int kClickGap = kSecond;
+// A camera at rest moves less than this in a frame, for this many frames in a row; a
+// tutorial's first flight brings it to rest within the limit.
+constexpr float kStillDistance = 0.01f;
+constexpr int kStillFrames = 3;
+constexpr int kFlightEndFrames = 20 * kSecond;
 // Levels 8 to 12 are won in a row (Ctrl+F12), so that level 7's lose menu offers
 // "Skip this level" (five levels of the chapter finished).
 constexpr int kFirstWon = 8;
@@ -86,6 +93,30 @@ void ShowChapter(CScreenDriver &driver, int chapter)
     driver.Frames(kSecond / 2);
 }
 
+// Until the level has started and loaded, its intro tour running (a tutorial level has
+// none); the cause, when given, ends the failure's text.
+bool WaitForLevelLoad(CScreenDriver &driver, int level, const std::string &cause)
+{
+    const bool started = driver.Until(
+        [level] { return g_LevelCampaign && g_LevelCampaign->GetLevelIndex() == level; }, kLevelLoadFrames);
+    if (!started) {
+        driver.Fail("level " + std::to_string(level) + " did not start" + cause);
+        return false;
+    }
+    // The level exists before it has loaded: the loading screen draws frames in between.
+    // Its intro flag is up from the start of the load until a tutorial drops it or the
+    // tour starts.
+    const bool loaded = driver.Until(
+        [] {
+            CIntroTour *tour = g_LevelCampaign ? g_LevelCampaign->GetIntroTour() : nullptr;
+            return !tour || !tour->IsIntroFlagSet() || tour->IsRunning();
+        },
+        kLevelLoadFrames);
+    if (!loaded)
+        driver.Fail("level " + std::to_string(level) + " did not load" + cause);
+    return loaded;
+}
+
 // From the selection screen into the level, its intro tour running; its loading screen
 // pictured on the way when asked.
 bool StartLevel(CScreenDriver &driver, int level, bool pictureLoading = false)
@@ -101,23 +132,7 @@ bool StartLevel(CScreenDriver &driver, int level, bool pictureLoading = false)
         driver.ShotWhen([] { return g_LevelCampaign && g_App->Loading().IsUp(); }, "loading",
                         "The loading screen of level " + std::to_string(level));
     driver.ClickWidget(script::CurrentWidget(BUTTON_LEVEL_1 + (level - 1) % kLevelsPerChapter));
-    const bool started = driver.Until(
-        [level] { return g_LevelCampaign && g_LevelCampaign->GetLevelIndex() == level; }, kLevelLoadFrames);
-    if (!started) {
-        driver.Fail("level " + std::to_string(level) + " did not start");
-        return false;
-    }
-    // The level exists before it has loaded: the loading screen draws frames in between.
-    // Its intro flag is up from the start of the load until a tutorial drops it or the
-    // tour starts.
-    const bool loaded = driver.Until(
-        [] {
-            CIntroTour *tour = g_LevelCampaign ? g_LevelCampaign->GetIntroTour() : nullptr;
-            return !tour || !tour->IsIntroFlagSet() || tour->IsRunning();
-        },
-        kLevelLoadFrames);
-    if (!loaded)
-        driver.Fail("level " + std::to_string(level) + " did not load");
+    const bool loaded = WaitForLevelLoad(driver, level, "");
     if (pictureLoading && !driver.ShotWhenTaken())
         driver.Fail("the loading screen of level " + std::to_string(level) + " did not show");
     return loaded;
@@ -238,12 +253,35 @@ void SelectionScreens(CScreenDriver &driver)
     WaitForSelectionScreen(driver);
 }
 
-// The level's opening view with its HUD, once its intro tour has ended (a tutorial
-// level has none); the caption's end says what else shows.
+// Until the camera has come to rest: a tutorial's first step may fly it to what the
+// step shows.
+void WaitForStillCamera(CScreenDriver &driver)
+{
+    float last[3] = {};
+    int stillFrames = 0;
+    const bool still = driver.Until(
+        [&last, &stillFrames] {
+            float now[3];
+            g_App->Camera().GetCamera().GetPosition(now);
+            const float moved = std::fabs(now[0] - last[0]) + std::fabs(now[1] - last[1]) + std::fabs(now[2] - last[2]);
+            stillFrames = moved < kStillDistance ? stillFrames + 1 : 0;
+            for (int k = 0; k < 3; ++k)
+                last[k] = now[k];
+            return stillFrames >= kStillFrames;
+        },
+        kFlightEndFrames);
+    if (!still)
+        driver.Fail("the camera did not come to rest");
+}
+
+// The level's opening view with its HUD, once its intro tour has ended, or its
+// tutorial's first flight (a tutorial level has no tour); the caption's end says what
+// else shows.
 void OpeningView(CScreenDriver &driver, int level, const std::string &more = "")
 {
     EndTour(driver);
     driver.Frames(2 * kSecond);
+    WaitForStillCamera(driver);
     driver.Shot(LevelName(level, ""), "Level " + std::to_string(level) + ": the opening view with its HUD" + more);
 }
 
@@ -334,11 +372,8 @@ void WonLevelsScreens(CScreenDriver &driver)
         driver.Click(CScreenDriver::kScreenWidth / 2.0f, CScreenDriver::kScreenHeight / 2.0f);
         if (level == kLevels)
             break;
-        const int next = level + 1;
-        if (!driver.Until([next] { return g_LevelCampaign && g_LevelCampaign->GetLevelIndex() == next; },
-                          kLevelLoadFrames))
-            return driver.Fail("level " + std::to_string(next) + " did not start after level " +
-                               std::to_string(level) + "'s win");
+        if (!WaitForLevelLoad(driver, level + 1, " after level " + std::to_string(level) + "'s win"))
+            return;
     }
     WaitForSelectionScreen(driver);
 }

@@ -2,12 +2,9 @@
 
 #include "UI/recording_gfx2d.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
-// Every character the same width, a fit that counts the same way, and centred texts
-// written down as DrawText ones are (x where they start).
+// Every character the same width, and a fit that counts the same way.
 class CFixedWidthGFX2D : public CRecordingGFX2D {
 public:
     CFixedWidthGFX2D(CRendDevice *device, float charWidth) : CRecordingGFX2D(device), m_charWidth(charWidth) {}
@@ -16,15 +13,6 @@ public:
     {
         const int fits = static_cast<int>(available / m_charWidth);
         return fits < static_cast<int>(strlen(text)) ? fits : 0;  // 0: the whole text fits
-    }
-    void Printf(float y, float gw, float gh, const char *format, ...) override JQX_PRINTF(5, 6)
-    {
-        char text[MAX_TEXT_LENGTH];
-        va_list args;
-        va_start(args, format);
-        vsnprintf(text, sizeof(text), format, args);
-        va_end(args);
-        texts.push_back({(1024.0f - GetTextWidth(gw, text)) / 2.0f, y, gw, gh, text});
     }
 
 private:
