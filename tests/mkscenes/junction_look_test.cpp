@@ -27,7 +27,7 @@ namespace {
 // The game's frame.
 constexpr int kFrameWidth = 1024, kFrameHeight = 768;
 constexpr float kFrameFovX = 90.0f, kFrameFovY = 75.0f, kFrameNear = 60.0f, kFrameFar = 17000.0f;
-// Levels 2 and 7 in the campaign's order of the sample scenes.
+// Levels 2 and 7: the sample scenes list the editor's first, then the levels in order.
 constexpr int kLevelTwo = 2, kLevelSeven = 7;
 // A switch must change the pixels on the middle lines of the point's routes by at
 // least this much on average (the sum of the red, green and blue differences, 0 to
@@ -66,8 +66,8 @@ struct t_screen_sample {
     int x, y;
 };
 
-// The point of the route at the distance, moved sideways (to the route's left when
-// positive, level) by the offset.
+// The point of the route at the distance, moved level and square to the route by the
+// offset.
 void RouteSample(CBaseTrack *piece, int route, double distance, float offset, float out[3])
 {
     double point[3], ahead[3];
