@@ -4,13 +4,13 @@
 // junction's bed.
 
 #include "mkscenes/sample_scenes.h"
+#include "mkscenes/track_view_application.h"
 
 #include "COMMON/camera.h"
 #include "DEVICE/d3d8_render.h"
 #include "MAIN/app_textures.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
-#include "SCENE/RAILWAYGRAPH/railway_application.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/RAILWAYGRAPH/track_section.h"
 #include "SCENE/TERRAIN/grid_block.h"
@@ -46,17 +46,9 @@ constexpr int kAlongSamples = 12;
 const std::vector<float> kMiddleLine = {0.0f};
 const std::vector<float> kAcrossSleepers = {-10.0f, -5.0f, 0.0f, 5.0f, 10.0f};
 
-// The application the scene asks: the game's textures, and nothing drawn over the
-// track but the ground.
-class CJunctionLookApplication : public CSilentRailwayApplication {
+// The drawing tests' application with the game's textures.
+class CJunctionLookApplication : public CTrackViewApplication {
 public:
-    CJunctionLookApplication()
-    {
-        SetRailwayApplication(this);
-        for (int which : {kSwitchSky, kSwitchModels, kSwitchTrains, kSwitchFlocks, kSwitchEffectDraw})
-            SetRenderSwitch(which, 0);
-    }
-    ~CJunctionLookApplication() override { SetRailwayApplication(nullptr); }
     t_bitmap *GetAppTexture(int index) override { return textures.GetAppTexture(index); }
     t_bitmap *GetCausticTexture(int index) override { return textures.GetCausticTexture(index); }
     CAppTextures textures;
