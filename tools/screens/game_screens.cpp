@@ -417,7 +417,7 @@ void SwitchedView(CScreenDriver &driver, int level)
         if (point->GetRoute() == route)
             return driver.Fail("a click on level " + std::to_string(level) + "'s point did not switch it");
         if (click == 0)
-            driver.Shot(LevelName(level, "-switched"),
+            driver.ShotBeside(LevelName(level, "-switched"),
                         "Level " + std::to_string(level) + ": the opening view after switching the point nearest the trains");
     }
 }
