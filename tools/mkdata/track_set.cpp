@@ -187,6 +187,6 @@ t_texture PaintTrackSetTexture(int index, t_paint_inputs &)
     bool dull = index >= 208;
     t_track_look look;
     look.current = kCurrentForm[form];
-    look.head = dull ? (look.current ? Rgb(0xC88A3C) : Rgb(0x6E655C)) : (look.current ? Rgb(0xFFB640) : Rgb(0xC4CAD2));
+    look.head = dull ? (look.current ? Rgb(0x8A5E2C) : Rgb(0x6E655C)) : (look.current ? Rgb(0xFFB640) : Rgb(0xC4CAD2));
     return PaintTrack(look);
 }

@@ -12,7 +12,7 @@
 // alpha 0 at both edges. "track" and "itrack" are the two layers the scene draws, the
 // "i" layer's rails duller. Every form carries the bed and its rails, so that no ground
 // shows through a point or a crossing; the forms a point's current route is drawn with
-// ("_mask_inv") and the "active" ones light the bed between the rails and the rails in
-// amber, which a player sees at a glance from the opening view.
+// ("_mask_inv") and the "active" ones light the bed between the rails in amber, which a
+// player sees at a glance from the opening view, and their rails too (dull in "i").
 bool IsTrackSetTexture(int index);
 t_texture PaintTrackSetTexture(int index, t_paint_inputs &inputs);
