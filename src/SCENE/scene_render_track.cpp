@@ -16,8 +16,9 @@
 
 namespace {
 
-// The groups: runs of one-route pieces; the other routes of points and crossings; the
-// current route of a point. Each holds at most this many runs a frame.
+// The groups: runs of one-route pieces; the other routes of points and the routes of
+// crossings; the current route of a point, drawn last so that it lies over the routes
+// it shares the piece with. Each holds at most this many runs a frame.
 constexpr int kTrackGroups = 3;
 constexpr int kGroupCapacity[kTrackGroups] = {512, 2048, 2048};
 // Application textures by group, for the two layers; the current route's runs that
@@ -35,11 +36,13 @@ constexpr int kWaterTexture = 254;
 constexpr float kWaterHalfSide = 5120.0f;
 constexpr float kWaterTexelSpacing = 20.0f;
 
+// Read from the piece's route record, not copied into the run, so that a switch shows
+// in the next frame without the track geometry being built again.
 int GroupOf(const t_track_run &run)
 {
     if (!run.multiRoute)
         return 0;
-    return run.active ? 2 : 1;
+    return run.geometry->active ? 2 : 1;
 }
 
 // A position and two texture pairs.
@@ -71,10 +74,10 @@ void CScene::DrawTrackGroups(CRendDevice *device, const float (*planes)[4], int 
     for (int g = 0; g < kTrackGroups; ++g) {
         CPassStates states(device);
         states.Blend();
-        // The plain track's faded ballast lies over the ground without hiding what
-        // is drawn after it.
-        if (g == 0)
-            states.Set(RENDERSTATE_ZWRITEENABLE, 0);
+        // The track's faded ballast lies over the ground without hiding what is drawn
+        // after it; the routes of a point overlap at one height, so the order of the
+        // groups, not the depth buffer's rounding, decides which lies on top.
+        states.Set(RENDERSTATE_ZWRITEENABLE, 0);
         // Each group starts in the ground's light; from its first run that lies far
         // from the eye on, the rest of the group takes the light from above.
         shade.Bind(0);

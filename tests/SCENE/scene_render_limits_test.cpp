@@ -4,6 +4,7 @@
 
 #include "SCENE/scene_render_fixture.h"
 
+#include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/RAILWAYGRAPH/vertex_layout.h"
@@ -61,6 +62,10 @@ TEST_F(SceneRenderLimitsTest, EachTrackGroupDrawsAtMost512Or2048Runs)
                 shown = &node->item;
     ASSERT_NE(shown, nullptr);
     const t_track_run model = *shown;
+    // A point's route records, as the copies' pieces would hold them.
+    t_route_geometry routes[2] = {*model.geometry, *model.geometry};
+    routes[0].active = 0;
+    routes[1].active = 1;
     struct t_copies {
         int multiRoute, active, marker, count;
     } copies[] = {{0, 0, 0, 600}, {1, 0, 0, 2100}, {1, 1, 0, 1200}, {1, 1, 1, 1200}};
@@ -68,7 +73,7 @@ TEST_F(SceneRenderLimitsTest, EachTrackGroupDrawsAtMost512Or2048Runs)
         for (int i = 0; i < c.count; ++i) {
             t_track_run run = model;
             run.multiRoute = c.multiRoute;
-            run.active = c.active;
+            run.geometry = &routes[c.active];
             run.marker = c.marker;
             scene->GetTrackRuns()->add_tail(run);
         }

@@ -87,14 +87,18 @@ TEST(InterfaceTextures, TrackStripFadesAtItsEdgesAndRepeatsAlongTheTrack)
 {
     // The rail nearer v 0 lies 7.2 units from the strip's middle: 256 texels span 86.1 units.
     const int railRow = static_cast<int>((43.05 - 7.2) / 86.1 * 256);
+    // Every form carries its bed and rails; a point's current route (the inverse masks)
+    // and the active forms light the bed between the rails in amber.
     struct t_case {
         const char *name;
-        bool bed, amber, dull;
+        bool amber, dull, lit;
     };
     const t_case cases[] = {
-        {"track_top", true, false, false},        {"track_active", true, true, false},
-        {"track_top_mask", false, false, false},  {"track_active_mask_inv", true, false, false},
-        {"itrack_top", true, false, true},        {"itrack_active", true, false, true},
+        {"track_top", false, false, false},          {"track_active", true, false, true},
+        {"track_top_mask", false, false, false},     {"track_top_mask_inv", true, false, true},
+        {"track_active_mask_inv", true, false, true}, {"itrack_top", false, true, false},
+        {"itrack_active", false, true, true},        {"itrack_top_mask", false, true, false},
+        {"itrack_top_mask_inv", false, true, true},
     };
     for (const t_case &c : cases) {
         std::string path = std::string("DATA\\TEXTURES\\RAILWAY\\") + c.name + ".tga";
@@ -106,9 +110,8 @@ TEST(InterfaceTextures, TrackStripFadesAtItsEdgesAndRepeatsAlongTheTrack)
             EXPECT_LT(strip.Texel(x, 255, 3), 8) << path << " at column " << x;
         }
         ExpectTiles(strip, true, path);
-        EXPECT_EQ(strip.Texel(64, 128, 3) > 200, c.bed) << path << ": the bed under the middle of the track";
-        if (std::string(c.name).find("inv") != std::string::npos)
-            continue;
+        EXPECT_GT(strip.Texel(64, 128, 3), 200) << path << ": the bed under the middle of the track";
+        EXPECT_EQ(strip.Texel(64, 128, 2) - strip.Texel(64, 128, 0) > 80, c.lit) << path << ": the amber bed";
         int blue = strip.Texel(10, railRow, 0), green = strip.Texel(10, railRow, 1), red = strip.Texel(10, railRow, 2);
         EXPECT_GT(strip.Texel(10, railRow, 3), 200) << path << ": the rail";
         if (c.amber) {

@@ -4,11 +4,11 @@
 // is in the view is drawn there, not the terrain's coarser mesh over it.
 
 #include "mkscenes/sample_scenes.h"
+#include "mkscenes/track_view_application.h"
 
 #include "DEVICE/d3d8_render.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
-#include "SCENE/RAILWAYGRAPH/railway_application.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/TERRAIN/grid_block.h"
 #include "SCENE/scene.h"
@@ -36,21 +36,6 @@ constexpr float kSlack = 2.0f;
 // low over it and looking along it, and high over the railway's middle.
 constexpr float kLowBack = 250.0f, kLowUp = 50.0f, kLowAhead = 500.0f;
 constexpr float kHighBack = 1500.0f, kHighUp = 2500.0f;
-
-// The application the scene asks: its detail level, and nothing drawn in front of the
-// track but the ground and the railway's own bodies.
-class CDetailApplication : public CSilentRailwayApplication {
-public:
-    CDetailApplication()
-    {
-        SetRailwayApplication(this);
-        for (int which : {kSwitchSky, kSwitchModels, kSwitchTrains, kSwitchFlocks, kSwitchEffectDraw})
-            SetRenderSwitch(which, 0);
-    }
-    ~CDetailApplication() override { SetRailwayApplication(nullptr); }
-    int GetDetailLevel() override { return detailLevel; }
-    int detailLevel = 4;
-};
 
 struct t_view {
     const char *name;
@@ -232,7 +217,7 @@ std::vector<t_view> Views(CScene *scene)
 // ground, so that only what the ground covers counts.
 TEST_P(TrackVisibleTest, TheGroundNeverCoversTrackTheFullDetailGroundLeavesInSight)
 {
-    CDetailApplication application;
+    CTrackViewApplication application;
     for (int level : kDetailLevels) {
         application.detailLevel = level;
         CScene scene;

@@ -27,9 +27,15 @@ float Band(float d, float half, float pixel)
 }
 
 struct t_track_look {
-    t_rgba head;     // rail heads
-    bool rails, bed;  // what the texture carries
+    t_rgba head;   // rail heads
+    bool current;  // a point's current route: the bed between and beside the rails lit
 };
+
+// The current route's colour, strong enough to read at the opening view's distance,
+// where the track is some twenty pixels wide and a rail less than one.
+const t_rgba kCurrentRoute = Rgb(0xF2A22A);
+constexpr float kCurrentHalfWidth = 17.0f;  // the sleepers and a little ballast beyond
+constexpr float kCurrentStrength = 0.7f;
 
 const float kUnitsPerPixelU = kAlong / kWidth, kUnitsPerPixelV = kAcross / kHeight;
 
@@ -79,21 +85,25 @@ CImage PaintBed()
 t_texture PaintTrack(const t_track_look &look)
 {
     static const CImage bed = PaintBed();
-    CImage image = look.bed ? bed : CImage(kWidth, kHeight);
-    if (look.rails)
-        for (int py = 0; py < kHeight; ++py)
-            for (int px = 0; px < kWidth; ++px) {
-                float across = (py + 0.5f) * kUnitsPerPixelV - kAcross / 2;
-                t_rgba &pixel = image.At(px, py);
-                for (float side : {-kRailOffset, kRailOffset}) {
-                    float d = across - side;
-                    BlendOver(pixel, {0, 0, 0, 0.4f}, Band(d - 0.8f, kRailFoot, kUnitsPerPixelV));
-                    BlendOver(pixel, Rgb(0x45403C), Band(d, kRailFoot, kUnitsPerPixelV));
-                    // The head catches the light along its crown.
-                    t_rgba head = Mix(look.head, {1, 1, 1, 1}, 0.35f * Clamp01(1 - std::abs(d) / kRailHead));
-                    BlendOver(pixel, head, Band(d, kRailHead, kUnitsPerPixelV));
-                }
+    CImage image = bed;
+    for (int py = 0; py < kHeight; ++py)
+        for (int px = 0; px < kWidth; ++px) {
+            float across = (py + 0.5f) * kUnitsPerPixelV - kAcross / 2;
+            t_rgba &pixel = image.At(px, py);
+            if (look.current) {
+                const float alpha = pixel.a;
+                pixel = Mix(pixel, kCurrentRoute, kCurrentStrength * Band(across, kCurrentHalfWidth, kUnitsPerPixelV));
+                pixel.a = alpha;
             }
+            for (float side : {-kRailOffset, kRailOffset}) {
+                float d = across - side;
+                BlendOver(pixel, {0, 0, 0, 0.4f}, Band(d - 0.8f, kRailFoot, kUnitsPerPixelV));
+                BlendOver(pixel, Rgb(0x45403C), Band(d, kRailFoot, kUnitsPerPixelV));
+                // The head catches the light along its crown.
+                t_rgba head = Mix(look.head, {1, 1, 1, 1}, 0.35f * Clamp01(1 - std::abs(d) / kRailHead));
+                BlendOver(pixel, head, Band(d, kRailHead, kUnitsPerPixelV));
+            }
+        }
     return {image, true};
 }
 
@@ -168,13 +178,15 @@ t_texture PaintTrackSetTexture(int index, t_paint_inputs &)
 {
     if (index >= 214)
         return PaintBridgeTexture(index - 213);
-    // 202-207 the top layer, 208-213 the "i" layer; within each: plain, active, plain
-    // mask, active mask, plain inverse mask, active inverse mask.
+    // 202-207 the top layer, 208-213 the "i" layer; within each: top, active, top mask,
+    // active mask, top inverse mask, active inverse mask. The scene draws plain track
+    // with "top", the other routes of points and the routes of crossings with "top
+    // mask" and a point's current route with the inverse masks.
+    constexpr bool kCurrentForm[6] = {false, true, false, true, true, true};
     int form = (index - 202) % 6;
-    bool dull = index >= 208, active = form % 2 == 1;
+    bool dull = index >= 208;
     t_track_look look;
-    look.head = dull ? (active ? Rgb(0x8A5E2C) : Rgb(0x6E655C)) : (active ? Rgb(0xFFB640) : Rgb(0xC4CAD2));
-    look.rails = form < 4;
-    look.bed = form < 2 || form >= 4;
+    look.current = kCurrentForm[form];
+    look.head = dull ? (look.current ? Rgb(0x8A5E2C) : Rgb(0x6E655C)) : (look.current ? Rgb(0xFFB640) : Rgb(0xC4CAD2));
     return PaintTrack(look);
 }

@@ -14,6 +14,7 @@
 #include "MAIN/text_menu.h"
 
 #include "DEVICE/rend_device.h"
+#include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/RAILWAYGRAPH/train.h"
@@ -23,6 +24,7 @@
 
 #include <SDL_scancode.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -51,6 +53,9 @@ constexpr int kClickGap = kSecond;
 constexpr float kStillDistance = 0.01f;
 constexpr int kStillFrames = 3;
 constexpr int kFlightEndFrames = 20 * kSecond;
+// Where the click that ends an intro tour leaves the pointer: over open ground in the
+// opening views, where it shows nothing.
+constexpr float kRestingPointer[2] = {CScreenDriver::kScreenWidth / 2.0f, CScreenDriver::kScreenHeight * 0.6f};
 // Levels 8 to 12 are won in a row (Ctrl+F12), so that level 7's lose menu offers
 // "Skip this level" (five levels of the chapter finished).
 constexpr int kFirstWon = 8;
@@ -144,7 +149,7 @@ void EndTour(CScreenDriver &driver)
     CIntroTour *tour = g_LevelCampaign ? g_LevelCampaign->GetIntroTour() : nullptr;
     if (!tour || !tour->IsRunning())
         return;
-    driver.Click(CScreenDriver::kScreenWidth / 2.0f, CScreenDriver::kScreenHeight * 0.6f);
+    driver.Click(kRestingPointer[0], kRestingPointer[1]);
     if (!driver.Until([tour] { return !tour->IsRunning(); }, kTourEndFrames))
         driver.Fail("the intro tour did not end");
 }
@@ -158,31 +163,80 @@ void ExitLevel(CScreenDriver &driver)
     WaitForSelectionScreen(driver);
 }
 
+CRailwayGraph *LevelRailway()
+{
+    CScene *scene = g_LevelCampaign ? g_LevelCampaign->GetScene() : nullptr;
+    return scene ? scene->GetRailwayGraph() : nullptr;
+}
+
+// Where the point shows on the screen; false when it is off the screen.
+bool OnScreen(const float point[3], float pixel[2])
+{
+    float out[4];
+    if (!g_App->GetDevice()->ProjectPoints(point, sizeof(float[3]), out, sizeof out, 1))
+        return false;
+    if (out[2] <= 0.0f || out[2] >= 1.0f || out[0] < 0.0f || out[0] >= CScreenDriver::kScreenWidth ||
+        out[1] < 0.0f || out[1] >= CScreenDriver::kScreenHeight)
+        return false;
+    pixel[0] = out[0];
+    pixel[1] = out[1];
+    return true;
+}
+
+// The position of the train's first vehicle; false for a train without vehicles.
+bool TrainFront(CTrain *train, float point[3])
+{
+    t_list_node<CRailwayVehicle *> *vehicle = FirstNode(train->GetVehicles());
+    if (!vehicle)
+        return false;
+    const float(*world)[4] = vehicle->item->GetWorldMatrix();
+    for (int k = 0; k < 3; ++k)
+        point[k] = world[k][3];
+    return true;
+}
+
 // A train's first vehicle where it shows on the screen (a moving train's only, when
 // asked); false when none shows.
 bool TrainOnScreen(bool moving, float pixel[2])
 {
-    CScene *scene = g_LevelCampaign ? g_LevelCampaign->GetScene() : nullptr;
-    if (!scene)
+    CRailwayGraph *railway = LevelRailway();
+    if (!railway)
         return false;
-    for (t_list_node<CTrain *> *node = FirstNode(scene->GetRailwayGraph()->GetTrains()); node; node = node->next) {
-        CTrain *train = node->item;
-        t_list_node<CRailwayVehicle *> *vehicle = FirstNode(train->GetVehicles());
-        if ((moving && !train->IsRunning()) || !vehicle)
-            continue;
-        const float(*world)[4] = vehicle->item->GetWorldMatrix();
-        const float point[3] = {world[0][3], world[1][3], world[2][3]};
-        float out[4];
-        if (!g_App->GetDevice()->ProjectPoints(point, sizeof point, out, sizeof out, 1))
-            continue;
-        if (out[2] > 0.0f && out[2] < 1.0f && out[0] >= 0.0f && out[0] < CScreenDriver::kScreenWidth &&
-            out[1] >= 0.0f && out[1] < CScreenDriver::kScreenHeight) {
-            pixel[0] = out[0];
-            pixel[1] = out[1];
+    for (t_list_node<CTrain *> *node = FirstNode(railway->GetTrains()); node; node = node->next) {
+        float point[3];
+        if ((!moving || node->item->IsRunning()) && TrainFront(node->item, point) && OnScreen(point, pixel))
             return true;
-        }
     }
     return false;
+}
+
+// The point whose middle lies nearest a train's first vehicle; none without points or
+// trains.
+CBaseTrack *PointNearestTrains(float middle[3])
+{
+    CRailwayGraph *railway = LevelRailway();
+    CBaseTrack *nearest = nullptr;
+    float nearestDistance = 0.0f;
+    if (!railway)
+        return nullptr;
+    for (t_list_node<CBaseTrack *> *piece = FirstNode(railway->GetTracks()); piece; piece = piece->next) {
+        if (!piece->item->IsPoint())
+            continue;
+        float centre[3], radius;
+        piece->item->GetBoundingSphere(centre, &radius);
+        for (t_list_node<CTrain *> *train = FirstNode(railway->GetTrains()); train; train = train->next) {
+            float front[3];
+            if (!TrainFront(train->item, front))
+                continue;
+            const float distance = std::hypot(centre[0] - front[0], centre[1] - front[1], centre[2] - front[2]);
+            if (!nearest || distance < nearestDistance) {
+                nearest = piece->item;
+                nearestDistance = distance;
+                std::copy(centre, centre + 3, middle);
+            }
+        }
+    }
+    return nearest;
 }
 
 // The level toolbar's "Go !" (its function 6), which starts the trains: its button
@@ -378,8 +432,33 @@ void WonLevelsScreens(CScreenDriver &driver)
     WaitForSelectionScreen(driver);
 }
 
+// The opening view again after a click on the point nearest the trains has switched
+// it; further clicks then set it back as it was, so that the level goes on unchanged
+// but for its count of switches.
+void SwitchedView(CScreenDriver &driver, int level)
+{
+    float middle[3], pixel[2];
+    CBaseTrack *point = PointNearestTrains(middle);
+    if (!point || !OnScreen(middle, pixel))
+        return driver.Fail("no point shows in level " + std::to_string(level));
+    for (int click = 0; click < point->GetNumRoutes(); ++click) {
+        const int route = point->GetRoute();
+        driver.Click(pixel[0], pixel[1]);
+        // Back where the opening view had it; the clicks apart enough not to make a
+        // double click.
+        driver.MoveTo(kRestingPointer[0], kRestingPointer[1]);
+        driver.Frames(kClickGap);
+        if (point->GetRoute() == route)
+            return driver.Fail("a click on level " + std::to_string(level) + "'s point did not switch it");
+        if (click == 0)
+            driver.ShotBeside(LevelName(level, "-switched"),
+                              "Level " + std::to_string(level) + ": the opening view after switching the point nearest the trains");
+    }
+}
+
 // Level 7, after the wins of levels 8 to 12: its intro tour near a highlighted train, its
-// opening view, a train followed, and the lose menu, which now offers "Skip this level".
+// opening view before and after a point is switched, a train followed, and the lose
+// menu, which now offers "Skip this level".
 void LostLevelScreens(CScreenDriver &driver)
 {
     constexpr int level = 7;
@@ -395,6 +474,7 @@ void LostLevelScreens(CScreenDriver &driver)
     else
         driver.Shot(LevelName(level, "-tour"), "Level 7: the intro tour flying to its first train, highlighted");
     OpeningView(driver, level);
+    SwitchedView(driver, level);
     // One train started alone runs into the other's way: the level is lost.
     FollowTrain(driver, level);
     if (!script::WaitForModal(driver, "You lose", 60 * kSecond) ||

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,29 @@ void Figure(std::ofstream &page, const std::string &file, const std::string &cap
          << ")</small></figcaption></figure>\n";
 }
 
+// A line of a session's list: name, caption and, for a picture shown beside the one
+// before it, "beside", apart by tabs.
+struct t_listed {
+    std::string file;
+    std::string caption;
+    bool beside;
+};
+
+std::vector<t_listed> ReadList(const std::string &path)
+{
+    std::vector<t_listed> listed;
+    std::ifstream list(path);
+    std::string line;
+    while (std::getline(list, line)) {
+        const size_t tab = line.find('\t');
+        const size_t second = tab == std::string::npos ? tab : line.find('\t', tab + 1);
+        listed.push_back({line.substr(0, tab) + ".png",
+                          tab == std::string::npos ? "" : line.substr(tab + 1, second - tab - 1),
+                          second != std::string::npos && line.substr(second + 1) == "beside"});
+    }
+    return listed;
+}
+
 }  // namespace
 
 void WriteIndexPage(const std::string &outFolder, const std::vector<std::string> &sessions)
@@ -28,14 +53,22 @@ void WriteIndexPage(const std::string &outFolder, const std::vector<std::string>
     page << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Junctiva: every screen</title>\n"
             "<style>body{font-family:sans-serif;background:#333;color:#eee}"
             "figure{display:inline-block;margin:8px;vertical-align:top;width:512px}"
+            ".pair{display:inline-block;white-space:nowrap}.pair figure{white-space:normal}"
             "img{border:1px solid #888}</style></head><body>\n<h1>Junctiva: every screen at 1024 x 768</h1>\n";
     for (const std::string &session : sessions) {
         page << "<h2>" << Escaped(session) << "</h2>\n";
-        std::ifstream list(outFolder + "/" + session + ".list");
-        std::string line;
-        while (std::getline(list, line)) {
-            const size_t tab = line.find('\t');
-            Figure(page, line.substr(0, tab) + ".png", tab == std::string::npos ? "" : line.substr(tab + 1));
+        const std::vector<t_listed> listed = ReadList(outFolder + "/" + session + ".list");
+        for (size_t i = 0; i < listed.size(); ++i) {
+            // A pair stays on one row, however wide the window.
+            const bool pair = i + 1 < listed.size() && listed[i + 1].beside;
+            if (pair)
+                page << "<div class=\"pair\">\n";
+            Figure(page, listed[i].file, listed[i].caption);
+            if (pair) {
+                ++i;
+                Figure(page, listed[i].file, listed[i].caption);
+                page << "</div>\n";
+            }
         }
     }
     // jqxsetup's pictures, taken before by screens.sh where it has a virtual X server.

@@ -266,13 +266,23 @@ void CScreenDriver::Tap(int scancode, int modifier)
 
 void CScreenDriver::Shot(const std::string &name, const std::string &caption)
 {
+    Take({name, caption, false});
+}
+
+void CScreenDriver::ShotBeside(const std::string &name, const std::string &caption)
+{
+    Take({name, caption, true});
+}
+
+void CScreenDriver::Take(const t_shot &shot)
+{
     if (m_ended) {
-        Fail("no picture of " + name + ": the program had ended");
+        Fail("no picture of " + shot.name + ": the program had ended");
         return;
     }
-    m_shots.push_back({name, caption});
+    m_shots.push_back(shot);
     m_wait.capture = true;
-    m_wait.captureName = name;
+    m_wait.captureName = shot.name;
     m_wait.frames = 0;
     Yield();
 }
@@ -280,7 +290,7 @@ void CScreenDriver::Shot(const std::string &name, const std::string &caption)
 void CScreenDriver::ShotWhen(const std::function<bool()> &condition, const std::string &name,
                              const std::string &caption)
 {
-    m_watch = {condition, {name, caption}, false};
+    m_watch = {condition, {name, caption, false}, false};
 }
 
 void CScreenDriver::Fail(const std::string &what)

@@ -24,6 +24,7 @@ public:
     struct t_shot {
         std::string name;     // file name without ".png"
         std::string caption;  // what the picture shows
+        bool besidePrevious;  // the index shows it beside the picture before it
     };
     using t_script = std::function<void(CScreenDriver &)>;
 
@@ -64,6 +65,9 @@ public:
     void Hold(int scancode, bool down);
     // The frame the game is about to show, saved; its caption goes to the index.
     void Shot(const std::string &name, const std::string &caption);
+    // The same, for a picture to compare with the one before it: the index shows the
+    // two side by side.
+    void ShotBeside(const std::string &name, const std::string &caption);
     // The first frame from now at which the condition holds is saved, once, whatever the
     // script waits for then: for a screen that shows for a frame or two in the middle of
     // an input's frames (a level's loading). The condition is checked on the main thread.
@@ -98,6 +102,8 @@ private:
     void RunScript();
     // Script thread: hands the turn to the game and waits for it back.
     void Yield();
+    // Script thread: the shot listed and its frame saved.
+    void Take(const t_shot &shot);
     // Main thread: hands the turn to the script and waits for it back.
     void Resume();
     // Main thread: until both polls have run twice since the call.

@@ -74,7 +74,7 @@ int RunSession(const std::string &name, const std::string &programFolder, const 
         driver.OnProgramEnded();
         std::ofstream list(outFolder + "/" + name + ".list");
         for (const CScreenDriver::t_shot &shot : driver.Shots())
-            list << shot.name << '\t' << shot.caption << '\n';
+            list << shot.name << '\t' << shot.caption << (shot.besidePrevious ? "\tbeside" : "") << '\n';
         failures = driver.Failures();
     }
     fs::remove_all(settings);

@@ -256,9 +256,14 @@ void CBaseTrack::SetRoute(int route)
 {
     CheckRoute(route);
     m_route = route;
+    MarkCurrentRoute();
+}
+
+void CBaseTrack::MarkCurrentRoute()
+{
+    const int point = IsPoint();
     for (int i = 0; i < GetNumRoutes(); ++i)
-        m_routeGeometry[i].active = 0;
-    m_routeGeometry[route].active = 1;
+        m_routeGeometry[i].active = point && i == m_route;
 }
 
 void CBaseTrack::SetSectionDir(int direction)

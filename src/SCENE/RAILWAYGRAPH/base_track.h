@@ -29,7 +29,7 @@ struct t_route_geometry {
     int32_t multiRoute;  // the piece has 2 or more routes
     int32_t join;
     int32_t marker;
-    int32_t active;  // 1 for the current route
+    int32_t active;  // 1 for the current route of a point (never for a crossing or a one-route piece)
     int32_t firstVertex;
     int32_t vertexCount;
     float boxMin[3];
@@ -100,7 +100,7 @@ public:
     virtual void SetMarkerState(const float matrix[4][4]);
     // Centre: the piece's centre point; radius: always 200.
     virtual void GetBoundingSphere(float centre[3], float *radius);
-    // Makes the route current; only its geometry record stays active.
+    // Makes the route current; on a point, only its geometry record is active.
     virtual void SetRoute(int route);
     virtual void SetSectionDir(int direction);
     virtual void SetSection(CTrackSection *section);
@@ -236,7 +236,7 @@ public:
     void SetOwner(void *owner) { m_owner = owner; }
     void *GetOwner() const { return m_owner; }
 
-    // The drawn geometry of a route (active marks the current route).
+    // The drawn geometry of a route (active marks a point's current route).
     const t_route_geometry &GetRouteGeometry(int route) const;
     // The number of valid route records; 0 without geometry.
     int GetGeometryCount() const { return m_geometryCount; }
@@ -281,6 +281,10 @@ private:
     void CenterOffset(float *forward, float *across);
     // The first vertex of the route's strip: right after the previous route's.
     int RouteBase(int route) const;
+    // A point's current route record active, every other record not: what the scene
+    // reads each frame to show which way the point leads. A crossing's route follows
+    // the train on it and is never shown.
+    void MarkCurrentRoute();
 
     const CCatalogTrack *m_catalogTrack;
     int32_t m_id;

@@ -23,7 +23,6 @@ void MergeLastRun(t_track_run_list *runs)
     t_track_run &previous = last->prev->item;
     previous.vertexCount += last->item.vertexCount;
     UniteBoxes(previous.boxMin, previous.boxMax, last->item.boxMin, last->item.boxMax);
-    previous.active = previous.active || last->item.active;
     runs->delete_node(last);
 }
 

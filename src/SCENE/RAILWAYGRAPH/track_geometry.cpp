@@ -123,8 +123,8 @@ void CBaseTrack::BuildGeometry()
             SetBox(m_boxMin, m_boxMax, boxMin, boxMax);
         else
             UniteBoxes(m_boxMin, m_boxMax, boxMin, boxMax);
-        m_routeGeometry[route].active = route == m_route;
     }
+    MarkCurrentRoute();
     float scale = HasFullCollisionBox(m_catalogTrack->GetKind()) ? 1.0f : kCurvedCollisionScale;
     BoxOfPoints(m_coreVertices, VertexLayout.stride, count, scale, &m_collisionBox);
     BoxOfPoints(m_visibleVertices, VertexLayout.stride, count, 1.0f, &m_pickBox);
@@ -267,7 +267,6 @@ int CBaseTrack::CopyGeometry(void *vertices, int base, t_track_run_list *runs, i
         run.multiRoute = multiRoute;
         run.join = joinValue;
         run.marker = markerValue;
-        run.active = IsPoint() && route == m_route;
         run.geometry = &record;
         run.firstVertex = base + record.firstVertex;
         run.vertexCount = record.vertexCount;

@@ -13,8 +13,9 @@ struct t_track_run {
     int32_t multiRoute;  // the piece has 2 or more routes
     int32_t join;        // 1 for a piece that keeps its own run beside a junction
     int32_t marker;      // the piece carries a marker the game handles
-    int32_t active;      // the current route of a point
-    t_route_geometry *geometry;  // the first piece's route record
+    // The first piece's route record, whose active flag follows every switch of a
+    // point (a one-piece section) as it happens.
+    t_route_geometry *geometry;
     int32_t firstVertex;
     int32_t vertexCount;
     float boxMin[3];

@@ -241,6 +241,20 @@ TEST(BaseTrack, SetRouteLeavesOnlyItsRecordActive)
     }
 }
 
+// The scene shows a point's current route from its record; a crossing's route follows
+// the train on it and is never shown, nor is a one-route piece's.
+TEST(BaseTrack, OnlyAPointMarksItsCurrentRouteActive)
+{
+    for (const std::unique_ptr<CCatalogTrack> &entry : EveryKind()) {
+        CBaseTrack piece(entry.get(), 1, kOrigin);
+        const int last = piece.GetNumRoutes() - 1;
+        piece.SetRoute(last);
+        for (int r = 0; r <= last; ++r)
+            EXPECT_EQ(piece.GetRouteGeometry(r).active, piece.IsPoint() && r == last)
+                << "kind " << entry->GetKind() << ", record " << r;
+    }
+}
+
 TEST(BaseTrack, SignalToggles)
 {
     std::unique_ptr<CCatalogTrack> entry(NewEntry(TRACK_SEMAPHORE_STRAIGHT, 87));

@@ -60,7 +60,7 @@ TEST_F(SectionGeometryTest, ConsecutiveStraightsShareOneRunOfFourVertices)
     EXPECT_NEAR(X(3), 250.0f, 1e-3);
     EXPECT_NEAR(runs[0].boxMax[0], 250.0f, 1e-3) << "the box grew over the joined pieces";
     EXPECT_EQ(runs[0].multiRoute, 0);
-    EXPECT_EQ(runs[0].active, 0);
+    EXPECT_EQ(runs[0].geometry->active, 0);
 }
 
 TEST_F(SectionGeometryTest, AValidMarkerKeepsItsPieceApart)
@@ -159,11 +159,11 @@ TEST_F(SectionGeometryTest, APointHandsOutARunPerRouteWithItsCurrentRouteActive)
     int active = 0;
     for (const t_track_run &run : runs) {
         EXPECT_EQ(run.multiRoute, 1);
-        active += run.active;
+        active += run.geometry->active;
         EXPECT_EQ(run.geometry->multiRoute, 1) << "the piece's records learn it too";
     }
     EXPECT_EQ(active, 1);
-    EXPECT_EQ(runs[1].active, 1) << "route 1, the middle of the reversed runs";
+    EXPECT_EQ(runs[1].geometry->active, 1) << "route 1, the middle of the reversed runs";
     EXPECT_EQ(m_written, section->GetVertexCount());
 }
 

@@ -1,0 +1,266 @@
+// Points and crossings as a player sees them: the sample scenes drawn from their
+// stored cameras at 1024 x 768 with the game's own textures and read back. A switched
+// point shows its new route in the next frame, and no ground shows through any
+// junction's bed.
+
+#include "mkscenes/sample_scenes.h"
+#include "mkscenes/track_view_application.h"
+
+#include "COMMON/camera.h"
+#include "DEVICE/d3d8_render.h"
+#include "MAIN/app_textures.h"
+#include "SCENE/RAILWAYGRAPH/base_track.h"
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
+#include "SCENE/RAILWAYGRAPH/railway_graph.h"
+#include "SCENE/RAILWAYGRAPH/track_section.h"
+#include "SCENE/TERRAIN/grid_block.h"
+#include "SCENE/scene.h"
+#include "support/temp_folder.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The game's frame.
+constexpr int kFrameWidth = 1024, kFrameHeight = 768;
+constexpr float kFrameFovX = 90.0f, kFrameFovY = 75.0f, kFrameNear = 60.0f, kFrameFar = 17000.0f;
+// Levels 2 and 7: the sample scenes list the editor's first, then the levels in order.
+constexpr int kLevelTwo = 2, kLevelSeven = 7;
+// A switch must change the pixels on the middle lines of the point's routes by at
+// least this much on average (the sum of the red, green and blue differences, 0 to
+// 765), over the stretch the routes share as well: a colour a player notices, not
+// llvmpipe's rounding.
+constexpr double kSwitchedMargin = 20.0;
+// A pixel over a junction reads track when it differs from the bare ground there by at
+// least this much (the same sum).
+constexpr int kTrackMargin = 24;
+// The opening views' near field, where a junction is drawn many pixels wide; farther
+// out, at the horizon, its strip may cover no pixel at all.
+constexpr float kNearField = 2500.0f;
+// Samples along a route (its ends left out, where the neighbours lie), on its middle
+// line or across it within the sleepers (13.05 each side of the middle).
+constexpr int kAlongSamples = 12;
+const std::vector<float> kMiddleLine = {0.0f};
+const std::vector<float> kAcrossSleepers = {-10.0f, -5.0f, 0.0f, 5.0f, 10.0f};
+
+// The drawing tests' application with the game's textures.
+class CJunctionLookApplication : public CTrackViewApplication {
+public:
+    t_bitmap *GetAppTexture(int index) override { return textures.GetAppTexture(index); }
+    t_bitmap *GetCausticTexture(int index) override { return textures.GetCausticTexture(index); }
+    CAppTextures textures;
+};
+
+struct t_screen_sample {
+    int x, y;
+};
+
+// The point of the route at the distance, moved level and square to the route by the
+// offset.
+void RouteSample(CBaseTrack *piece, int route, double distance, float offset, float out[3])
+{
+    double point[3], ahead[3];
+    const double step = 1.0;
+    piece->GetRoutePoint(route, distance, point);
+    piece->GetRoutePoint(route, distance + step, ahead);
+    const double dx = ahead[0] - point[0], dz = ahead[2] - point[2];
+    const double length = std::hypot(dx, dz);
+    out[0] = static_cast<float>(point[0] - offset * dz / length);
+    out[1] = static_cast<float>(point[1]);
+    out[2] = static_cast<float>(point[2] + offset * dx / length);
+}
+
+class JunctionLookTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_here = std::make_unique<CurrentDirectory>(SCENE_PROGRAM_FOLDER);
+        m_device = std::make_unique<CRendDeviceDX8>();
+        ASSERT_EQ(m_device->Init(kFrameWidth, kFrameHeight, 4, 0x88E, nullptr), 1);
+        g_RendDevice = m_device.get();
+        m_application = std::make_unique<CJunctionLookApplication>();
+        m_application->textures.LoadAppTextures(m_device.get(), 0, *m_application);
+    }
+    void TearDown() override
+    {
+        m_application->textures.ReleaseAppTextures(m_device.get());
+        m_application.reset();
+        g_RendDevice = nullptr;
+        m_device.reset();
+        m_here.reset();
+    }
+
+    void Load(CScene *scene, const t_scene_census &census)
+    {
+        ASSERT_EQ(scene->Load(SceneFile(census, "scene_scene.dat").c_str()), 1) << census.folder;
+        float eye[3], direction[3], target[3];
+        scene->GetCamera(eye, direction);
+        for (int k = 0; k < 3; ++k)
+            target[k] = eye[k] + 1000.0f * direction[k];
+        m_camera.LookAt(eye, target, 0.0f);
+    }
+
+    // One frame of the scene from its camera, as 0xRRGGBB a pixel, top row first.
+    std::vector<uint32_t> Draw(CScene *scene)
+    {
+        m_device->Clear(CLEARFLAG_COLOR | CLEARFLAG_DEPTH, 0, 0, 0);
+        SetFrameTransforms();
+        m_device->BeginScene();
+        scene->Render(m_device.get(), kFrameFar, 4.0f, &m_camera, 1.0f, 1.0f / 25.0f, 0);
+        m_device->EndScene();
+        std::vector<uint32_t> pixels;
+        void *bits = nullptr;
+        int pitch = 0;
+        if (m_device->LockBuffer(BUFFERBITS_COLOR, &bits, &pitch) != 1)
+            return pixels;
+        for (int y = 0; y < kFrameHeight; ++y) {
+            const uint8_t *row = static_cast<const uint8_t *>(bits) + y * pitch;
+            for (int x = 0; x < kFrameWidth; ++x)
+                pixels.push_back(row[4 * x + 2] << 16 | row[4 * x + 1] << 8 | row[4 * x]);
+        }
+        m_device->UnlockBuffer(BUFFERBITS_COLOR);
+        return pixels;
+    }
+
+    // The same frame with the ground alone where the railway's strips lie.
+    std::vector<uint32_t> DrawWithoutTrack(CScene *scene)
+    {
+        scene->GetTrackRuns()->delete_all();
+        std::vector<uint32_t> pixels = Draw(scene);
+        scene->BuildTrackGeometry(0);
+        return pixels;
+    }
+
+    // Where the world point shows, when it is on the screen in the near field and no
+    // ground lies in front.
+    bool Sample(CScene *scene, const float point[3], t_screen_sample *sample)
+    {
+        SetFrameTransforms();
+        float out[4];
+        if (m_device->ProjectPoints(point, sizeof(float[3]), out, sizeof out, 1) != 1)
+            return false;
+        if (out[3] < kFrameNear || out[3] > kNearField || out[0] < 0 || out[1] < 0 || out[0] >= kFrameWidth || out[1] >= kFrameHeight)
+            return false;
+        float eye[3], shortOf[3];
+        m_camera.GetPosition(eye);
+        const float length = std::hypot(point[0] - eye[0], point[1] - eye[1], point[2] - eye[2]);
+        for (int k = 0; k < 3; ++k)
+            shortOf[k] = point[k] + (eye[k] - point[k]) * 2.0f / length;
+        if (scene->GetTerrain()->HitTest(eye, shortOf, 0))
+            return false;
+        *sample = {static_cast<int>(out[0]), static_cast<int>(out[1])};
+
+        return true;
+    }
+
+    // The samples of every route of the piece in sight, across it at the offsets.
+    std::vector<t_screen_sample> RouteSamples(CScene *scene, CBaseTrack *piece, const std::vector<float> &offsets)
+    {
+        std::vector<t_screen_sample> samples;
+        for (int route = 0; route < piece->GetNumRoutes(); ++route) {
+            const double length = piece->GetRouteLength(route);
+            for (int i = 1; i < kAlongSamples; ++i)
+                for (float offset : offsets) {
+                    float point[3];
+                    RouteSample(piece, route, length * i / kAlongSamples, offset, point);
+                    t_screen_sample sample;
+                    if (Sample(scene, point, &sample))
+                        samples.push_back(sample);
+                }
+        }
+        return samples;
+    }
+
+    static int Difference(uint32_t a, uint32_t b)
+    {
+        int sum = 0;
+        for (int shift : {0, 8, 16})
+            sum += std::abs(static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255));
+        return sum;
+    }
+    static double MeanDifference(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b,
+                                 const std::vector<t_screen_sample> &samples)
+    {
+        double sum = 0.0;
+        for (const t_screen_sample &s : samples)
+            sum += Difference(a[s.y * kFrameWidth + s.x], b[s.y * kFrameWidth + s.x]);
+        return samples.empty() ? 0.0 : sum / static_cast<double>(samples.size());
+    }
+
+    std::unique_ptr<CurrentDirectory> m_here;
+    std::unique_ptr<CRendDeviceDX8> m_device;
+    std::unique_ptr<CJunctionLookApplication> m_application;
+    CCamera m_camera;
+
+private:
+    void SetFrameTransforms()
+    {
+        float view[16];
+        m_camera.GetViewMatrix(view);
+        m_device->SetTransform(TRANSFORM_VIEW, view);
+        m_device->SetPerspective(kFrameFovX, kFrameFovY, kFrameNear, kFrameFar);
+    }
+};
+
+}  // namespace
+
+// Every point of levels 2 and 7 in the opening view, switched once round all its routes:
+// each switch changes what its routes show, and the last brings back the first frame.
+TEST_F(JunctionLookTest, ASwitchedPointShowsItsNewRouteInTheNextFrame)
+{
+    for (int level : {kLevelTwo, kLevelSeven}) {
+        CScene scene;
+        ASSERT_NO_FATAL_FAILURE(Load(&scene, SampleScenes()[level]));
+        int shown = 0;
+        for (auto *node = FirstNode(scene.GetRailwayGraph()->GetTracks()); node; node = node->next) {
+            CBaseTrack *piece = node->item;
+            const std::vector<t_screen_sample> samples = piece->IsPoint() ? RouteSamples(&scene, piece, kMiddleLine)
+                                                                          : std::vector<t_screen_sample>();
+            if (samples.empty())
+                continue;
+            ++shown;
+            const int first = piece->GetRoute();
+            const std::vector<uint32_t> before = Draw(&scene);
+            std::vector<uint32_t> previous = before;
+            for (int i = 1; i <= piece->GetNumRoutes(); ++i) {
+                piece->GetSection()->SetRoute((first + i) % piece->GetNumRoutes());
+                const std::vector<uint32_t> now = Draw(&scene);
+                if (i < piece->GetNumRoutes())
+                    EXPECT_GT(MeanDifference(previous, now, samples), kSwitchedMargin)
+                        << "level " << level << ", point " << piece->GetId() << " switched to route "
+                        << piece->GetRoute();
+                else
+                    EXPECT_LE(MeanDifference(before, now, samples), 1.0)
+                        << "level " << level << ", point " << piece->GetId() << " switched back";
+                previous = now;
+            }
+        }
+        EXPECT_GT(shown, 0) << "level " << level << " shows no point";
+    }
+}
+
+// Every point and crossing in a sample scene's opening view lies on its bed: along each
+// route, across its sleepers, the frame differs from the bare ground.
+TEST_F(JunctionLookTest, NoGroundShowsThroughAJunction)
+{
+    for (const t_scene_census &census : SampleScenes()) {
+        CScene scene;
+        ASSERT_NO_FATAL_FAILURE(Load(&scene, census));
+        const std::vector<uint32_t> frame = Draw(&scene);
+        const std::vector<uint32_t> ground = DrawWithoutTrack(&scene);
+        for (auto *node = FirstNode(scene.GetRailwayGraph()->GetTracks()); node; node = node->next) {
+            CBaseTrack *piece = node->item;
+            if (piece->GetNumRoutes() < 2)
+                continue;
+            int bare = 0;
+            const std::vector<t_screen_sample> samples = RouteSamples(&scene, piece, kAcrossSleepers);
+            for (const t_screen_sample &s : samples)
+                bare += Difference(frame[s.y * kFrameWidth + s.x], ground[s.y * kFrameWidth + s.x]) < kTrackMargin;
+            EXPECT_EQ(bare, 0) << census.folder << ", junction " << piece->GetId() << ": " << bare << " of "
+                               << samples.size() << " pixels show the ground";
+        }
+    }
+}
