@@ -3,19 +3,15 @@
 // point shows its new route in the next frame, and no ground shows through any
 // junction's bed.
 
+#include "mkscenes/game_frame.h"
 #include "mkscenes/sample_scenes.h"
 #include "mkscenes/track_view_application.h"
 
-#include "COMMON/camera.h"
-#include "DEVICE/d3d8_render.h"
 #include "MAIN/app_textures.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/RAILWAYGRAPH/track_section.h"
-#include "SCENE/TERRAIN/grid_block.h"
-#include "SCENE/scene.h"
-#include "support/temp_folder.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -24,9 +20,6 @@
 
 namespace {
 
-// The game's frame.
-constexpr int kFrameWidth = 1024, kFrameHeight = 768;
-constexpr float kFrameFovX = 90.0f, kFrameFovY = 75.0f, kFrameNear = 60.0f, kFrameFar = 17000.0f;
 // Levels 2 and 7: the sample scenes list the editor's first, then the levels in order.
 constexpr int kLevelTwo = 2, kLevelSeven = 7;
 // A switch must change the pixels on the middle lines of the point's routes by at
@@ -40,6 +33,9 @@ constexpr int kTrackMargin = 24;
 // The opening views' near field, where a junction is drawn many pixels wide; farther
 // out, at the horizon, its strip may cover no pixel at all.
 constexpr float kNearField = 2500.0f;
+// A point of a route is in sight when the ground leaves the way to it open up to this
+// short of it.
+constexpr float kGroundSlack = 2.0f;
 // Samples along a route (its ends left out, where the neighbours lie), on its middle
 // line or across it within the sleepers (13.05 each side of the middle).
 constexpr int kAlongSamples = 12;
@@ -77,20 +73,15 @@ class JunctionLookTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_here = std::make_unique<CurrentDirectory>(SCENE_PROGRAM_FOLDER);
-        m_device = std::make_unique<CRendDeviceDX8>();
-        ASSERT_EQ(m_device->Init(kFrameWidth, kFrameHeight, 4, 0x88E, nullptr), 1);
-        g_RendDevice = m_device.get();
+        ASSERT_NO_FATAL_FAILURE(m_frame.Open());
         m_application = std::make_unique<CJunctionLookApplication>();
-        m_application->textures.LoadAppTextures(m_device.get(), 0, *m_application);
+        m_application->textures.LoadAppTextures(m_frame.Device(), 0, *m_application);
     }
     void TearDown() override
     {
-        m_application->textures.ReleaseAppTextures(m_device.get());
+        m_application->textures.ReleaseAppTextures(m_frame.Device());
         m_application.reset();
-        g_RendDevice = nullptr;
-        m_device.reset();
-        m_here.reset();
+        m_frame.Close();
     }
 
     void Load(CScene *scene, const t_scene_census &census)
@@ -106,22 +97,19 @@ protected:
     // One frame of the scene from its camera, as 0xRRGGBB a pixel, top row first.
     std::vector<uint32_t> Draw(CScene *scene)
     {
-        m_device->Clear(CLEARFLAG_COLOR | CLEARFLAG_DEPTH, 0, 0, 0);
-        SetFrameTransforms();
-        m_device->BeginScene();
-        scene->Render(m_device.get(), kFrameFar, 4.0f, &m_camera, 1.0f, 1.0f / 25.0f, 0);
-        m_device->EndScene();
+        m_frame.Draw(scene, &m_camera, 0);
+        CRendDeviceDX8 *device = m_frame.Device();
         std::vector<uint32_t> pixels;
         void *bits = nullptr;
         int pitch = 0;
-        if (m_device->LockBuffer(BUFFERBITS_COLOR, &bits, &pitch) != 1)
+        if (device->LockBuffer(BUFFERBITS_COLOR, &bits, &pitch) != 1)
             return pixels;
-        for (int y = 0; y < kFrameHeight; ++y) {
+        for (int y = 0; y < CGameFrame::kHeight; ++y) {
             const uint8_t *row = static_cast<const uint8_t *>(bits) + y * pitch;
-            for (int x = 0; x < kFrameWidth; ++x)
+            for (int x = 0; x < CGameFrame::kWidth; ++x)
                 pixels.push_back(row[4 * x + 2] << 16 | row[4 * x + 1] << 8 | row[4 * x]);
         }
-        m_device->UnlockBuffer(BUFFERBITS_COLOR);
+        device->UnlockBuffer(BUFFERBITS_COLOR);
         return pixels;
     }
 
@@ -138,21 +126,12 @@ protected:
     // ground lies in front.
     bool Sample(CScene *scene, const float point[3], t_screen_sample *sample)
     {
-        SetFrameTransforms();
-        float out[4];
-        if (m_device->ProjectPoints(point, sizeof(float[3]), out, sizeof out, 1) != 1)
-            return false;
-        if (out[3] < kFrameNear || out[3] > kNearField || out[0] < 0 || out[1] < 0 || out[0] >= kFrameWidth || out[1] >= kFrameHeight)
-            return false;
-        float eye[3], shortOf[3];
+        m_frame.SetView(&m_camera);
+        float out[4], eye[3];
         m_camera.GetPosition(eye);
-        const float length = std::hypot(point[0] - eye[0], point[1] - eye[1], point[2] - eye[2]);
-        for (int k = 0; k < 3; ++k)
-            shortOf[k] = point[k] + (eye[k] - point[k]) * 2.0f / length;
-        if (scene->GetTerrain()->HitTest(eye, shortOf, 0))
+        if (!m_frame.Project(point, kNearField, out) || CGameFrame::GroundHides(scene, eye, point, kGroundSlack))
             return false;
         *sample = {static_cast<int>(out[0]), static_cast<int>(out[1])};
-
         return true;
     }
 
@@ -186,23 +165,13 @@ protected:
     {
         double sum = 0.0;
         for (const t_screen_sample &s : samples)
-            sum += Difference(a[s.y * kFrameWidth + s.x], b[s.y * kFrameWidth + s.x]);
+            sum += Difference(a[s.y * CGameFrame::kWidth + s.x], b[s.y * CGameFrame::kWidth + s.x]);
         return samples.empty() ? 0.0 : sum / static_cast<double>(samples.size());
     }
 
-    std::unique_ptr<CurrentDirectory> m_here;
-    std::unique_ptr<CRendDeviceDX8> m_device;
+    CGameFrame m_frame;
     std::unique_ptr<CJunctionLookApplication> m_application;
     CCamera m_camera;
-
-private:
-    void SetFrameTransforms()
-    {
-        float view[16];
-        m_camera.GetViewMatrix(view);
-        m_device->SetTransform(TRANSFORM_VIEW, view);
-        m_device->SetPerspective(kFrameFovX, kFrameFovY, kFrameNear, kFrameFar);
-    }
 };
 
 }  // namespace
@@ -258,7 +227,7 @@ TEST_F(JunctionLookTest, NoGroundShowsThroughAJunction)
             int bare = 0;
             const std::vector<t_screen_sample> samples = RouteSamples(&scene, piece, kAcrossSleepers);
             for (const t_screen_sample &s : samples)
-                bare += Difference(frame[s.y * kFrameWidth + s.x], ground[s.y * kFrameWidth + s.x]) < kTrackMargin;
+                bare += Difference(frame[s.y * CGameFrame::kWidth + s.x], ground[s.y * CGameFrame::kWidth + s.x]) < kTrackMargin;
             EXPECT_EQ(bare, 0) << census.folder << ", junction " << piece->GetId() << ": " << bare << " of "
                                << samples.size() << " pixels show the ground";
         }

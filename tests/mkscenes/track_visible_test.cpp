@@ -3,30 +3,20 @@
 // above it, at the detail levels of both terrain thresholds, every piece whose middle
 // is in the view is drawn there, not the terrain's coarser mesh over it.
 
+#include "mkscenes/game_frame.h"
 #include "mkscenes/sample_scenes.h"
 #include "mkscenes/track_view_application.h"
 
-#include "DEVICE/d3d8_render.h"
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
-#include "SCENE/TERRAIN/grid_block.h"
-#include "SCENE/scene.h"
-#include "support/temp_folder.h"
-
-#include "COMMON/camera.h"
 
 #include <cmath>
-#include <memory>
 #include <sstream>
 #include <vector>
 
 namespace {
 
-// The game's frame: its screen, fields of view and depth range.
-constexpr int kScreenWidth = 1024, kScreenHeight = 768;
-constexpr float kFovX = 90.0f, kFovY = 75.0f, kNearPlane = 60.0f, kFarPlane = 17000.0f;
-constexpr float kSecondDistance = 4.0f;
 // The terrain draws coarser far meshes at detail levels up to 2 than from 3 on.
 constexpr int kDetailLevels[] = {2, 4};
 // A piece counts as hidden when something lies this much nearer the eye than its
@@ -50,51 +40,35 @@ struct t_piece {
 
 class TrackVisibleTest : public ::testing::TestWithParam<t_scene_census> {
 protected:
-    void SetUp() override
-    {
-        m_here = std::make_unique<CurrentDirectory>(SCENE_PROGRAM_FOLDER);
-        m_device = std::make_unique<CRendDeviceDX8>();
-        ASSERT_EQ(m_device->Init(kScreenWidth, kScreenHeight, 2, 0x88E, nullptr), 1);
-        g_RendDevice = m_device.get();
-    }
-    void TearDown() override
-    {
-        g_RendDevice = nullptr;
-        m_device.reset();
-        m_here.reset();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(m_frame.Open()); }
+    void TearDown() override { m_frame.Close(); }
 
     // The eye-space depth of every pixel after one frame of the scene from the camera,
     // with or without the terrain.
     std::vector<float> DrawDepths(CScene *scene, CCamera *camera, int noTerrain)
     {
-        m_device->Clear(CLEARFLAG_COLOR | CLEARFLAG_DEPTH, 0, 0, 0);
-        float view[16];
-        camera->GetViewMatrix(view);
-        m_device->SetTransform(TRANSFORM_VIEW, view);
-        m_device->SetPerspective(kFovX, kFovY, kNearPlane, kFarPlane);
-        m_device->BeginScene();
-        scene->Render(m_device.get(), kFarPlane, kSecondDistance, camera, 1.0f, 1.0f / 25.0f, noTerrain);
-        m_device->EndScene();
+        m_frame.Draw(scene, camera, noTerrain);
+        CRendDeviceDX8 *device = m_frame.Device();
         std::vector<float> depths;
         void *bits = nullptr;
         int pitch = 0;
-        if (m_device->LockBuffer(BUFFERBITS_DEPTH, &bits, &pitch) != 1)
+        if (device->LockBuffer(BUFFERBITS_DEPTH, &bits, &pitch) != 1)
             return depths;
-        depths.resize(static_cast<size_t>(kScreenWidth) * kScreenHeight);
-        for (int y = 0; y < kScreenHeight; ++y) {
+        depths.resize(static_cast<size_t>(CGameFrame::kWidth) * CGameFrame::kHeight);
+        for (int y = 0; y < CGameFrame::kHeight; ++y) {
             const uint32_t *row = reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(bits) + y * pitch);
-            for (int x = 0; x < kScreenWidth; ++x)
-                depths[y * kScreenWidth + x] = EyeDepth(static_cast<float>(row[x] >> 8) / 16777215.0f);
+            for (int x = 0; x < CGameFrame::kWidth; ++x)
+                depths[y * CGameFrame::kWidth + x] = EyeDepth(static_cast<float>(row[x] >> 8) / 16777215.0f);
         }
-        m_device->UnlockBuffer(BUFFERBITS_DEPTH);
+        device->UnlockBuffer(BUFFERBITS_DEPTH);
         return depths;
     }
 
     // The eye-space depth of a depth-buffer value: 0 at the near plane, 1 at the far one.
     static float EyeDepth(float depth)
     {
-        return kNearPlane * kFarPlane / (kFarPlane - depth * (kFarPlane - kNearPlane));
+        constexpr float kNear = CGameFrame::kNearPlane, kFar = CGameFrame::kFarPlane;
+        return kNear * kFar / (kFar - depth * (kFar - kNear));
     }
 
     // The pieces of the view that the full-detail ground leaves in sight but the drawn
@@ -107,29 +81,16 @@ protected:
         const std::vector<float> railway = DrawDepths(scene, &camera, 1);
         if (drawn.empty() || railway.empty())
             return "the depth buffer cannot be read\n";
-        float matrix[16];
-        camera.GetViewMatrix(matrix);
-        m_device->SetTransform(TRANSFORM_VIEW, matrix);
-        m_device->SetPerspective(kFovX, kFovY, kNearPlane, kFarPlane);
+        m_frame.SetView(&camera);
         std::ostringstream hidden;
         for (const t_piece &piece : pieces) {
             float out[4];
-            if (m_device->ProjectPoints(piece.middle, sizeof piece.middle, out, sizeof out, 1) != 1)
-                return "the middles cannot be projected\n";
-            const float depth = out[3];
-            if (depth < kNearPlane || depth > kFarPlane || out[0] < 0 || out[1] < 0 || out[0] >= kScreenWidth ||
-                out[1] >= kScreenHeight)
+            if (!m_frame.Project(piece.middle, CGameFrame::kFarPlane, out) ||
+                CGameFrame::GroundHides(scene, view.eye, piece.middle, kSlack))
                 continue;
-            float end[3];
-            const float length = std::sqrt((piece.middle[0] - view.eye[0]) * (piece.middle[0] - view.eye[0]) +
-                                           (piece.middle[1] - view.eye[1]) * (piece.middle[1] - view.eye[1]) +
-                                           (piece.middle[2] - view.eye[2]) * (piece.middle[2] - view.eye[2]));
-            for (int k = 0; k < 3; ++k)
-                end[k] = piece.middle[k] + (view.eye[k] - piece.middle[k]) * kSlack / length;
-            if (scene->GetTerrain()->HitTest(view.eye, end, 0))
-                continue;  // behind the full-detail ground
+            const float depth = out[3];
             ++*seen;
-            const size_t pixel = static_cast<size_t>(out[1]) * kScreenWidth + static_cast<size_t>(out[0]);
+            const size_t pixel = static_cast<size_t>(out[1]) * CGameFrame::kWidth + static_cast<size_t>(out[0]);
             // What the railway itself puts in front (a bridge body, a crossing strip)
             // may cover its middle; the ground may not.
             const float front = std::min(depth, railway[pixel]);
@@ -140,8 +101,7 @@ protected:
         return hidden.str();
     }
 
-    std::unique_ptr<CurrentDirectory> m_here;
-    std::unique_ptr<CRendDeviceDX8> m_device;
+    CGameFrame m_frame;
 };
 
 // The middle of each piece along its current route, where the player sees it run.
