@@ -2,6 +2,7 @@
 
 #include "platform/win/files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr int kLineBufferSize = 1024;  // 1023 characters and the terminator
+constexpr size_t kMaxLines = CProfileList::kMaxProfiles;
 
 // Reads past the rest of a line that did not fit the buffer.
 void SkipRestOfLine(FILE *file)
@@ -35,12 +37,14 @@ CProfileList::~CProfileList()
 
 int CProfileList::LoadProfiles(const char *path)
 {
+    m_loadFailure.clear();
     FILE *file = platform::OpenInputFile(path, "rt", platform::FileKind::Text);
     if (!file)
-        return 0;
+        return Refuse(path, std::string(" cannot be read: ") + std::strerror(errno));
     std::vector<std::string> lines;
     char line[kLineBufferSize];
-    while (std::fgets(line, sizeof line, file)) {
+    // One line past the bound is enough to refuse the file: the rest is never read.
+    while (lines.size() <= kMaxLines && std::fgets(line, sizeof line, file)) {
         size_t length = std::strlen(line);
         if (length > 0 && line[length - 1] == '\n')
             line[--length] = '\0';
@@ -51,15 +55,24 @@ int CProfileList::LoadProfiles(const char *path)
     // A read that failed ends the lines as the end of the file does: they are not the
     // whole list, and the last of them may be cut off.
     const bool readWhole = !std::ferror(file);
+    const int readError = errno;
     std::fclose(file);
     if (!readWhole)
-        return 0;
+        return Refuse(path, std::string(" cannot be read to its end: ") + std::strerror(readError));
+    if (lines.size() > kMaxLines)
+        return Refuse(path, " holds more than " + std::to_string(kMaxProfiles) + " profiles");
     for (const std::string &name : lines) {
         char *copy = strdup(name.c_str());
         ASSERT(copy);
         m_names.add_tail(copy);
     }
     return 1;
+}
+
+int CProfileList::Refuse(const char *path, const std::string &why)
+{
+    m_loadFailure = path + why;
+    return 0;
 }
 
 const char *CProfileList::CurrentProfileName()

@@ -261,9 +261,10 @@ int RunGame(const std::string &programDirectory, const char *commandLine, IStart
     if (app.CommandLine().runSetup && platform.RunProgram(programDirectory + "/" + kSetupProgram, kSetupProgram) < 0)
         return -1;
     if (!app.Profiles().LoadProfiles(kProfilesFile)) {
-        ErrorBox("%s", "Cannot load profiles, re-install application");
+        ErrorBox("%s\n%s", app.Profiles().LoadFailure().c_str(), "Cannot load profiles, re-install application");
         return -1;
     }
+    ASSERT_BECAUSE(app.Profiles().GetCount() > 0, (std::string(kProfilesFile) + " holds no profile").c_str());
     LoadConfiguration(app.Profiles().CurrentProfileName(), app.Settings());
     ApplyConfiguration(app);
 

@@ -23,6 +23,7 @@ TEST(ProfileList, MissingFileDoesNotLoad)
     CProfileList profiles;
     EXPECT_EQ(profiles.LoadProfiles(folder.PathOf("users.ini").c_str()), 0);
     EXPECT_EQ(profiles.GetCount(), 0);
+    EXPECT_EQ(profiles.LoadFailure(), folder.PathOf("users.ini") + " cannot be read: No such file or directory");
 }
 
 TEST(ProfileList, EmptyFileHasNoCurrentProfile)
@@ -33,6 +34,36 @@ TEST(ProfileList, EmptyFileHasNoCurrentProfile)
     EXPECT_EQ(profiles.LoadProfiles(path.c_str()), 1);
     EXPECT_EQ(profiles.GetCount(), 0);
     EXPECT_EXIT(profiles.CurrentProfileName(), ::testing::ExitedWithCode(255), "ASSERTION failed");
+}
+
+// A profiles file holds at most 1000 names. Every line is a name, an empty one too (the
+// first line names the current profile even when it is empty), and so is a last line
+// without its line end: a 1001st refuses the file whole, saying why.
+TEST(ProfileList, AFileOfMoreThan1000NamesIsRefusedWhole)
+{
+    TempFolder folder;
+    const std::string path = folder.PathOf("users.ini");
+    const struct {
+        const char *first;
+        int lineFeeds;
+        const char *last;
+        int count;  // 0: refused
+    } cases[] = {
+        {"Anna", 1000, "", 1000}, {"Anna", 1001, "", 0}, {"Anna", 999, "Bert", 1000},
+        {"Anna", 1000, "Bert", 0}, {"", 1000, "", 1000},  {"", 1001, "", 0},
+    };
+    for (const auto &file : cases) {
+        folder.Write("users.ini", file.first + std::string(file.lineFeeds, '\n') + file.last);
+        const std::string what =
+            std::string(file.first) + ", " + std::to_string(file.lineFeeds) + " line feeds, " + file.last;
+        CProfileList profiles;
+        EXPECT_EQ(profiles.LoadProfiles(path.c_str()), file.count > 0 ? 1 : 0) << what;
+        EXPECT_EQ(profiles.GetCount(), file.count) << what;
+        if (file.count > 0)
+            EXPECT_STREQ(profiles.CurrentProfileName(), file.first) << what;
+        else
+            EXPECT_EQ(profiles.LoadFailure(), path + " holds more than 1000 profiles") << what;
+    }
 }
 
 // A line longer than the reader's 1023 characters keeps its start and stays one
@@ -62,4 +93,5 @@ TEST(ProfileList, AFileThatGrowsPastItsLimitWhileReadLoadsNoProfile)
                                   [&] { return profiles.LoadProfiles(path.c_str()); }, &log),
               0);
     EXPECT_EQ(profiles.GetCount(), 0);
+    EXPECT_EQ(profiles.LoadFailure(), path + " cannot be read to its end: File too large");
 }
