@@ -10,6 +10,7 @@
 #include "app_doubles.h"
 #include "recording_sound.h"
 #include "scoped_directory.h"
+#include "support/child_run.h"
 #include "support/image_fixtures.h"
 #include "support/scoped_env.h"
 #include "support/temp_folder.h"
@@ -333,6 +334,29 @@ TEST_F(Startup, ProfilesAreRequired)
     EXPECT_TRUE(m_calls.empty());
     m_folder.Write("users.ini", "");
     EXPECT_EXIT(Run("nosound"), ::testing::ExitedWithCode(255), "ASSERTION failed");
+}
+
+// Whatever the profiles file holds, reading it costs the game far less than 1 GiB, and
+// one the game cannot use stops start-up with a line that names the file and says why
+// before the game's own words. Each case runs in a child, where the stop ends only it.
+TEST_F(Startup, AProfilesFileCostsLittleAndOneItCannotUseIsNamed)
+{
+    constexpr long kOneGiBInKiB = 1l << 20;
+    const struct {
+        size_t lineFeeds;    // 64 MiB, as large as a text file may be
+        const char *errors;  // the reason, then the refusal or the assertion
+    } cases[] = {
+        {size_t(64) << 20, "users.ini holds more than 1000 profiles\nCannot load profiles, re-install application\n"},
+        {0, "users.ini holds no profile\nASSERTION failed"},
+    };
+    for (const auto &profiles : cases) {
+        m_folder.Write("users.ini", std::string(profiles.lineFeeds, '\n'));
+        const t_child_run run = RunInChild([this] { return Run("nosound"); }, kOneGiBInKiB);
+        const std::string what = std::to_string(profiles.lineFeeds) + " line feeds";
+        EXPECT_EQ(run.status, 255) << what;
+        EXPECT_LT(run.growthKiB, kOneGiBInKiB) << what;
+        EXPECT_NE(run.errors.find(profiles.errors), std::string::npos) << what << ": " << run.errors;
+    }
 }
 
 // A settings save that fails at exit is the assertion, after a line that says what
