@@ -9,6 +9,8 @@ class CUIBase;
 
 // A second of play, in the frames the scripts count.
 constexpr int kSecond = 25;
+// A scene loads within this: a level's, or the editor's with its toolbar.
+constexpr int kLoadFrames = 60 * kSecond;
 
 // What the picture tool plays, one program run each: the game from its splash to its
 // exit picture; the editor's root toolbar, chooser and "OPTIONS"; and each editor panel
@@ -34,8 +36,16 @@ std::vector<t_session> EditorPanelSessions();
 const std::vector<t_session> &Sessions();
 const t_session *FindSession(const std::string &name);
 
-// Steps both scripts share.
+// Steps the scripts share.
 namespace script {
+
+// Waits for the editor's root toolbar over its scene: whether it showed (a failure when
+// not).
+bool WaitForEditor(CScreenDriver &driver);
+// Whether the game's selection screen shows, and waits for it (a failure when it does
+// not).
+bool OnSelectionScreen();
+bool WaitForSelectionScreen(CScreenDriver &driver);
 
 // Whether the modal dialog of the title shows with the item: false (and a failure) when
 // it does not.
