@@ -16,7 +16,8 @@ constexpr int kLoadFrames = 60 * kSecond;
 // exit picture; the editor's root toolbar, chooser and "OPTIONS"; and each editor panel
 // with its lists, in a run of its own (a panel put away and another opened crashes the
 // editor today). The "golden" ones take only the pictures the tests compare, by the
-// same steps; "first-escape" only the game's first Escape on its selection screen.
+// same steps; "first-escape" only the game's first Escape on its selection screen; the
+// "question" ones a question asked with the hotkey help up, each in a run of its own.
 struct t_session {
     std::string name;
     const char *commandLine;  // the game program's words
@@ -31,6 +32,9 @@ void PlayEditor(CScreenDriver &driver);
 void PlayGoldenEditor(CScreenDriver &driver);
 // "editor-<panel>" for each panel of the editor.
 std::vector<t_session> EditorPanelSessions();
+// "question-<case>": a question asked with a screen over the game or the editor, which
+// must show over it and be answered only where it is seen.
+std::vector<t_session> QuestionSessions();
 
 // Every session, and the one of the name (null for none).
 const std::vector<t_session> &Sessions();

@@ -34,6 +34,8 @@ const std::vector<t_session> &Sessions()
         };
         for (t_session &panel : EditorPanelSessions())
             all.push_back(panel);
+        for (t_session &question : QuestionSessions())
+            all.push_back(question);
         return all;
     }();
     return sessions;
