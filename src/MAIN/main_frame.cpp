@@ -127,12 +127,14 @@ void CMainLoop::DrawFrame2D(float time, float frameLength)
             chooser->Render(device, 1, 0);
     }
     m_app.Overlays().DrawStatusLines(gfx, time, kStatusLinesY, kStatusLinesCellWidth, kStatusLinesCellHeight);
-    if (CTextMenu *modal = modules.GetModal())
-        modal->Render(device);
     if (m_app.Overlays().CreditsShowing())
         m_app.Overlays().DrawCredits(gfx, frameLength);
     if (hotkeys.HotkeyHelp())
         m_app.Overlays().DrawHotkeyHelp(gfx, m_app.IsEditor());
+    // The modal dialog takes every input: under the help screen a click would answer a
+    // question the player never saw, so it lies over every screen.
+    if (CTextMenu *modal = modules.GetModal())
+        modal->Render(device);
     if (hotkeys.SoftCursorAllowed() && m_app.Config().soft_cursor) {
         if (t_bitmap *cursor = m_app.GetAppTexture(APPTEX_CURSOR)) {
             gfx->PushBlendMode(BLEND2D_ALPHA, cursor);

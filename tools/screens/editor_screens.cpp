@@ -19,8 +19,6 @@
 namespace {
 
 constexpr int kLoadButton = 10;
-// The scene loads and the editor's toolbar shows within this.
-constexpr int kStartFrames = 60 * kSecond;
 
 struct t_panel_name {
     int buttonId;
@@ -42,12 +40,6 @@ CUIBase *RootButton(int id)
         if (node->item->GetId() == id)
             return node->item;
     return nullptr;
-}
-
-bool EditorShown()
-{
-    CUIToolbar *root = GetEditorToolbar();
-    return root && root->IsActive();
 }
 
 // The panel's lists: its combo buttons.
@@ -98,10 +90,8 @@ void Panel(CScreenDriver &driver, const t_panel_name &panel)
 
 bool StartEditor(CScreenDriver &driver)
 {
-    if (!driver.Until(EditorShown, kStartFrames)) {
-        driver.Fail("the editor's toolbar did not show");
+    if (!script::WaitForEditor(driver))
         return false;
-    }
     driver.Frames(2 * kSecond);
     driver.Shot("editor", "Editor: the root toolbar over the sample scene");
     return true;
@@ -137,10 +127,8 @@ std::vector<t_session> EditorPanelSessions()
     std::vector<t_session> sessions;
     for (const t_panel_name &panel : kPanelNames)
         sessions.push_back({std::string("editor-") + panel.name, "editor nosound", [&panel](CScreenDriver &driver) {
-                                if (driver.Until(EditorShown, kStartFrames))
+                                if (script::WaitForEditor(driver))
                                     Panel(driver, panel);
-                                else
-                                    driver.Fail("the editor's toolbar did not show");
                             }});
     return sessions;
 }

@@ -37,8 +37,7 @@ constexpr int kGoFunction = 6;
 // The splash pictures' middles: each fades in, holds and fades out (1.5, 1, 1.5 s for
 // the first, 1, 1, 1 s for the others).
 constexpr int kSplashMiddles[] = {2 * kSecond, 5 * kSecond + kSecond / 2, 8 * kSecond + kSecond / 2};
-// A level loads, and its intro tour ends, within these.
-constexpr int kLevelLoadFrames = 60 * kSecond;
+// A level's intro tour ends within this.
 constexpr int kTourEndFrames = 10 * kSecond;
 // The intro tour's flight to its first train lasts 9 s (three keys 3 s apart); two
 // thirds in, the camera is near and the arrow still marks the train.
@@ -69,19 +68,6 @@ std::string LevelName(int level, const std::string &what)
     return name + what;
 }
 
-bool OnSelectionScreen()
-{
-    return !g_LevelCampaign && script::CurrentWidget(BUTTON_LEVEL_1) != nullptr;
-}
-
-bool WaitForSelectionScreen(CScreenDriver &driver)
-{
-    const bool shown = driver.Until(OnSelectionScreen, kLevelLoadFrames);
-    if (!shown)
-        driver.Fail("the selection screen did not show");
-    return shown;
-}
-
 void Splash(CScreenDriver &driver)
 {
     int frame = 0;
@@ -103,7 +89,7 @@ void ShowChapter(CScreenDriver &driver, int chapter)
 bool WaitForLevelLoad(CScreenDriver &driver, int level, const std::string &cause)
 {
     const bool started = driver.Until(
-        [level] { return g_LevelCampaign && g_LevelCampaign->GetLevelIndex() == level; }, kLevelLoadFrames);
+        [level] { return g_LevelCampaign && g_LevelCampaign->GetLevelIndex() == level; }, kLoadFrames);
     if (!started) {
         driver.Fail("level " + std::to_string(level) + " did not start" + cause);
         return false;
@@ -116,7 +102,7 @@ bool WaitForLevelLoad(CScreenDriver &driver, int level, const std::string &cause
             CIntroTour *tour = g_LevelCampaign ? g_LevelCampaign->GetIntroTour() : nullptr;
             return !tour || !tour->IsIntroFlagSet() || tour->IsRunning();
         },
-        kLevelLoadFrames);
+        kLoadFrames);
     if (!loaded)
         driver.Fail("level " + std::to_string(level) + " did not load" + cause);
     return loaded;
@@ -126,7 +112,7 @@ bool WaitForLevelLoad(CScreenDriver &driver, int level, const std::string &cause
 // pictured on the way when asked.
 bool StartLevel(CScreenDriver &driver, int level, bool pictureLoading = false)
 {
-    if (!OnSelectionScreen()) {
+    if (!script::OnSelectionScreen()) {
         driver.Fail("level " + std::to_string(level) + " cannot start: the selection screen is not showing");
         return false;
     }
@@ -160,7 +146,7 @@ void ExitLevel(CScreenDriver &driver)
     driver.Tap(SDL_SCANCODE_ESCAPE);
     if (script::WaitForModal(driver, "PAUSE", kSecond))
         script::ChooseModalItem(driver, "PAUSE", "Exit from the level");
-    WaitForSelectionScreen(driver);
+    script::WaitForSelectionScreen(driver);
 }
 
 CRailwayGraph *LevelRailway()
@@ -282,7 +268,7 @@ void FollowTrain(CScreenDriver &driver, int level)
 
 void SelectionScreens(CScreenDriver &driver)
 {
-    if (!WaitForSelectionScreen(driver))
+    if (!script::WaitForSelectionScreen(driver))
         return;
     driver.Frames(kSecond);
     driver.Shot("selection", "Selection screen, chapter 1");
@@ -304,7 +290,7 @@ void SelectionScreens(CScreenDriver &driver)
     driver.Frames(kSecond);
     driver.Tap(SDL_SCANCODE_ESCAPE);
     script::PictureModal(driver, "OPTIONS", "options", "OPTIONS over the selection screen", "Cancel");
-    WaitForSelectionScreen(driver);
+    script::WaitForSelectionScreen(driver);
 }
 
 // Until the camera has come to rest: a tutorial's first step may fly it to what the
@@ -397,7 +383,7 @@ void FirstLevelScreens(CScreenDriver &driver)
     TutorialUpToGo(driver);
     driver.Tap(SDL_SCANCODE_ESCAPE);
     script::PictureModal(driver, "PAUSE", "pause", "Level 1: \"PAUSE\" over the level", "Exit from the level");
-    WaitForSelectionScreen(driver);
+    script::WaitForSelectionScreen(driver);
 }
 
 // A tutorial level's opening view.
@@ -429,7 +415,7 @@ void WonLevelsScreens(CScreenDriver &driver)
         if (!WaitForLevelLoad(driver, level + 1, " after level " + std::to_string(level) + "'s win"))
             return;
     }
-    WaitForSelectionScreen(driver);
+    script::WaitForSelectionScreen(driver);
 }
 
 // The opening view again after a click on the point nearest the trains has switched
@@ -483,7 +469,7 @@ void LostLevelScreens(CScreenDriver &driver)
     script::PictureModal(driver, "You lose", "you-lose",
                          "Level 7 lost, five levels of its chapter won: \"You lose\" with \"Skip this level\"",
                          "Exit from the level");
-    WaitForSelectionScreen(driver);
+    script::WaitForSelectionScreen(driver);
 }
 
 void Quit(CScreenDriver &driver)
@@ -515,7 +501,7 @@ void PlayGame(CScreenDriver &driver)
 
 void PlayFirstEscape(CScreenDriver &driver)
 {
-    if (!WaitForSelectionScreen(driver))
+    if (!script::WaitForSelectionScreen(driver))
         return;
     // Pressed and released between two of the input's polls, as soon as the screen shows.
     driver.Tap(SDL_SCANCODE_ESCAPE);
@@ -529,7 +515,7 @@ void PlayGoldenGame(CScreenDriver &driver)
     driver.Hold(SDL_SCANCODE_ESCAPE, true);
     driver.Frames(kSecond);
     driver.Hold(SDL_SCANCODE_ESCAPE, false);
-    if (!WaitForSelectionScreen(driver))
+    if (!script::WaitForSelectionScreen(driver))
         return;
     driver.Frames(kSecond);
     driver.Shot("selection", "Selection screen, chapter 1");
@@ -543,7 +529,7 @@ void PlayGoldenGame(CScreenDriver &driver)
     driver.Shot("pause", "\"PAUSE\" over level 7");
     // Level 1 last, so that the pictures before it stay as they were taken.
     script::ChooseModalItem(driver, "PAUSE", "Exit from the level");
-    if (!WaitForSelectionScreen(driver) || !StartLevel(driver, 1))
+    if (!script::WaitForSelectionScreen(driver) || !StartLevel(driver, 1))
         return;
     OpeningView(driver, 1, kFirstMessage);
 }

@@ -129,8 +129,12 @@ void CScreenDriver::OnFrame(CRendDevice *device)
         Resume();
         if (m_finished || !m_wait.capture)
             return;
-        Capture(device, m_wait.captureName);
+        if (m_wait.captureInto)
+            ReadFrame(device, m_wait.captureName, *m_wait.captureInto);
+        else
+            Capture(device, m_wait.captureName);
         m_wait.capture = false;
+        m_wait.captureInto = nullptr;
     }
 }
 
@@ -143,17 +147,16 @@ void CScreenDriver::WaitForPolls()
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-void CScreenDriver::Capture(CRendDevice *device, const std::string &name)
+bool CScreenDriver::ReadFrame(CRendDevice *device, const std::string &what, platform::t_image_level &picture)
 {
     void *bits = nullptr;
     int pitch = 0;
     int width = 0, height = 0;
     device->GetScreenSize(&width, &height);
     if (!device->LockBuffer(BUFFERBITS_COLOR, &bits, &pitch)) {
-        Fail("no picture of " + name + ": the back buffer does not read");
-        return;
+        Fail("no picture of " + what + ": the back buffer does not read");
+        return false;
     }
-    platform::t_image_level picture;
     picture.width = width;
     picture.height = height;
     picture.bytes.resize(static_cast<size_t>(width) * height * 4);
@@ -161,7 +164,13 @@ void CScreenDriver::Capture(CRendDevice *device, const std::string &name)
         std::memcpy(&picture.bytes[static_cast<size_t>(y) * width * 4], static_cast<const uint8_t *>(bits) + y * pitch,
                     static_cast<size_t>(width) * 4);
     device->UnlockBuffer(BUFFERBITS_COLOR);
-    if (!WritePicture(picture, m_folder + "/" + name + ".png"))
+    return true;
+}
+
+void CScreenDriver::Capture(CRendDevice *device, const std::string &name)
+{
+    platform::t_image_level picture;
+    if (ReadFrame(device, name, picture) && !WritePicture(picture, m_folder + "/" + name + ".png"))
         Fail("cannot write " + name + ".png");
 }
 
@@ -285,6 +294,23 @@ void CScreenDriver::Take(const t_shot &shot)
     m_wait.captureName = shot.name;
     m_wait.frames = 0;
     Yield();
+}
+
+platform::t_image_level CScreenDriver::Frame()
+{
+    platform::t_image_level picture;
+    if (m_ended) {
+        Fail("no frame to read: the program had ended");
+        return picture;
+    }
+    m_wait.capture = true;
+    m_wait.captureName = "the frame";
+    m_wait.captureInto = &picture;
+    m_wait.frames = 0;
+    Yield();
+    // A program that ended meanwhile never took it.
+    m_wait.captureInto = nullptr;
+    return picture;
 }
 
 void CScreenDriver::ShotWhen(const std::function<bool()> &condition, const std::string &name,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/d3dx/image_levels.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -72,6 +74,8 @@ public:
     // script waits for then: for a screen that shows for a frame or two in the middle of
     // an input's frames (a level's loading). The condition is checked on the main thread.
     void ShotWhen(const std::function<bool()> &condition, const std::string &name, const std::string &caption);
+    // The frame the game is about to show, read back; empty when it does not read.
+    platform::t_image_level Frame();
     // Whether the last ShotWhen's frame has come and been saved.
     bool ShotWhenTaken() const { return m_watch.taken; }
     // Something the script could not do, for the run's report.
@@ -91,6 +95,7 @@ private:
         bool held = false;      // the condition's answer
         bool capture = false;   // the current frame to be saved under captureName
         std::string captureName;
+        platform::t_image_level *captureInto = nullptr;  // or kept here, not saved
     };
 
     struct t_watch {
@@ -109,6 +114,9 @@ private:
     // Main thread: until both polls have run twice since the call.
     void WaitForPolls();
     void Capture(CRendDevice *device, const std::string &name);
+    // The back buffer; false (and a failure naming what it was read for) when it does
+    // not read.
+    bool ReadFrame(CRendDevice *device, const std::string &what, platform::t_image_level &picture);
     void Push(void *event);
     SDL_Window *Window();
 

@@ -9,12 +9,15 @@ class CUIBase;
 
 // A second of play, in the frames the scripts count.
 constexpr int kSecond = 25;
+// A scene loads within this: a level's, or the editor's with its toolbar.
+constexpr int kLoadFrames = 60 * kSecond;
 
 // What the picture tool plays, one program run each: the game from its splash to its
 // exit picture; the editor's root toolbar, chooser and "OPTIONS"; and each editor panel
 // with its lists, in a run of its own (a panel put away and another opened crashes the
 // editor today). The "golden" ones take only the pictures the tests compare, by the
-// same steps; "first-escape" only the game's first Escape on its selection screen.
+// same steps; "first-escape" only the game's first Escape on its selection screen; the
+// "question" ones a question asked with the hotkey help up, each in a run of its own.
 struct t_session {
     std::string name;
     const char *commandLine;  // the game program's words
@@ -29,13 +32,24 @@ void PlayEditor(CScreenDriver &driver);
 void PlayGoldenEditor(CScreenDriver &driver);
 // "editor-<panel>" for each panel of the editor.
 std::vector<t_session> EditorPanelSessions();
+// "question-<case>": a question asked with a screen over the game or the editor, which
+// must show over it and be answered only where it is seen.
+std::vector<t_session> QuestionSessions();
 
 // Every session, and the one of the name (null for none).
 const std::vector<t_session> &Sessions();
 const t_session *FindSession(const std::string &name);
 
-// Steps both scripts share.
+// Steps the scripts share.
 namespace script {
+
+// Waits for the editor's root toolbar over its scene: whether it showed (a failure when
+// not).
+bool WaitForEditor(CScreenDriver &driver);
+// Whether the game's selection screen shows, and waits for it (a failure when it does
+// not).
+bool OnSelectionScreen();
+bool WaitForSelectionScreen(CScreenDriver &driver);
 
 // Whether the modal dialog of the title shows with the item: false (and a failure) when
 // it does not.

@@ -1,9 +1,13 @@
-// Steps both scripts share, and the table of sessions.
+// Steps the scripts share, and the table of sessions.
 #include "screen_scripts.h"
 
+#include "EDITOR/editor_shell.h"
+#include "GAME/L_CAMPAIGN/level_campaign.h"
+#include "GAME/main_campaign_local.h"
 #include "MAIN/application.h"
 #include "MAIN/text_menu.h"
 #include "UI/ui_base.h"
+#include "UI/ui_toolbar.h"
 
 #include <cstring>
 
@@ -30,6 +34,8 @@ const std::vector<t_session> &Sessions()
         };
         for (t_session &panel : EditorPanelSessions())
             all.push_back(panel);
+        for (t_session &question : QuestionSessions())
+            all.push_back(question);
         return all;
     }();
     return sessions;
@@ -44,6 +50,32 @@ const t_session *FindSession(const std::string &name)
 }
 
 namespace script {
+
+bool WaitForEditor(CScreenDriver &driver)
+{
+    const bool shown = driver.Until(
+        [] {
+            CUIToolbar *root = GetEditorToolbar();
+            return root && root->IsActive();
+        },
+        kLoadFrames);
+    if (!shown)
+        driver.Fail("the editor's toolbar did not show");
+    return shown;
+}
+
+bool OnSelectionScreen()
+{
+    return !g_LevelCampaign && CurrentWidget(BUTTON_LEVEL_1) != nullptr;
+}
+
+bool WaitForSelectionScreen(CScreenDriver &driver)
+{
+    const bool shown = driver.Until(OnSelectionScreen, kLoadFrames);
+    if (!shown)
+        driver.Fail("the selection screen did not show");
+    return shown;
+}
 
 bool WaitForModal(CScreenDriver &driver, const char *title, int frames)
 {
