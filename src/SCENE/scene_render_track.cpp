@@ -8,6 +8,7 @@
 #include "SCENE/RAILWAYGRAPH/bridge_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
+#include "SCENE/RAILWAYGRAPH/set_road.h"
 #include "SCENE/RAILWAYGRAPH/vertex_layout.h"
 #include "SCENE/scene_render_local.h"
 
@@ -17,8 +18,9 @@
 namespace {
 
 // The groups: runs of one-route pieces; the other routes of points and the routes of
-// crossings; the current route of a point, drawn last so that it lies over the routes
-// it shares the piece with. Each holds at most this many runs a frame.
+// crossings; the road a point is set to, its current route and the plain track beyond
+// it up to where its branches part, drawn last so that it lies over the routes and the
+// branch it shares the ground with. Each holds at most this many runs a frame.
 constexpr int kTrackGroups = 3;
 constexpr int kGroupCapacity[kTrackGroups] = {512, 2048, 2048};
 // Application textures by group, for the two layers; the current route's runs that
@@ -36,13 +38,17 @@ constexpr int kWaterTexture = 254;
 constexpr float kWaterHalfSide = 5120.0f;
 constexpr float kWaterTexelSpacing = 20.0f;
 
-// Read from the piece's route record, not copied into the run, so that a switch shows
-// in the next frame without the track geometry being built again.
+// Read from the pieces' route records and the points' routes, not copied into the
+// run, so that a switch shows in the next frame without the track geometry being built
+// again.
 int GroupOf(const t_track_run &run)
 {
-    if (!run.multiRoute)
-        return 0;
-    return run.geometry->active ? 2 : 1;
+    if (run.multiRoute)
+        return run.geometry->active ? 2 : 1;
+    for (const t_point_end &point : run.setBy)
+        if (point.point && LeadsThrough(point.point, point.end))
+            return 2;
+    return 0;
 }
 
 // A position and two texture pairs.
@@ -62,9 +68,9 @@ void CScene::DrawTrackGroups(CRendDevice *device, const float (*planes)[4], int 
         // A run too short for a triangle draws nothing.
         if (run.vertexCount < 3 || !BoxInPlanes(planes, planeCount, run.boxMin, run.boxMax))
             continue;
-        std::vector<const t_track_run *> &group = groups[GroupOf(run)];
-        if (static_cast<int>(group.size()) < kGroupCapacity[GroupOf(run)])
-            group.push_back(&run);
+        const int g = GroupOf(run);
+        if (static_cast<int>(groups[g].size()) < kGroupCapacity[g])
+            groups[g].push_back(&run);
     }
     const uint32_t fvf = device->ConvertVertexFlags(VertexLayout.flags);
     device->PushVertexShader(fvf);

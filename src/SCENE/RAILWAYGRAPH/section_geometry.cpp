@@ -3,6 +3,7 @@
 
 #include "SCENE/RAILWAYGRAPH/base_track.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
+#include "SCENE/RAILWAYGRAPH/set_road.h"
 #include "SCENE/RAILWAYGRAPH/track_math.h"
 #include "SCENE/RAILWAYGRAPH/track_section.h"
 
@@ -41,20 +42,36 @@ int CTrackSection::IsBoundaryPiece(CBaseTrack *piece)
     return 0;
 }
 
-// A boundary piece keeps a run of its own: nothing joins it and it joins nothing.
+// A boundary piece keeps a run of its own: nothing joins it and it joins nothing. So
+// does every piece on the road a point beyond either end may set, its run knowing
+// that point, so that the scene lights it with the point's setting.
 void CTrackSection::CopyGeometry(void *vertices, int base, t_track_run_list *runs, int *vertexCount)
 {
+    t_point_end setBy[2] = {};
+    int reach[2] = {0, 0};
+    if (IsPlain()) {
+        const t_track_end *outerEnds[2] = {m_startEnd, m_endEnd};
+        for (int side = 0; side < 2; ++side) {
+            setBy[side] = PointAcross(outerEnds[side]);
+            reach[side] = setBy[side].point ? SetRoadReach(setBy[side]) : 0;
+        }
+    }
+    const int pieceCount = m_tracks.num();
     t_track_run_list gathered;
     int written = 0;
     int previousStraight = 0;
     int previousMarker = 0;
     bool previousBoundary = false;
+    bool previousOnSetRoad = false;
     int index = 0;
     for (t_track_list_node *node = FirstNode(&m_tracks); node; node = node->next, ++index) {
         CBaseTrack *piece = node->item;
         bool boundary = (index == 0 || !node->next) && IsBoundaryPiece(piece);
         int marker = piece->IsMarkerTypeValid();
-        bool apart = index == 0 || boundary || previousBoundary || marker || previousMarker;
+        const bool onSetRoad[2] = {index < reach[0], index >= pieceCount - reach[1]};
+        const bool onAnySetRoad = onSetRoad[0] || onSetRoad[1];
+        bool apart = index == 0 || boundary || previousBoundary || marker || previousMarker || onAnySetRoad ||
+                     previousOnSetRoad;
         int joinFlag = !apart && previousStraight;
         int runsBefore = gathered.num();
         int count;
@@ -70,11 +87,17 @@ void CTrackSection::CopyGeometry(void *vertices, int base, t_track_run_list *run
             UniteBoxes(extended.boxMin, extended.boxMax, boxMin, boxMax);
         } else if (!apart && runsBefore > 0 && gathered.num() == runsBefore + 1) {
             MergeLastRun(&gathered);
+        } else if (onAnySetRoad) {
+            t_track_run &run = LastNode(&gathered)->item;  // a plain piece's only run
+            for (int side = 0; side < 2; ++side)
+                if (onSetRoad[side])
+                    run.setBy[side] = setBy[side];
         }
         written += count;
         previousStraight = straight;
         previousMarker = marker;
         previousBoundary = boundary;
+        previousOnSetRoad = onAnySetRoad;
     }
     for (t_track_run_list::t_node *node = FirstNode(&gathered); node; node = node->next) {
         if (node->item.boxMax[1] < kUpperLevel)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "COMMON/tglist.h"
+#include "SCENE/RAILWAYGRAPH/set_road.h"
 
 #include <cstdint>
 
@@ -16,6 +17,9 @@ struct t_track_run {
     // The first piece's route record, whose active flag follows every switch of a
     // point (a one-piece section) as it happens.
     t_route_geometry *geometry;
+    // The points whose setting may light a run of plain track, across its section's
+    // start end and its end end (set_road.h); no point for a run on no set road.
+    t_point_end setBy[2];
     int32_t firstVertex;
     int32_t vertexCount;
     float boxMin[3];
