@@ -11,8 +11,9 @@ namespace {
 // Two roads lie clearly apart once their beds no longer touch: the visible strip is
 // 13.05 + 30 each side of the middle line.
 constexpr float kApart = 86.1f;
-// The lit stretch starts no piece this far beyond the point (four straight pieces),
-// so that branches that part slowly, or run side by side, light no whole loop.
+// The lit stretch starts no piece this far beyond the point (at most four straight
+// pieces of 87), so that branches that part slowly, or run side by side, light no
+// whole loop.
 constexpr double kLongestSetRoad = 300.0;
 // The other branches are sampled this often along their middle lines.
 constexpr double kSampleStep = 10.0;
