@@ -26,14 +26,19 @@ int EndIndex(CBaseTrack *piece, const t_track_end *end)
     return -1;
 }
 
+void RouteEnds(CBaseTrack *piece, int route, t_track_end **first, t_track_end **second)
+{
+    int type;
+    float angle;
+    float radius;
+    piece->GetRouteInfo(route, first, second, &type, &angle, &radius);
+}
+
 bool RouteLeadsThrough(CBaseTrack *piece, int route, int end)
 {
     t_track_end *first;
     t_track_end *second;
-    int type;
-    float angle;
-    float radius;
-    piece->GetRouteInfo(route, &first, &second, &type, &angle, &radius);
+    RouteEnds(piece, route, &first, &second);
     return first == piece->GetEnd(end) || second == piece->GetEnd(end);
 }
 
@@ -78,17 +83,24 @@ private:
 };
 
 // Points along the middle line of the road beyond the end, starting with the end's
-// own position, up to about the length.
+// own position, up to the length: a bridge or tunnel thousands long adds no more.
 void SampleRoad(const t_track_end *end, double length, std::vector<float> *samples)
 {
     samples->insert(samples->end(), end->position, end->position + 3);
     double walked = 0.0;
     for (CRoadWalk walk(end); walk.Piece() && walked < length; walk.Next()) {
-        const double routeLength = walk.Piece()->GetRouteLength(0);
-        const int steps = std::max(1, static_cast<int>(std::ceil(routeLength / kSampleStep)));
+        CBaseTrack *piece = walk.Piece();
+        const double routeLength = piece->GetRouteLength(0);
+        const double taken = std::min(routeLength, length - walked);
+        t_track_end *first;
+        t_track_end *second;
+        RouteEnds(piece, 0, &first, &second);
+        const bool fromFirstEnd = first == walk.NearEnd();
+        const int steps = std::max(1, static_cast<int>(std::ceil(taken / kSampleStep)));
         for (int i = 1; i <= steps; ++i) {
+            const double along = taken * i / steps;
             double point[3];
-            walk.Piece()->GetRoutePoint(0, routeLength * i / steps, point);
+            piece->GetRoutePoint(0, fromFirstEnd ? along : routeLength - along, point);
             for (double coordinate : point)
                 samples->push_back(static_cast<float>(coordinate));
         }

@@ -57,6 +57,21 @@ TEST_F(SetRoadTest, BranchesSideBySideLightNoPieceStartingThreeHundredBeyond)
     EXPECT_EQ(Reach(m_junction, 1), 3);
 }
 
+// The straight branch a bridge 2000 long, laid from its far end back to the point:
+// the curved branch, turned back 80.4 beside it, is measured against the bridge's near
+// stretch and lit up to the 300 cap.
+TEST_F(SetRoadTest, ALongPieceOfTheOtherBranchIsMeasuredFromItsNearEnd)
+{
+    Beyond(m_junction->GetEnd(2), {s_curveBack.get(), m_straight.get(), m_straight.get(), m_straight.get()});
+    const t_track_end *branch = m_junction->GetEnd(1);
+    const float length = 2000.0f;
+    const CBaseTrack *bridge = Lay(m_bridge.get(), branch->position[0] - length * branch->direction[0],
+                                   branch->position[2] - length * branch->direction[2],
+                                   std::atan2(branch->direction[2], branch->direction[0]), kTrackLevel, -1, 1, length);
+    ASSERT_EQ(m_junction->GetLinkedTrack(1), bridge);
+    EXPECT_EQ(Reach(m_junction, 2), 3);
+}
+
 TEST_F(SetRoadTest, ASignalOrJunctionEndsTheLitRoad)
 {
     Beyond(m_junction->GetEnd(1), {m_straight.get(), m_semaphore.get(), m_straight.get()});
