@@ -45,10 +45,7 @@ int GroupOf(const t_track_run &run)
 {
     if (run.multiRoute)
         return run.geometry->active ? 2 : 1;
-    for (const t_point_end &point : run.setBy)
-        if (point.point && LeadsThrough(point.point, point.end))
-            return 2;
-    return 0;
+    return SetRoadLit(run.setBy) ? 2 : 0;
 }
 
 // A position and two texture pairs.

@@ -8,9 +8,12 @@
 
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
+#include "SCENE/RAILWAYGRAPH/set_road.h"
 #include "SCENE/RAILWAYGRAPH/track_section.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <set>
 
 namespace {
@@ -41,6 +44,16 @@ constexpr double kCloseBeyond = 87.0;
 // A rail pixel differs from the set road drawn alone by no more than llvmpipe's
 // rounding where nothing else is drawn over it (the sum of the channel differences).
 constexpr int kSameMargin = 24;
+// From above: the camera this high over the point (a little to its south, so that the
+// view has an up), and the first piece beyond each branch end looked at over this
+// stretch, where it lies farther than the lit bed's half width (13.05 + 30) and a
+// margin from the point's other routes and branches.
+constexpr float kAboveHeight = 650.0f, kAboveSouth = 60.0f;
+constexpr double kAboveBeyond = 100.0, kAboveStep = 2.0;
+constexpr float kClearOfOtherBeds = 48.0f;
+// A branch reads lit where at least this share of its clear stretch is lit, and a
+// branch not set may show no more than this share lit.
+constexpr double kReadsLit = 0.5, kMostLitNotSet = 0.1;
 
 // A place on a road: a piece's route and the distance along it from its first end.
 struct t_road_step {
@@ -131,6 +144,39 @@ float ScreenDistance(const t_screen_sample &a, const std::vector<t_screen_sample
     for (const t_screen_sample &b : others)
         if (b.x >= 0)
             nearest = std::min(nearest, std::hypot(static_cast<float>(a.x - b.x), static_cast<float>(a.y - b.y)));
+    return nearest;
+}
+
+// Points along the piece's route 0, from the end it is entered at, up to the length.
+std::vector<std::array<float, 3>> MiddleLine(CBaseTrack *piece, const t_track_end *entered, double length)
+{
+    std::vector<t_road_step> steps;
+    t_track_end *first, *second;
+    int type;
+    float angle, radius;
+    piece->GetRouteInfo(0, &first, &second, &type, &angle, &radius);
+    StepAlong(piece, 0, first == entered, kAboveStep, &steps);
+    std::vector<std::array<float, 3>> points;
+    for (const t_road_step &step : steps) {
+        if (static_cast<double>(points.size()) * kAboveStep > length)
+            break;
+        std::array<float, 3> point;
+        RouteSample(step.piece, step.route, step.distance, 0.0f, point.data());
+        points.push_back(point);
+    }
+    return points;
+}
+
+bool IsPlainPiece(CBaseTrack *piece)
+{
+    return piece && piece->GetNumEnds() == 2 && !piece->IsJunctionOrSignal();
+}
+
+float LevelDistance(const std::array<float, 3> &point, const std::vector<std::array<float, 3>> &others)
+{
+    float nearest = INFINITY;
+    for (const std::array<float, 3> &other : others)
+        nearest = std::min(nearest, std::hypot(point[0] - other[0], point[2] - other[2]));
     return nearest;
 }
 
@@ -276,5 +322,84 @@ TEST_F(SetRoadLookTest, TheSetRoadsRailsRunUnbrokenIntoItsBranch)
             }
             point->GetSection()->SetRoute(first);
         }
+    }
+}
+
+// Every point of the editor's scene and the twelve levels, seen from above and set to
+// each of its routes in turn: the first piece beyond each branch end the route does
+// not lead through shows no light where it lies clear of the other branches, so no
+// point reads set two ways; two points facing each other each show their own setting.
+TEST_F(SetRoadLookTest, EveryPointSeenFromAboveLightsOnlyTheBranchItIsSetTo)
+{
+    for (const t_scene_census &census : SampleScenes()) {
+        CScene scene;
+        ASSERT_NO_FATAL_FAILURE(Load(&scene, census));
+        std::string read;
+        for (CBaseTrack *point : PointsOf(&scene)) {
+            // Each branch end's first piece beyond, where it is plain track.
+            const int ends = point->GetNumEnds();
+            std::vector<std::vector<std::array<float, 3>>> beyond(ends);
+            for (int end = 0; end < ends; ++end)
+                if (IsPlainPiece(point->GetLinkedTrack(end)))
+                    beyond[end] = MiddleLine(point->GetLinkedTrack(end), point->GetEnd(end)->linkedEnd, kAboveBeyond);
+            float target[3];
+            std::copy(point->GetEnd(0)->position, point->GetEnd(0)->position + 3, target);
+            const float eye[3] = {target[0], target[1] + kAboveHeight, target[2] - kAboveSouth};
+            m_camera.LookAt(eye, target, 0.0f);
+            const int first = point->GetRoute();
+            std::string settings;
+            for (int route = 0; route < point->GetNumRoutes(); ++route) {
+                point->GetSection()->SetRoute(route);
+                const std::vector<uint32_t> frame = Draw(&scene);
+                std::string lit;
+                for (int end = 0; end < ends; ++end) {
+                    if (beyond[end].empty())
+                        continue;
+                    // Clear of every bed the setting may light but this branch's own:
+                    // the point's routes through other ends and their pieces beyond.
+                    std::vector<std::array<float, 3>> others;
+                    for (int other = 0; other < ends; ++other)
+                        if (other != end)
+                            others.insert(others.end(), beyond[other].begin(), beyond[other].end());
+                    for (int r = 0; r < point->GetNumRoutes(); ++r) {
+                        t_track_end *a, *b;
+                        int type;
+                        float angle, radius;
+                        point->GetRouteInfo(r, &a, &b, &type, &angle, &radius);
+                        if (a == point->GetEnd(end) || b == point->GetEnd(end))
+                            continue;
+                        for (double d = 0.0; d <= point->GetRouteLength(r); d += kAboveStep) {
+                            std::array<float, 3> sample;
+                            RouteSample(point, r, d, 0.0f, sample.data());
+                            others.push_back(sample);
+                        }
+                    }
+                    int clear = 0, shining = 0;
+                    for (const std::array<float, 3> &sample : beyond[end]) {
+                        t_screen_sample shown;
+                        if (LevelDistance(sample, others) < kClearOfOtherBeds || !Sample(&scene, sample.data(), &shown))
+                            continue;
+                        ++clear;
+                        shining += IsLit(frame[PixelOf(shown)]) ? 1 : 0;
+                    }
+                    if (!clear)
+                        continue;
+                    const double share = static_cast<double>(shining) / clear;
+                    if (share >= kReadsLit)
+                        lit += std::to_string(end);
+                    if (!LeadsThrough(point, end)) {
+                        EXPECT_LE(share, kMostLitNotSet)
+                            << census.folder << ", point " << point->GetId() << " set to route " << route
+                            << ": its branch at end " << end << " is not set, yet " << shining << " of " << clear
+                            << " samples clear of the other branches are lit";
+                    }
+                }
+                settings += " " + std::to_string(route) + ":" + (lit.empty() ? "-" : lit);
+            }
+            point->GetSection()->SetRoute(first);
+            read += " [" + std::to_string(point->GetId()) + settings + "]";
+        }
+        // Which branch ends read lit in each setting, for a person checking the list.
+        std::printf("%s:%s\n", census.folder, read.c_str());
     }
 }

@@ -27,6 +27,14 @@ void MergeLastRun(t_track_run_list *runs)
     runs->delete_node(last);
 }
 
+bool SameSetBy(const t_point_end a[2], const t_point_end b[2])
+{
+    for (int side = 0; side < 2; ++side)
+        if (a[side].point != b[side].point || a[side].end != b[side].end)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 int CTrackSection::IsBoundaryPiece(CBaseTrack *piece)
@@ -42,36 +50,27 @@ int CTrackSection::IsBoundaryPiece(CBaseTrack *piece)
     return 0;
 }
 
-// A boundary piece keeps a run of its own: nothing joins it and it joins nothing. So
-// does every piece on the road a point beyond either end may set, its run knowing
-// that point, so that the scene lights it with the point's setting.
+// A boundary piece keeps a run of its own: nothing joins it and it joins nothing. A
+// piece that the points beyond the section's ends set joins only pieces set by the
+// same points, and its run knows them, so that the scene lights it with their setting.
 void CTrackSection::CopyGeometry(void *vertices, int base, t_track_run_list *runs, int *vertexCount)
 {
-    t_point_end setBy[2] = {};
-    int reach[2] = {0, 0};
-    if (IsPlain()) {
-        const t_track_end *outerEnds[2] = {m_startEnd, m_endEnd};
-        for (int side = 0; side < 2; ++side) {
-            setBy[side] = PointAcross(outerEnds[side]);
-            reach[side] = setBy[side].point ? SetRoadReach(setBy[side]) : 0;
-        }
-    }
-    const int pieceCount = m_tracks.num();
+    const CSectionSetRoads setRoads(this);
     t_track_run_list gathered;
     int written = 0;
     int previousStraight = 0;
     int previousMarker = 0;
     bool previousBoundary = false;
-    bool previousOnSetRoad = false;
+    t_point_end previousSetBy[2] = {};
     int index = 0;
     for (t_track_list_node *node = FirstNode(&m_tracks); node; node = node->next, ++index) {
         CBaseTrack *piece = node->item;
         bool boundary = (index == 0 || !node->next) && IsBoundaryPiece(piece);
         int marker = piece->IsMarkerTypeValid();
-        const bool onSetRoad[2] = {index < reach[0], index >= pieceCount - reach[1]};
-        const bool onAnySetRoad = onSetRoad[0] || onSetRoad[1];
-        bool apart = index == 0 || boundary || previousBoundary || marker || previousMarker || onAnySetRoad ||
-                     previousOnSetRoad;
+        t_point_end setBy[2];
+        setRoads.SetBy(index, setBy);
+        bool apart = index == 0 || boundary || previousBoundary || marker || previousMarker ||
+                     !SameSetBy(setBy, previousSetBy);
         int joinFlag = !apart && previousStraight;
         int runsBefore = gathered.num();
         int count;
@@ -87,17 +86,17 @@ void CTrackSection::CopyGeometry(void *vertices, int base, t_track_run_list *run
             UniteBoxes(extended.boxMin, extended.boxMax, boxMin, boxMax);
         } else if (!apart && runsBefore > 0 && gathered.num() == runsBefore + 1) {
             MergeLastRun(&gathered);
-        } else if (onAnySetRoad) {
+        } else if (setBy[0].point || setBy[1].point) {
             t_track_run &run = LastNode(&gathered)->item;  // a plain piece's only run
-            for (int side = 0; side < 2; ++side)
-                if (onSetRoad[side])
-                    run.setBy[side] = setBy[side];
+            run.setBy[0] = setBy[0];
+            run.setBy[1] = setBy[1];
         }
         written += count;
         previousStraight = straight;
         previousMarker = marker;
         previousBoundary = boundary;
-        previousOnSetRoad = onAnySetRoad;
+        previousSetBy[0] = setBy[0];
+        previousSetBy[1] = setBy[1];
     }
     for (t_track_run_list::t_node *node = FirstNode(&gathered); node; node = node->next) {
         if (node->item.boxMax[1] < kUpperLevel)

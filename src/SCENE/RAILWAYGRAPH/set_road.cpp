@@ -1,6 +1,8 @@
 #include "SCENE/RAILWAYGRAPH/set_road.h"
 
 #include "SCENE/RAILWAYGRAPH/base_track.h"
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
+#include "SCENE/RAILWAYGRAPH/track_section.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +19,9 @@ constexpr float kApart = 86.1f;
 constexpr double kLongestSetRoad = 300.0;
 // The other branches are sampled this often along their middle lines.
 constexpr double kSampleStep = 10.0;
+// Two points this close to a piece's middle along the track are as near to it: the
+// middle piece of an even chain between them.
+constexpr double kAsNear = 0.5;
 
 int EndIndex(CBaseTrack *piece, const t_track_end *end)
 {
@@ -150,4 +155,47 @@ int SetRoadReach(const t_point_end &from)
         walked += walk.Piece()->GetRouteLength(0);
     }
     return reach;
+}
+
+CSectionSetRoads::CSectionSetRoads(CTrackSection *section)
+{
+    if (!section->IsPlain())
+        return;
+    const t_track_end *outerEnds[2] = {section->GetStartEnd(), section->GetEndEnd()};
+    for (int side = 0; side < 2; ++side) {
+        m_across[side] = PointAcross(outerEnds[side]);
+        m_reach[side] = m_across[side].point ? SetRoadReach(m_across[side]) : 0;
+    }
+    m_startOf.push_back(0.0);
+    for (t_list_node<CBaseTrack *> *node = FirstNode(section->GetTracks()); node; node = node->next)
+        m_startOf.push_back(m_startOf.back() + node->item->GetRouteLength(0));
+}
+
+void CSectionSetRoads::SetBy(int index, t_point_end setBy[2]) const
+{
+    const int pieces = static_cast<int>(m_startOf.size()) - 1;
+    const bool reached[2] = {index < m_reach[0], pieces - index <= m_reach[1] && index < pieces};
+    for (int side = 0; side < 2; ++side)
+        setBy[side] = reached[side] ? m_across[side] : t_point_end{nullptr, -1};
+    if (!reached[0] || !reached[1])
+        return;
+    const double fromStart = (m_startOf[index] + m_startOf[index + 1]) / 2.0;
+    const double fromEnd = m_startOf.back() - fromStart;
+    if (fromStart < fromEnd - kAsNear)
+        setBy[1] = {nullptr, -1};
+    else if (fromEnd < fromStart - kAsNear)
+        setBy[0] = {nullptr, -1};
+}
+
+bool SetRoadLit(const t_point_end setBy[2])
+{
+    bool lit = false;
+    for (int side = 0; side < 2; ++side) {
+        if (!setBy[side].point)
+            continue;
+        if (!LeadsThrough(setBy[side].point, setBy[side].end))
+            return false;
+        lit = true;
+    }
+    return lit;
 }

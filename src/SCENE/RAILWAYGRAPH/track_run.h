@@ -17,8 +17,9 @@ struct t_track_run {
     // The first piece's route record, whose active flag follows every switch of a
     // point (a one-piece section) as it happens.
     t_route_geometry *geometry;
-    // The points whose setting may light a run of plain track, across its section's
-    // start end and its end end (set_road.h); no point for a run on no set road.
+    // The points whose setting decides the light of a run of plain track, across its
+    // section's start end and its end end (set_road.h); no point for a run on no set
+    // road.
     t_point_end setBy[2];
     int32_t firstVertex;
     int32_t vertexCount;

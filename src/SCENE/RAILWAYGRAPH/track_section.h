@@ -70,8 +70,10 @@ public:
     // Hands the pieces' visible vertices to the caller's array from index `base`, in
     // order, with their runs: consecutive plain straights share one run, and any
     // other piece's run joins the one before it, unless either piece carries a valid
-    // marker or is a boundary piece, or the piece is the first. Runs lying below the upper track level go to
-    // the front of `runs`, the others to the back. `vertexCount`: vertices written.
+    // marker or is a boundary piece, the two are set by different points
+    // (CSectionSetRoads), or the piece is the first. Runs lying below the upper track
+    // level go to the front of `runs`, the others to the back. `vertexCount`: vertices
+    // written.
     void CopyGeometry(void *vertices, int base, t_track_run_list *runs, int *vertexCount);
     // Whether the piece, first or last, meets across the section's end a junction of
     // another section: a four-end piece, or a three-end piece not at its end 0.
