@@ -1,6 +1,8 @@
 #include "SCENE/RAILWAYGRAPH/set_road.h"
 
 #include "SCENE/RAILWAYGRAPH/base_track.h"
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
+#include "SCENE/RAILWAYGRAPH/track_section.h"
 
 #include <algorithm>
 #include <cmath>
@@ -150,4 +152,34 @@ int SetRoadReach(const t_point_end &from)
         walked += walk.Piece()->GetRouteLength(0);
     }
     return reach;
+}
+
+t_fork_place ForkHolding(CBaseTrack *piece)
+{
+    t_fork_place nearest = {nullptr, 0.0};
+    CTrackSection *section = piece->GetSection();
+    if (!section || !section->IsPlain())
+        return nearest;
+    const int index = section->IndexOf(piece);
+    const int count = section->GetTracks()->num();
+    // The track from each outer end up to the piece's near end.
+    double before = 0.0;
+    double total = 0.0;
+    int at = 0;
+    for (t_list_node<CBaseTrack *> *node = FirstNode(section->GetTracks()); node; node = node->next, ++at) {
+        const double length = node->item->GetRouteLength(0);
+        if (at < index)
+            before += length;
+        total += length;
+    }
+    const double after = total - before - piece->GetRouteLength(0);
+    const t_track_end *outerEnds[2] = {section->GetStartEnd(), section->GetEndEnd()};
+    const int fromEnd[2] = {index, count - 1 - index};
+    const double along[2] = {before, after};
+    for (int side = 0; side < 2; ++side) {
+        const t_point_end from = PointAcross(outerEnds[side]);
+        if (from.point && fromEnd[side] < SetRoadReach(from) && (!nearest.point || along[side] < nearest.along))
+            nearest = {from.point, along[side]};
+    }
+    return nearest;
 }

@@ -28,3 +28,14 @@ bool LeadsThrough(CBaseTrack *point, int end);
 // the set road: those whose near end still lies close to the point's other branches,
 // never past the section they start or the longest stretch lit.
 int SetRoadReach(const t_point_end &from);
+
+// A point's fork: the plain pieces of each branch within the set road's reach from
+// each choosing end, lit or not. A click there is a click on the point.
+struct t_fork_place {
+    CBaseTrack *point;
+    double along;  // from the point to the piece's near end, along the track
+};
+
+// The point whose fork holds the plain piece, the nearer along the track where two
+// do; no point when none does.
+t_fork_place ForkHolding(CBaseTrack *piece);
