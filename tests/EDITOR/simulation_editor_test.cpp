@@ -195,6 +195,33 @@ TEST_F(SimulationPanelTest, AFreePointSwitchesAndAnOccupiedOneDoesNot)
     EXPECT_EQ(m_host.messages.size(), messages);
 }
 
+// The point's straight way (87) leads onto the siding, its curved way (30 degrees of
+// radius 261, to (130.5, -35)) onto the loop. A click on the first piece of either
+// branch, clear of the point's own bed, switches the point; one on the loop's next
+// piece, or on the loop just before the point, does not.
+TEST_F(SimulationPanelTest, AClickOnEitherBranchBeyondThePointSwitchesIt)
+{
+    CBaseTrack *point = Point();
+    ASSERT_TRUE(point);
+    Activate();
+    struct t_case {
+        const char *where;
+        float x, z;
+        bool switches;
+    } cases[] = {
+        {"the siding", 165.0f, 0.0f, true},
+        {"the loop where it leaves the point", 184.0f, -76.0f, true},
+        {"the loop beyond the reach", 252.0f, -329.0f, false},
+        {"the loop before the point", -67.0f, -9.0f, false},
+    };
+    for (const t_case &c : cases) {
+        const int route = point->GetRoute();
+        PointAt(c.x, c.z);
+        Click();
+        EXPECT_EQ(point->GetRoute() != route, c.switches) << c.where;
+    }
+}
+
 TEST_F(SimulationPanelTest, ASemaphoreTogglesEvenUnderATrain)
 {
     // A semaphore along +x from (-400, 200), two straight pieces after it, and a
