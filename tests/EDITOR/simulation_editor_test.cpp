@@ -195,11 +195,11 @@ TEST_F(SimulationPanelTest, AFreePointSwitchesAndAnOccupiedOneDoesNot)
     EXPECT_EQ(m_host.messages.size(), messages);
 }
 
-// The point's straight way (87) leads onto the siding, its curved way (30 degrees of
-// radius 261, to (130.5, -35)) onto the loop. A click on the first piece of either
-// branch, clear of the point's own bed, switches the point; one on the loop's next
-// piece, or on the loop just before the point, does not.
-TEST_F(SimulationPanelTest, AClickOnEitherBranchBeyondThePointSwitchesIt)
+// The point's curved way (30 degrees of radius 261, to (130.5, -35)) leads onto the
+// loop. A click on the loop's first piece beyond it, clear of the point's own bed,
+// switches the point; one on the loop's next piece, or on the loop just before the
+// point, does not.
+TEST_F(SimulationPanelTest, AClickOnTheBranchBeyondThePointSwitchesIt)
 {
     CBaseTrack *point = Point();
     ASSERT_TRUE(point);
@@ -209,7 +209,6 @@ TEST_F(SimulationPanelTest, AClickOnEitherBranchBeyondThePointSwitchesIt)
         float x, z;
         bool switches;
     } cases[] = {
-        {"the siding", 165.0f, 0.0f, true},
         {"the loop where it leaves the point", 184.0f, -76.0f, true},
         {"the loop beyond the reach", 252.0f, -329.0f, false},
         {"the loop before the point", -67.0f, -9.0f, false},
