@@ -195,6 +195,32 @@ TEST_F(SimulationPanelTest, AFreePointSwitchesAndAnOccupiedOneDoesNot)
     EXPECT_EQ(m_host.messages.size(), messages);
 }
 
+// The point's curved way (30 degrees of radius 261, to (130.5, -35)) leads onto the
+// loop. A click on the loop's first piece beyond it, clear of the point's own bed,
+// switches the point; one on the loop's next piece, or on the loop just before the
+// point, does not.
+TEST_F(SimulationPanelTest, AClickOnTheBranchBeyondThePointSwitchesIt)
+{
+    CBaseTrack *point = Point();
+    ASSERT_TRUE(point);
+    Activate();
+    struct t_case {
+        const char *where;
+        float x, z;
+        bool switches;
+    } cases[] = {
+        {"the loop where it leaves the point", 184.0f, -76.0f, true},
+        {"the loop beyond the reach", 252.0f, -329.0f, false},
+        {"the loop before the point", -67.0f, -9.0f, false},
+    };
+    for (const t_case &c : cases) {
+        const int route = point->GetRoute();
+        PointAt(c.x, c.z);
+        Click();
+        EXPECT_EQ(point->GetRoute() != route, c.switches) << c.where;
+    }
+}
+
 TEST_F(SimulationPanelTest, ASemaphoreTogglesEvenUnderATrain)
 {
     // A semaphore along +x from (-400, 200), two straight pieces after it, and a

@@ -52,6 +52,8 @@ constexpr float kStillDistance = 0.01f;
 constexpr int kAimAttempts = 3;
 // How far into a point, from its common end towards its fork, a click lands.
 constexpr float kIntoPoint = 0.3f;
+// Where along a piece a click on it may land, the middle first.
+constexpr double kAlongPiece[] = {0.5, 0.3, 0.7, 0.15, 0.85};
 // The selection screen's buttons: the first level of a chapter, the next chapter.
 constexpr int kFirstLevelButton = 1300;
 constexpr int kNextChapterButton = 1310;
@@ -368,6 +370,48 @@ bool CCampaignPlayer::ClickPiece(int32_t id)
     float eyeAfter[3];
     m_app->Camera().GetCamera().GetPosition(eyeAfter);
     return std::fabs(eyeAfter[0] - eyeBefore[0]) + std::fabs(eyeAfter[2] - eyeBefore[2]) > 1.0f;
+}
+
+bool CCampaignPlayer::ClickBeyondPoint(int32_t id, int end)
+{
+    CLevelCampaign *level = Level();
+    CBaseTrack *point = level ? level->GetScene()->GetRailwayGraph()->FindTrack(id) : nullptr;
+    CBaseTrack *beyond = point ? point->GetEnd(end)->linkedTrack : nullptr;
+    if (!beyond)
+        return false;
+    const int route = point->GetRoute();
+    ClickSwitchesAPoint(beyond);
+    return point->GetRoute() != route;
+}
+
+bool CCampaignPlayer::ClickSwitchesAPoint(CBaseTrack *piece)
+{
+    if (!Level())
+        return false;
+    CScene *scene = Level()->GetScene();
+    std::vector<std::pair<CBaseTrack *, int>> routes;
+    for (t_list_node<CBaseTrack *> *node = FirstNode(scene->GetRailwayGraph()->GetTracks()); node; node = node->next)
+        if (node->item->IsPoint())
+            routes.emplace_back(node->item, node->item->GetRoute());
+    KeepClicksApart();
+    // Along the piece where no train stands in the way.
+    for (double along : kAlongPiece) {
+        float pixel[2];
+        const auto target = [piece, along](float point[3]) {
+            double at[3];
+            piece->GetRoutePoint(0, along * piece->GetRouteLength(0), at);
+            for (int k = 0; k < 3; ++k)
+                point[k] = static_cast<float>(at[k]);
+        };
+        if (!Aim(target, pixel) || scene->PickTrainAt(pixel[0], pixel[1]))
+            continue;
+        ClickAtPixel(pixel[0], pixel[1]);
+        return std::any_of(routes.begin(), routes.end(), [](const std::pair<CBaseTrack *, int> &was) {
+            return was.first->GetRoute() != was.second;
+        });
+    }
+    ADD_FAILURE() << "piece " << piece->GetId() << " shows nowhere clear of the trains";
+    return false;
 }
 
 bool CCampaignPlayer::ClickAnywhere()

@@ -81,6 +81,12 @@ public:
     bool PressFunction(int function);
     bool ClickTrain(int32_t id);
     bool ClickPiece(int32_t id);
+    // A left click on the plain piece beyond the point's end: whether the point's
+    // route changed.
+    bool ClickBeyondPoint(int32_t id, int end);
+    // A left click along the piece, where no train stands in the way: whether any
+    // point's route changed.
+    bool ClickSwitchesAPoint(CBaseTrack *piece);
     bool ClickAnywhere();
     // A key pressed and released; its DirectInput scan code (F5 63 saves, F6 64 loads).
     void PressKey(int scan);

@@ -6,6 +6,7 @@
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "SCENE/RAILWAYGRAPH/railway_graph.h"
 #include "SCENE/RAILWAYGRAPH/railway_scene.h"
+#include "SCENE/RAILWAYGRAPH/set_road.h"
 #include "SCENE/RAILWAYGRAPH/track_math.h"
 #include "SCENE/RAILWAYGRAPH/track_section.h"
 #include "SCENE/RAILWAYGRAPH/tunnel_track.h"
@@ -68,12 +69,14 @@ bool MeetsSphere(const t_pick_ray &ray, const float centre[3], float radius)
     return Dot3(toCentre, toCentre) - along * along <= radius * radius;
 }
 
-// The visible strips of the piece, each route a triangle strip whose every other
-// triangle is turned round so that all face up.
-void OfferStrips(CBaseTrack *piece, const t_pick_ray &ray, t_pick *best)
+// Where the ray first meets the piece's visible strips in front of its origin, each
+// route a triangle strip whose every other triangle is turned round so that all face
+// up; false when it misses them.
+bool MeetsStrips(CBaseTrack *piece, const t_pick_ray &ray, float *nearest)
 {
     const unsigned char *vertices = piece->GetVisibleVertices();
     size_t stride = static_cast<size_t>(VertexLayout.stride);
+    bool met = false;
     for (int route = 0; route < piece->GetGeometryCount(); ++route) {
         const t_route_geometry &record = piece->GetRouteGeometry(route);
         for (int i = 0; i + 2 < record.vertexCount; ++i) {
@@ -83,16 +86,26 @@ void OfferStrips(CBaseTrack *piece, const t_pick_ray &ray, t_pick *best)
             bool odd = i % 2 != 0;
             float t;
             if (RayMeetsTriangle(ray.origin, ray.unit, corners[odd ? 1 : 0], corners[odd ? 0 : 1], corners[2], true,
-                                 &t))
-                best->Offer(piece, t);
+                                 &t) &&
+                t >= 0.0f && (!met || t < *nearest)) {
+                *nearest = t;
+                met = true;
+            }
         }
     }
+    return met;
 }
 
-// The pieces of the sections standing on the level whose box the ray crosses at that
-// height; with `switchable`, only lone points and semaphores.
-void OfferLevel(TGList<CTrackSection *> *sections, const t_pick_ray &ray, float level, bool switchable,
-                t_pick *best)
+// A point or semaphore alone in its section: a click on it switches it.
+bool IsLoneSwitchable(CBaseTrack *piece)
+{
+    return piece->GetSection()->GetTracks()->num() == 1 && (piece->IsPoint() || piece->IsSemaphore());
+}
+
+// Hands `meet` each piece of the sections standing on the level whose box the ray
+// crosses at that height and whose strips it meets, with where it first meets them.
+template <typename Meet>
+void MeetLevel(TGList<CTrackSection *> *sections, const t_pick_ray &ray, float level, Meet meet)
 {
     if (std::fabs(ray.unit[1]) <= kLevelRay)
         return;
@@ -104,8 +117,6 @@ void OfferLevel(TGList<CTrackSection *> *sections, const t_pick_ray &ray, float 
         CBaseTrack *first = section->GetFirstTrack();
         if (!first || first->GetHeight() != level)
             continue;
-        if (switchable && (section->GetTracks()->num() != 1 || !(first->IsPoint() || first->IsSemaphore())))
-            continue;
         float boxMin[3];
         float boxMax[3];
         section->GetBounds(boxMin, boxMax);
@@ -115,8 +126,9 @@ void OfferLevel(TGList<CTrackSection *> *sections, const t_pick_ray &ray, float 
             float centre[3];
             float radius;
             track->item->GetBoundingSphere(centre, &radius);
-            if (MeetsSphere(ray, centre, radius))
-                OfferStrips(track->item, ray, best);
+            float at;
+            if (MeetsSphere(ray, centre, radius) && MeetsStrips(track->item, ray, &at))
+                meet(track->item, at);
         }
     }
 }
@@ -149,7 +161,7 @@ CBaseTrack *CRailwayGraph::PickTrack(const float origin[3], const float directio
         best.limit = std::sqrt(DistanceSquared(ground, origin)) + kTerrainAllowance;
 
     for (float level : kTrackLevels)
-        OfferLevel(&m_sections, ray, level, false, &best);
+        MeetLevel(&m_sections, ray, level, [&best](CBaseTrack *piece, float at) { best.Offer(piece, at); });
     for (t_list_node<CBaseTrack *> *node = FirstNode(&m_bridges); node; node = node->next) {
         float t;
         if (static_cast<CBridgeTrack *>(node->item)->RayHit(origin, end, &t))
@@ -168,9 +180,28 @@ CBaseTrack *CRailwayGraph::PickTrackAt(const float origin[3], const float direct
     t_pick_ray ray;
     if (!MakeRay(origin, direction, &ray))
         return nullptr;
-    t_pick best;
-    OfferLevel(&m_sections, ray, level, true, &best);
-    return best.piece;
+    // A point or semaphore met itself comes before any fork; of the forks, the one whose
+    // point lies nearest along the track; then the nearest on the ray.
+    CBaseTrack *best = nullptr;
+    bool bestItself = false;
+    double bestAlong = 0.0;
+    float bestDistance = 0.0f;
+    MeetLevel(&m_sections, ray, level, [&](CBaseTrack *piece, float at) {
+        const bool itself = IsLoneSwitchable(piece);
+        const t_fork_place place = itself ? t_fork_place{piece, 0.0} : ForkHolding(piece);
+        if (!place.point)
+            return;
+        const bool better = !best || (itself && !bestItself) ||
+                            (itself == bestItself && (place.along < bestAlong ||
+                                                      (place.along == bestAlong && at < bestDistance)));
+        if (better) {
+            best = place.point;
+            bestItself = itself;
+            bestAlong = place.along;
+            bestDistance = at;
+        }
+    });
+    return best;
 }
 
 void CRailwayGraph::FindTrackEnds(CBaseTrack *piece, const float point[3], int *nearestEnd,

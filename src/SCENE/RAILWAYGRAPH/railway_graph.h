@@ -240,8 +240,10 @@ public:
     // A hit lying more than 100 beyond where that segment meets the terrain is hidden.
     // None when nothing is hit.
     CBaseTrack *PickTrack(const float origin[3], const float direction[3]);
-    // The nearest point or semaphore whose strip the ray meets on the level; the
-    // terrain hides nothing.
+    // The point or semaphore a click on the level switches; the terrain hides nothing.
+    // The nearest lone point or semaphore whose strip the ray meets there; where it
+    // meets none, the point whose fork (set_road.h) holds a piece it meets there, the
+    // nearer along the track where it meets two points' forks.
     CBaseTrack *PickTrackAt(const float origin[3], const float direction[3], float level);
     // The index of the piece's end nearest the point and the position of its end
     // farthest from it; on equal distances the lower end wins.

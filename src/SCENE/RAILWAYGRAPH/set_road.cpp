@@ -174,7 +174,8 @@ CSectionSetRoads::CSectionSetRoads(CTrackSection *section)
 void CSectionSetRoads::SetBy(int index, t_point_end setBy[2]) const
 {
     const int pieces = static_cast<int>(m_startOf.size()) - 1;
-    const bool reached[2] = {index < m_reach[0], pieces - index <= m_reach[1] && index < pieces};
+    const bool inChain = index >= 0 && index < pieces;
+    const bool reached[2] = {inChain && index < m_reach[0], inChain && pieces - index <= m_reach[1]};
     for (int side = 0; side < 2; ++side)
         setBy[side] = reached[side] ? m_across[side] : t_point_end{nullptr, -1};
     if (!reached[0] || !reached[1])
@@ -185,6 +186,11 @@ void CSectionSetRoads::SetBy(int index, t_point_end setBy[2]) const
         setBy[1] = {nullptr, -1};
     else if (fromEnd < fromStart - kAsNear)
         setBy[0] = {nullptr, -1};
+}
+
+double CSectionSetRoads::Along(int index, int side) const
+{
+    return side == 0 ? m_startOf[index] : m_startOf.back() - m_startOf[index + 1];
 }
 
 bool SetRoadLit(const t_point_end setBy[2])
@@ -198,4 +204,19 @@ bool SetRoadLit(const t_point_end setBy[2])
         lit = true;
     }
     return lit;
+}
+
+t_fork_place ForkHolding(CBaseTrack *piece)
+{
+    CTrackSection *section = piece->GetSection();
+    if (!section)
+        return {nullptr, 0.0};
+    const CSectionSetRoads setRoads(section);
+    const int index = section->IndexOf(piece);
+    t_point_end setBy[2];
+    setRoads.SetBy(index, setBy);
+    for (int side = 0; side < 2; ++side)
+        if (setBy[side].point)
+            return {setBy[side].point, setRoads.Along(index, side)};
+    return {nullptr, 0.0};
 }

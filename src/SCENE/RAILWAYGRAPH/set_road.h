@@ -43,6 +43,9 @@ public:
     // The points deciding the piece at the index, counted from the section's start end:
     // one a side, none on a side that does not decide it.
     void SetBy(int index, t_point_end setBy[2]) const;
+    // From the point across the side's end to the near end of the piece at the index,
+    // along the track.
+    double Along(int index, int side) const;
 
 private:
     t_point_end m_across[2] = {{nullptr, -1}, {nullptr, -1}};
@@ -54,3 +57,14 @@ private:
 // Whether the set road lights track its points decide: one at least decides it, and
 // each that does leads into it.
 bool SetRoadLit(const t_point_end setBy[2]);
+
+// A point's fork: the plain pieces of each branch within the set road's reach from
+// each choosing end, lit or not. A click there is a click on the point.
+struct t_fork_place {
+    CBaseTrack *point;
+    double along;  // from the point to the piece's near end, along the track
+};
+
+// The point whose fork holds the plain piece: the one deciding its light
+// (CSectionSetRoads), the first of two as near; no point when none does.
+t_fork_place ForkHolding(CBaseTrack *piece);
