@@ -58,10 +58,16 @@ CHotkeys::CHotkeys(CApplication &app) : m_app(app) {}
 
 void CHotkeys::SetHotkeyHelp(bool on)
 {
-    if (on == m_hotkeyHelp)
+    CModuleHost &modules = m_app.Modules();
+    if (on == m_hotkeyHelp || (on && (modules.GetModal() || modules.GetChooser() || modules.IsUILocked())))
         return;
+    // The lock is raised before the help shows: raising it makes a help already showing
+    // give way.
+    if (on)
+        modules.LockUI(1);
     m_hotkeyHelp = on;
-    m_app.Modules().LockUI(on ? 1 : 0);
+    if (!on)
+        modules.LockUI(0);
 }
 
 void CHotkeys::ToggleParticles()

@@ -27,7 +27,10 @@ public:
     bool MapView() const { return m_mapView; }
     bool RenderInfo() const { return m_renderInfo; }
     bool HotkeyHelp() const { return m_hotkeyHelp; }
-    // Shows or hides the help screen with the UI lock raised while it shows.
+    // Shows or hides the help screen with the UI lock raised while it shows. The help
+    // lies over the plain screen only: it does not show over a list, the chooser or a
+    // question, whose input would go on unseen beneath it, and closes when one opens
+    // (CModuleHost).
     void SetHotkeyHelp(bool on);
     bool Particles(int which) const { return m_particles[which]; }
     void ToggleParticles();

@@ -200,6 +200,8 @@ int CModuleHost::ShowModal(CTextMenu *menu)
 {
     if (menu && !CanShowModal())
         return 0;
+    if (menu)
+        CloseHotkeyHelp();
     m_modal = menu;
     if (menu)
         menu->Reset();
@@ -210,8 +212,15 @@ int CModuleHost::SetChooser(CUIBase *chooser)
 {
     if (chooser && !CanShowModal())
         return 0;
+    if (chooser)
+        CloseHotkeyHelp();
     m_chooser = chooser;
     return 1;
+}
+
+void CModuleHost::CloseHotkeyHelp()
+{
+    m_app.Hotkeys().SetHotkeyHelp(false);
 }
 
 int CModuleHost::AnswerQuestion(int index)
@@ -255,6 +264,9 @@ int CModuleHost::LockCamera(int raise)
 
 int CModuleHost::LockUI(int raise)
 {
+    // The help raises the lock before it shows, so it never closes itself here.
+    if (raise)
+        CloseHotkeyHelp();
     m_uiLock = CountAfter(m_uiLock, raise);
     return m_uiLock;
 }

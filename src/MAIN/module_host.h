@@ -25,6 +25,9 @@ struct t_frame_callback;
 // camera and UI locks, the simulation and camera-control switches, the frame
 // callbacks, the status message that follows the pointer and the message line. Main
 // thread only.
+// Whatever opens to take the player's input (a modal dialog, the chooser, a list that
+// raises the UI lock) closes the hotkey help first: the player sees what F1, Escape and
+// the clicks then act on.
 class CModuleHost {
 public:
     static constexpr int kMaxFrameCallbacks = 32;
@@ -115,6 +118,7 @@ public:
 
 private:
     static int AnswerQuestion(int index);
+    void CloseHotkeyHelp();
 
     CApplication &m_app;
     CGameModule *m_module = nullptr;

@@ -6,7 +6,6 @@
 #include "EDITOR/editor_shell.h"
 #include "MAIN/application.h"
 
-#include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "UI/ui_base.h"
 #include "UI/ui_combo_button.h"
 #include "UI/ui_toolbar.h"
@@ -32,27 +31,6 @@ const t_panel_name kPanelNames[] = {
     {7, "campaign", "Campaign editor"},        {9, "items", "Game items editor"},
 };
 
-// The root toolbar's button: the panels' toolbars, its children too, share their
-// buttons' ids.
-CUIBase *RootButton(int id)
-{
-    for (t_list_node<CUIBase *> *node = FirstNode(GetEditorToolbar()->GetButtons()); node; node = node->next)
-        if (node->item->GetId() == id)
-            return node->item;
-    return nullptr;
-}
-
-// The panel's lists: its combo buttons.
-std::vector<CUIBase *> PanelLists(CUIBase *panel)
-{
-    std::vector<CUIBase *> lists;
-    panel->ForEachChild([&lists](CUIBase *child) {
-        if (child->GetType() == UI_TYPE_COMBO)
-            lists.push_back(child);
-    });
-    return lists;
-}
-
 // Escape closes the open list, the panel or the chooser, and that only: an "OPTIONS" it
 // opened as well is a fault, which "Cancel" puts away.
 void Escape(CScreenDriver &driver)
@@ -68,7 +46,7 @@ void Escape(CScreenDriver &driver)
 void Panel(CScreenDriver &driver, const t_panel_name &panel)
 {
     const std::string name = std::string("editor-") + panel.name;
-    if (!driver.ClickWidget(RootButton(panel.buttonId)))
+    if (!driver.ClickWidget(script::RootButton(panel.buttonId)))
         return;
     driver.Frames(kSecond);
     CUIBase *toolbar = CUIBase::GetCurrent();
@@ -76,7 +54,7 @@ void Panel(CScreenDriver &driver, const t_panel_name &panel)
         return driver.Fail(std::string("the ") + panel.caption + " did not open");
     driver.Shot(name, std::string("Editor: ") + panel.caption);
     int index = 0;
-    for (CUIBase *list : PanelLists(toolbar)) {
+    for (CUIBase *list : script::PanelLists(toolbar)) {
         ++index;
         driver.ClickWidget(list);
         driver.Frames(kSecond / 2);
@@ -103,7 +81,7 @@ void PlayEditor(CScreenDriver &driver)
 {
     if (!StartEditor(driver))
         return;
-    driver.ClickWidget(RootButton(kLoadButton));
+    driver.ClickWidget(script::RootButton(kLoadButton));
     if (driver.Until([] { return g_App->Modules().GetChooser() != nullptr; }, 5 * kSecond)) {
         driver.Frames(kSecond / 2);
         driver.Shot("chooser", "Editor: the scene chooser (Load scene)");

@@ -84,30 +84,6 @@ void ShowChapter(CScreenDriver &driver, int chapter)
     driver.Frames(kSecond / 2);
 }
 
-// Until the level has started and loaded, its intro tour running (a tutorial level has
-// none); the cause, when given, ends the failure's text.
-bool WaitForLevelLoad(CScreenDriver &driver, int level, const std::string &cause)
-{
-    const bool started = driver.Until(
-        [level] { return g_LevelCampaign && g_LevelCampaign->GetLevelIndex() == level; }, kLoadFrames);
-    if (!started) {
-        driver.Fail("level " + std::to_string(level) + " did not start" + cause);
-        return false;
-    }
-    // The level exists before it has loaded: the loading screen draws frames in between.
-    // Its intro flag is up from the start of the load until a tutorial drops it or the
-    // tour starts.
-    const bool loaded = driver.Until(
-        [] {
-            CIntroTour *tour = g_LevelCampaign ? g_LevelCampaign->GetIntroTour() : nullptr;
-            return !tour || !tour->IsIntroFlagSet() || tour->IsRunning();
-        },
-        kLoadFrames);
-    if (!loaded)
-        driver.Fail("level " + std::to_string(level) + " did not load" + cause);
-    return loaded;
-}
-
 // From the selection screen into the level, its intro tour running; its loading screen
 // pictured on the way when asked.
 bool StartLevel(CScreenDriver &driver, int level, bool pictureLoading = false)
@@ -123,7 +99,7 @@ bool StartLevel(CScreenDriver &driver, int level, bool pictureLoading = false)
         driver.ShotWhen([] { return g_LevelCampaign && g_App->Loading().IsUp(); }, "loading",
                         "The loading screen of level " + std::to_string(level));
     driver.ClickWidget(script::CurrentWidget(BUTTON_LEVEL_1 + (level - 1) % kLevelsPerChapter));
-    const bool loaded = WaitForLevelLoad(driver, level, "");
+    const bool loaded = script::WaitForLevelLoad(driver, level, "");
     if (pictureLoading && !driver.ShotWhenTaken())
         driver.Fail("the loading screen of level " + std::to_string(level) + " did not show");
     return loaded;
@@ -412,7 +388,7 @@ void WonLevelsScreens(CScreenDriver &driver)
         driver.Click(CScreenDriver::kScreenWidth / 2.0f, CScreenDriver::kScreenHeight / 2.0f);
         if (level == kLevels)
             break;
-        if (!WaitForLevelLoad(driver, level + 1, " after level " + std::to_string(level) + "'s win"))
+        if (!script::WaitForLevelLoad(driver, level + 1, " after level " + std::to_string(level) + "'s win"))
             return;
     }
     script::WaitForSelectionScreen(driver);

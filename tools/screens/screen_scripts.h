@@ -35,6 +35,9 @@ std::vector<t_session> EditorPanelSessions();
 // "question-<case>": a question asked with a screen over the game or the editor, which
 // must show over it and be answered only where it is seen.
 std::vector<t_session> QuestionSessions();
+// "help-<case>": the chooser, a list or a level opened with the hotkey help up, which
+// must show as it shows alone and take the input that follows where it is seen.
+std::vector<t_session> HelpSessions();
 
 // Every session, and the one of the name (null for none).
 const std::vector<t_session> &Sessions();
@@ -46,11 +49,19 @@ namespace script {
 // Waits for the editor's root toolbar over its scene: whether it showed (a failure when
 // not).
 bool WaitForEditor(CScreenDriver &driver);
+// The editor's root toolbar's button of the id (null when none): the panels' toolbars,
+// its children too, share their buttons' ids.
+CUIBase *RootButton(int id);
+// The panel's lists: its combo buttons.
+std::vector<CUIBase *> PanelLists(CUIBase *panel);
 // Whether the game's selection screen shows, and waits for it (a failure when it does
 // not).
 bool OnSelectionScreen();
 bool WaitForSelectionScreen(CScreenDriver &driver);
 
+// Until the level has started and loaded, its intro tour running (a tutorial level has
+// none): whether it did (a failure, ending with the cause, when not).
+bool WaitForLevelLoad(CScreenDriver &driver, int level, const std::string &cause);
 // Whether the modal dialog of the title shows with the item: false (and a failure) when
 // it does not.
 bool ModalHasItem(CScreenDriver &driver, const char *title, const char *item);

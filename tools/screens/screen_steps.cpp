@@ -2,10 +2,12 @@
 #include "screen_scripts.h"
 
 #include "EDITOR/editor_shell.h"
+#include "GAME/L_CAMPAIGN/intro_tour.h"
 #include "GAME/L_CAMPAIGN/level_campaign.h"
 #include "GAME/main_campaign_local.h"
 #include "MAIN/application.h"
 #include "MAIN/text_menu.h"
+#include "SCENE/RAILWAYGRAPH/list_nodes.h"
 #include "UI/ui_base.h"
 #include "UI/ui_toolbar.h"
 
@@ -36,6 +38,8 @@ const std::vector<t_session> &Sessions()
             all.push_back(panel);
         for (t_session &question : QuestionSessions())
             all.push_back(question);
+        for (t_session &help : HelpSessions())
+            all.push_back(help);
         return all;
     }();
     return sessions;
@@ -64,6 +68,24 @@ bool WaitForEditor(CScreenDriver &driver)
     return shown;
 }
 
+CUIBase *RootButton(int id)
+{
+    for (t_list_node<CUIBase *> *node = FirstNode(GetEditorToolbar()->GetButtons()); node; node = node->next)
+        if (node->item->GetId() == id)
+            return node->item;
+    return nullptr;
+}
+
+std::vector<CUIBase *> PanelLists(CUIBase *panel)
+{
+    std::vector<CUIBase *> lists;
+    panel->ForEachChild([&lists](CUIBase *child) {
+        if (child->GetType() == UI_TYPE_COMBO)
+            lists.push_back(child);
+    });
+    return lists;
+}
+
 bool OnSelectionScreen()
 {
     return !g_LevelCampaign && CurrentWidget(BUTTON_LEVEL_1) != nullptr;
@@ -75,6 +97,28 @@ bool WaitForSelectionScreen(CScreenDriver &driver)
     if (!shown)
         driver.Fail("the selection screen did not show");
     return shown;
+}
+
+bool WaitForLevelLoad(CScreenDriver &driver, int level, const std::string &cause)
+{
+    const bool started = driver.Until(
+        [level] { return g_LevelCampaign && g_LevelCampaign->GetLevelIndex() == level; }, kLoadFrames);
+    if (!started) {
+        driver.Fail("level " + std::to_string(level) + " did not start" + cause);
+        return false;
+    }
+    // The level exists before it has loaded: the loading screen draws frames in between.
+    // Its intro flag is up from the start of the load until a tutorial drops it or the
+    // tour starts.
+    const bool loaded = driver.Until(
+        [] {
+            CIntroTour *tour = g_LevelCampaign ? g_LevelCampaign->GetIntroTour() : nullptr;
+            return !tour || !tour->IsIntroFlagSet() || tour->IsRunning();
+        },
+        kLoadFrames);
+    if (!loaded)
+        driver.Fail("level " + std::to_string(level) + " did not load" + cause);
+    return loaded;
 }
 
 bool WaitForModal(CScreenDriver &driver, const char *title, int frames)

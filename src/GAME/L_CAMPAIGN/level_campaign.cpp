@@ -164,6 +164,9 @@ int CLevelCampaign::Query(int kind)
 
 void CLevelCampaign::Activate(float time)
 {
+    // The level opens over a clear screen: its tour and tutorial wait for the player's
+    // clicks, which the hotkey help would hold back while they ran on unseen.
+    g_App->Hotkeys().SetHotkeyHelp(false);
     g_App->Modules().SetSimulationRunning(0);
     m_introTour->SetIntroFlag(true);
     if (!LoadLevel()) {
