@@ -79,15 +79,12 @@ endfunction()
 
 # LP_NUM_THREADS=0: llvmpipe rasterises on the calling thread. Its worker threads, alive
 # at exit, can leave LeakSanitizer's exit-time scan reading a bad thread-local block and
-# crashing after every test has passed. intercept_tls_get_addr=0: the sanitizer's record
-# of the dynamic thread-local blocks of loaded libraries (the GL driver's among them) can
-# hold a block that is gone by exit, and the scan then crashes the same way ("Tracer
-# caught signal 11", now and then on a loaded machine); the libraries' blocks are not
-# scanned. MESA_SHADER_CACHE_DIR: the rasteriser's compiled shaders are kept in the
+# crashing after every test has passed. JUNCTIVA_LEAK_SCAN_OPTIONS (CMakeLists.txt): what
+# keeps the scan itself from crashing, as in the programs. MESA_SHADER_CACHE_DIR: the rasteriser's compiled shaders are kept in the
 # build folder for every later test process (compiling them again cost a quarter of a
 # level-playing test's CPU time), never in the user's cache.
 set(JUNCTIVA_TEST_ENVIRONMENT
-  "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LC_ALL=C;LP_NUM_THREADS=0;MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/test-shader-cache;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+  "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LC_ALL=C;LP_NUM_THREADS=0;MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/test-shader-cache;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:${JUNCTIVA_LEAK_SCAN_OPTIONS};UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 
 # Every test process starts through this launcher: the environment above, and a home of
 # its own (cmake/own_home.sh: HOME, XDG_CONFIG_HOME and the other XDG folders, new and

@@ -38,9 +38,10 @@ CProfileList::~CProfileList()
 int CProfileList::LoadProfiles(const char *path)
 {
     m_loadFailure.clear();
-    FILE *file = platform::OpenInputFile(path, "rt", platform::FileKind::Text);
+    std::string whyNot;
+    FILE *file = platform::OpenInputFile(path, "rt", platform::FileKind::Text, whyNot);
     if (!file)
-        return Refuse(path, std::string(" cannot be read: ") + std::strerror(errno));
+        return Refuse(path, " cannot be read: " + whyNot);
     std::vector<std::string> lines;
     char line[kLineBufferSize];
     // One line past the bound is enough to refuse the file: the rest is never read.

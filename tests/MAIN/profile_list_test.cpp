@@ -1,7 +1,11 @@
 #include "MAIN/profile_list.h"
 
+#include "support/captured_log.h"
 #include "support/growing_file.h"
 #include "support/temp_folder.h"
+#include "support/watchdog.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +28,24 @@ TEST(ProfileList, MissingFileDoesNotLoad)
     EXPECT_EQ(profiles.LoadProfiles(folder.PathOf("users.ini").c_str()), 0);
     EXPECT_EQ(profiles.GetCount(), 0);
     EXPECT_EQ(profiles.LoadFailure(), folder.PathOf("users.ini") + " cannot be read: No such file or directory");
+}
+
+// A pipe or a device where the profiles file should be is refused at once, and the
+// line that names the file gives the reason the debug output gives.
+TEST(ProfileList, AFileThatIsNotARegularOneIsRefusedForWhatItIs)
+{
+    TempFolder folder;
+    const std::string pipe = folder.PathOf("users.ini");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    Watchdog watchdog(20, "the profiles file waits on a pipe");
+    for (const std::string &path : {pipe, std::string("/dev/null")}) {
+        CapturedLog log;
+        CProfileList profiles;
+        EXPECT_EQ(profiles.LoadProfiles(path.c_str()), 0) << path;
+        EXPECT_EQ(profiles.GetCount(), 0) << path;
+        EXPECT_EQ(profiles.LoadFailure(), path + " cannot be read: it is not a regular file");
+        EXPECT_EQ(log.str(), "Cannot read \"" + path + "\": it is not a regular file\n");
+    }
 }
 
 TEST(ProfileList, EmptyFileHasNoCurrentProfile)

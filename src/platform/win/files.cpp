@@ -160,8 +160,9 @@ void LogRefusal(const char *fmt, ...)
 // A descriptor for reading the file that never waits on it: the open does not block on
 // a pipe with no writer, and only a regular file of at most `limit` bytes is kept (a
 // device may read without end, a pipe not at all). -1 with errno set otherwise; every
-// refusal but a directory's, which callers expect as "not a file", is logged.
-int OpenForReading(const char *path, const std::string &hostPath, bool update, uint64_t limit)
+// refusal but a directory's, which callers expect as "not a file", is logged, and its
+// reason is kept in `whyNot` for the caller to show.
+int OpenForReading(const char *path, const std::string &hostPath, bool update, uint64_t limit, std::string &whyNot)
 {
     int descriptor = open(hostPath.c_str(), (update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
@@ -174,15 +175,17 @@ int OpenForReading(const char *path, const std::string &hostPath, bool update, u
     } else if (S_ISDIR(info.st_mode)) {
         error = EISDIR;
     } else if (!S_ISREG(info.st_mode)) {
-        LogRefusal("Cannot read \"%s\": it is not a regular file", path);
+        whyNot = "it is not a regular file";
         error = EINVAL;
     } else if (static_cast<uint64_t>(info.st_size) > limit) {
-        LogRefusal("Cannot read \"%s\": its %lld bytes are more than the %llu a file of its kind may have", path,
-                   static_cast<long long>(info.st_size), static_cast<unsigned long long>(limit));
+        whyNot = "its " + std::to_string(info.st_size) + " bytes are more than the " + std::to_string(limit) +
+                 " a file of its kind may have";
         error = EFBIG;
     } else if ((flags = fcntl(descriptor, F_GETFL)) < 0 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         error = errno;
     }
+    if (!whyNot.empty())
+        LogRefusal("Cannot read \"%s\": %s", path, whyNot.c_str());
     if (error != 0) {
         close(descriptor);
         errno = error;
@@ -295,7 +298,7 @@ FILE *OpenInputStream(FILE *file, bool text, uint64_t limit, const char *path)
     return input;
 }
 
-FILE *Open(const char *path, const char *mode, uint64_t limit)
+FILE *OpenResolved(const char *path, const char *mode, uint64_t limit, std::string &whyNot)
 {
     bool reading = mode[0] == 'r';
     bool update = std::strchr(mode, '+') != nullptr;
@@ -313,7 +316,7 @@ FILE *Open(const char *path, const char *mode, uint64_t limit)
     }
     if (!reading)
         return fopen(hostPath.c_str(), hostMode.c_str());
-    int descriptor = OpenForReading(path, hostPath, update, limit);
+    int descriptor = OpenForReading(path, hostPath, update, limit, whyNot);
     if (descriptor < 0)
         return nullptr;
     FILE *file = fdopen(descriptor, hostMode.c_str());
@@ -326,6 +329,16 @@ FILE *Open(const char *path, const char *mode, uint64_t limit)
     if (update || (binary && limit == kNoLimit))
         return file;
     return OpenInputStream(file, !binary, limit, path);
+}
+
+// A failure the file layer did not name itself is the system's error.
+FILE *Open(const char *path, const char *mode, uint64_t limit, std::string &whyNot)
+{
+    whyNot.clear();
+    FILE *file = OpenResolved(path, mode, limit, whyNot);
+    if (!file && whyNot.empty())
+        whyNot = std::strerror(errno);
+    return file;
 }
 
 }  // namespace
@@ -342,12 +355,19 @@ bool ResolveNewPath(const char *path, std::string &hostPath)
 
 FILE *OpenFile(const char *path, const char *mode)
 {
-    return Open(path, mode, kNoLimit);
+    std::string whyNot;
+    return Open(path, mode, kNoLimit, whyNot);
 }
 
 FILE *OpenInputFile(const char *path, const char *mode, FileKind kind)
 {
-    return Open(path, mode, MaxInputBytes(kind));
+    std::string whyNot;
+    return OpenInputFile(path, mode, kind, whyNot);
+}
+
+FILE *OpenInputFile(const char *path, const char *mode, FileKind kind, std::string &whyNot)
+{
+    return Open(path, mode, MaxInputBytes(kind), whyNot);
 }
 
 bool RemoveEmptyDirectory(const char *path)

@@ -72,6 +72,10 @@ FILE *OpenFile(const char *path, const char *mode);
 // would pass the limit fails, with one line, and so does every read after it. A read
 // the system fails (an I/O error) is logged and ends the stream the same way.
 FILE *OpenInputFile(const char *path, const char *mode, FileKind kind);
+// As above, also saying why a file did not open, in words that follow its path: the
+// refusal the debug output's line gives ("it is not a regular file"), else the
+// system's error ("No such file or directory").
+FILE *OpenInputFile(const char *path, const char *mode, FileKind kind, std::string &whyNot);
 
 // Removes the directory at the path when it is empty; false when it is missing, is not
 // a directory, or still holds an entry.

@@ -125,6 +125,40 @@ TEST(InputFiles, EachKindRefusesAFileLargerThanItsLimit)
     }
 }
 
+// A reader that shows why a file did not open gets the words of the debug output's line
+// when the file layer refused it, and the system's error when the system did (neither a
+// missing file nor a directory is logged).
+TEST(InputFiles, TheReasonAFileDoesNotOpenIsTheOneItsLineGives)
+{
+    TempFolder folder;
+    const std::string pipe = folder.PathOf("users.ini");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string large = folder.PathOf("large.txt");
+    folder.Write("large.txt", "");
+    std::filesystem::resize_file(large, 67108865);
+    folder.MakeFolder("folder.txt");
+    const struct {
+        std::string path;
+        const char *whyNot;
+        bool logged;
+    } cases[] = {
+        {pipe, "it is not a regular file", true},
+        {"/dev/null", "it is not a regular file", true},
+        {large, "its 67108865 bytes are more than the 67108864 a file of its kind may have", true},
+        {folder.PathOf("missing.txt"), "No such file or directory", false},
+        {folder.PathOf("folder.txt"), "Is a directory", false},
+    };
+    Watchdog watchdog(20, "a reader waits on a pipe");
+    for (const auto &file : cases) {
+        CapturedLog log;
+        std::string whyNot;
+        EXPECT_EQ(platform::OpenInputFile(file.path.c_str(), "rt", FileKind::Text, whyNot), nullptr) << file.path;
+        EXPECT_EQ(whyNot, file.whyNot) << file.path;
+        EXPECT_EQ(log.str(), file.logged ? "Cannot read \"" + file.path + "\": " + file.whyNot + "\n" : "")
+            << file.path;
+    }
+}
+
 // The bytes a stream of the file gives until it ends or fails, read in text mode or
 // not; `failed` tells which.
 uint64_t StreamedBytes(const std::string &path, const char *mode, FileKind kind, bool &failed)
