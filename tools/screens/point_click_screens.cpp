@@ -33,8 +33,8 @@ constexpr int kWatchSlackFrames = 5 * kSecond;
 constexpr int kClickGap = kSecond;
 // Along a piece, where a click on it goes: its middle first, then clear of a train on it.
 constexpr double kAlongPiece[] = {0.5, 0.3, 0.7, 0.15, 0.85};
-// The point of level 7 whose road the red train takes, joined by the stub.
-constexpr int32_t kLevel7Point = 3;
+// The point of level 7 where the red train's road and the stub join.
+constexpr int32_t kLevel7Point = 25;
 
 struct t_place {
     float x, y;
@@ -50,6 +50,18 @@ struct t_point_click_case {
     // Where players clicked on the point's fork, on their 1024 x 768 screens.
     std::vector<t_place> playerPlaces;
 };
+
+// The first plain piece beyond each of the point's choosing ends.
+std::vector<CBaseTrack *> BranchPieces(CBaseTrack *point)
+{
+    std::vector<CBaseTrack *> pieces;
+    for (int end = 0; end < point->GetNumEnds(); ++end) {
+        CBaseTrack *beyond = point->GetEnd(end)->linkedTrack;
+        if (beyond && !beyond->IsJunctionOrSignal() && PointAcross(point->GetEnd(end)->linkedEnd).point == point)
+            pieces.push_back(beyond);
+    }
+    return pieces;
+}
 
 CScene *LevelScene()
 {
@@ -155,7 +167,7 @@ CBaseTrack *OvalPoint(CScreenDriver &driver)
 const t_point_click_case kCases[] = {
     {"level-3", "nosound", Level3Point, LevelScene, {}},
     {"level-5", "nosound", Level5Point, LevelScene, {}},
-    {"level-7", "nosound", Level7Point, LevelScene, {{497.0f, 366.0f}, {445.0f, 375.0f}}},
+    {"level-7", "nosound", Level7Point, LevelScene, {}},
     {"editor", "editor nosound", OvalPoint, EditorScene, {{578.0f, 432.0f}, {445.0f, 438.0f}}},
 };
 
@@ -166,18 +178,6 @@ void Along(CBaseTrack *piece, double share, float point[3])
     piece->GetRoutePoint(0, share * piece->GetRouteLength(0), at);
     for (int k = 0; k < 3; ++k)
         point[k] = static_cast<float>(at[k]);
-}
-
-// The first plain piece beyond each of the point's choosing ends.
-std::vector<CBaseTrack *> BranchPieces(CBaseTrack *point)
-{
-    std::vector<CBaseTrack *> pieces;
-    for (int end = 0; end < point->GetNumEnds(); ++end) {
-        CBaseTrack *beyond = point->GetEnd(end)->linkedTrack;
-        if (beyond && !beyond->IsJunctionOrSignal() && PointAcross(point->GetEnd(end)->linkedEnd).point == point)
-            pieces.push_back(beyond);
-    }
-    return pieces;
 }
 
 // Every point's route, to tell which a click changed.
@@ -286,13 +286,16 @@ bool UnreachedPlace(CScene *scene, t_place *place)
 void PlayPointClicks(CScreenDriver &driver, const t_point_click_case &test)
 {
     CBaseTrack *point = test.reach(driver);
-    if (!point)
+    if (!point || !point->IsPoint())
         return driver.Fail(std::string(test.name) + ": no point to click at");
     driver.Shot(std::string("point-click-") + test.name, std::string("Where the player clicks on the fork: ") + test.name);
     CPointClicks clicks(driver, test, point);
     for (const t_place &place : test.playerPlaces)
         clicks.ExpectSwitch(place, "the point's fork where a player clicked");
-    for (CBaseTrack *branch : BranchPieces(point)) {
+    const std::vector<CBaseTrack *> branches = BranchPieces(point);
+    if (branches.empty())
+        driver.Fail(std::string(test.name) + ": point " + std::to_string(point->GetId()) + " has no plain branch");
+    for (CBaseTrack *branch : branches) {
         t_place place;
         if (!ClearPlace(test.scene(), branch, &place)) {
             driver.Fail(std::string(test.name) + ": piece " + std::to_string(branch->GetId()) +
