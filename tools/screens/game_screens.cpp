@@ -31,14 +31,10 @@
 
 namespace {
 
-constexpr int kLevelsPerChapter = 6;
 constexpr int kLevels = 12;
-constexpr int kGoFunction = 6;
 // The splash pictures' middles: each fades in, holds and fades out (1.5, 1, 1.5 s for
 // the first, 1, 1, 1 s for the others).
 constexpr int kSplashMiddles[] = {2 * kSecond, 5 * kSecond + kSecond / 2, 8 * kSecond + kSecond / 2};
-// A level's intro tour ends within this.
-constexpr int kTourEndFrames = 10 * kSecond;
 // The intro tour's flight to its first train lasts 9 s (three keys 3 s apart); two
 // thirds in, the camera is near and the arrow still marks the train.
 constexpr int kTourFlightFrames = 6 * kSecond;
@@ -47,14 +43,6 @@ constexpr int kTourFlightFrames = 6 * kSecond;
 constexpr int kGoStep = 11;
 // A click after this many frames is not the second of a double click.
 constexpr int kClickGap = kSecond;
-// A camera at rest moves less than this in a frame, for this many frames in a row; a
-// tutorial's first flight brings it to rest within the limit.
-constexpr float kStillDistance = 0.01f;
-constexpr int kStillFrames = 3;
-constexpr int kFlightEndFrames = 20 * kSecond;
-// Where the click that ends an intro tour leaves the pointer: over open ground in the
-// opening views, where it shows nothing.
-constexpr float kRestingPointer[2] = {CScreenDriver::kScreenWidth / 2.0f, CScreenDriver::kScreenHeight * 0.6f};
 // Levels 8 to 12 are won in a row (Ctrl+F12), so that level 7's lose menu offers
 // "Skip this level" (five levels of the chapter finished).
 constexpr int kFirstWon = 8;
@@ -78,44 +66,6 @@ void Splash(CScreenDriver &driver)
     }
 }
 
-void ShowChapter(CScreenDriver &driver, int chapter)
-{
-    driver.ClickWidget(script::CurrentWidget(chapter == 1 ? BUTTON_NEXT_CHAPTER : BUTTON_PREVIOUS_CHAPTER));
-    driver.Frames(kSecond / 2);
-}
-
-// From the selection screen into the level, its intro tour running; its loading screen
-// pictured on the way when asked.
-bool StartLevel(CScreenDriver &driver, int level, bool pictureLoading = false)
-{
-    if (!script::OnSelectionScreen()) {
-        driver.Fail("level " + std::to_string(level) + " cannot start: the selection screen is not showing");
-        return false;
-    }
-    // The arrow towards the level's chapter; on that chapter already it does nothing.
-    ShowChapter(driver, (level - 1) / kLevelsPerChapter);
-    // The level's loading draws its screen in the frames of the click itself.
-    if (pictureLoading)
-        driver.ShotWhen([] { return g_LevelCampaign && g_App->Loading().IsUp(); }, "loading",
-                        "The loading screen of level " + std::to_string(level));
-    driver.ClickWidget(script::CurrentWidget(BUTTON_LEVEL_1 + (level - 1) % kLevelsPerChapter));
-    const bool loaded = script::WaitForLevelLoad(driver, level, "");
-    if (pictureLoading && !driver.ShotWhenTaken())
-        driver.Fail("the loading screen of level " + std::to_string(level) + " did not show");
-    return loaded;
-}
-
-// The left click that ends the intro tour, at the screen's middle.
-void EndTour(CScreenDriver &driver)
-{
-    CIntroTour *tour = g_LevelCampaign ? g_LevelCampaign->GetIntroTour() : nullptr;
-    if (!tour || !tour->IsRunning())
-        return;
-    driver.Click(kRestingPointer[0], kRestingPointer[1]);
-    if (!driver.Until([tour] { return !tour->IsRunning(); }, kTourEndFrames))
-        driver.Fail("the intro tour did not end");
-}
-
 // Escape, then "Exit from the level" of "PAUSE".
 void ExitLevel(CScreenDriver &driver)
 {
@@ -131,32 +81,6 @@ CRailwayGraph *LevelRailway()
     return scene ? scene->GetRailwayGraph() : nullptr;
 }
 
-// Where the point shows on the screen; false when it is off the screen.
-bool OnScreen(const float point[3], float pixel[2])
-{
-    float out[4];
-    if (!g_App->GetDevice()->ProjectPoints(point, sizeof(float[3]), out, sizeof out, 1))
-        return false;
-    if (out[2] <= 0.0f || out[2] >= 1.0f || out[0] < 0.0f || out[0] >= CScreenDriver::kScreenWidth ||
-        out[1] < 0.0f || out[1] >= CScreenDriver::kScreenHeight)
-        return false;
-    pixel[0] = out[0];
-    pixel[1] = out[1];
-    return true;
-}
-
-// The position of the train's first vehicle; false for a train without vehicles.
-bool TrainFront(CTrain *train, float point[3])
-{
-    t_list_node<CRailwayVehicle *> *vehicle = FirstNode(train->GetVehicles());
-    if (!vehicle)
-        return false;
-    const float(*world)[4] = vehicle->item->GetWorldMatrix();
-    for (int k = 0; k < 3; ++k)
-        point[k] = world[k][3];
-    return true;
-}
-
 // A train's first vehicle where it shows on the screen (a moving train's only, when
 // asked); false when none shows.
 bool TrainOnScreen(bool moving, float pixel[2])
@@ -166,7 +90,7 @@ bool TrainOnScreen(bool moving, float pixel[2])
         return false;
     for (t_list_node<CTrain *> *node = FirstNode(railway->GetTrains()); node; node = node->next) {
         float point[3];
-        if ((!moving || node->item->IsRunning()) && TrainFront(node->item, point) && OnScreen(point, pixel))
+        if ((!moving || node->item->IsRunning()) && script::TrainFront(node->item, point) && script::OnScreen(point, pixel))
             return true;
     }
     return false;
@@ -188,7 +112,7 @@ CBaseTrack *PointNearestTrains(float middle[3])
         piece->item->GetBoundingSphere(centre, &radius);
         for (t_list_node<CTrain *> *train = FirstNode(railway->GetTrains()); train; train = train->next) {
             float front[3];
-            if (!TrainFront(train->item, front))
+            if (!script::TrainFront(train->item, front))
                 continue;
             const float distance = std::hypot(centre[0] - front[0], centre[1] - front[1], centre[2] - front[2]);
             if (!nearest || distance < nearestDistance) {
@@ -201,24 +125,11 @@ CBaseTrack *PointNearestTrains(float middle[3])
     return nearest;
 }
 
-// The level toolbar's "Go !" (its function 6), which starts the trains: its button
-// stands 24 left of the toolbar's position for it and 5 from the top.
-void PressGo(CScreenDriver &driver)
-{
-    CLevelToolbar *toolbar = g_LevelCampaign ? g_LevelCampaign->GetToolbar() : nullptr;
-    const float x = toolbar ? toolbar->GetButtonX(kGoFunction) : -1.0f;
-    if (x < 0.0f)
-        return driver.Fail("no \"Go !\" on the level's toolbar");
-    driver.Click(x - 24.0f + CLevelToolbar::kIconSize / 2.0f, 5.0f + CLevelToolbar::kIconSize / 2.0f);
-    // The pointer leaves the toolbar, where its help would cover the view.
-    driver.MoveTo(CScreenDriver::kScreenWidth / 2.0f, CScreenDriver::kScreenHeight / 2.0f);
-}
-
 // "Go !" given to a train on the screen starts it; a right click on it then follows it,
 // and F1 to F4 switch the views.
 void FollowTrain(CScreenDriver &driver, int level)
 {
-    PressGo(driver);
+    script::PressGo(driver);
     float pixel[2];
     if (!TrainOnScreen(false, pixel))
         return driver.Fail("no train shows in level " + std::to_string(level));
@@ -256,9 +167,9 @@ void SelectionScreens(CScreenDriver &driver)
         driver.Frames(kSecond);
         driver.Shot("selection-hover", "Selection screen, the pointer over level 2's picture");
     }
-    ShowChapter(driver, 1);
+    script::ShowChapter(driver, 1);
     driver.Shot("selection-chapter-2", "Selection screen, chapter 2");
-    ShowChapter(driver, 0);
+    script::ShowChapter(driver, 0);
     driver.ClickWidget(script::CurrentWidget(BUTTON_CREDITS));
     driver.Frames(3 * kSecond);
     driver.Shot("credits", "Credits");
@@ -269,35 +180,14 @@ void SelectionScreens(CScreenDriver &driver)
     script::WaitForSelectionScreen(driver);
 }
 
-// Until the camera has come to rest: a tutorial's first step may fly it to what the
-// step shows.
-void WaitForStillCamera(CScreenDriver &driver)
-{
-    float last[3] = {};
-    int stillFrames = 0;
-    const bool still = driver.Until(
-        [&last, &stillFrames] {
-            float now[3];
-            g_App->Camera().GetCamera().GetPosition(now);
-            const float moved = std::fabs(now[0] - last[0]) + std::fabs(now[1] - last[1]) + std::fabs(now[2] - last[2]);
-            stillFrames = moved < kStillDistance ? stillFrames + 1 : 0;
-            for (int k = 0; k < 3; ++k)
-                last[k] = now[k];
-            return stillFrames >= kStillFrames;
-        },
-        kFlightEndFrames);
-    if (!still)
-        driver.Fail("the camera did not come to rest");
-}
-
 // The level's opening view with its HUD, once its intro tour has ended, or its
 // tutorial's first flight (a tutorial level has no tour); the caption's end says what
 // else shows.
 void OpeningView(CScreenDriver &driver, int level, const std::string &more = "")
 {
-    EndTour(driver);
+    script::EndTour(driver);
     driver.Frames(2 * kSecond);
-    WaitForStillCamera(driver);
+    script::WaitForStillCamera(driver);
     driver.Shot(LevelName(level, ""), "Level " + std::to_string(level) + ": the opening view with its HUD" + more);
 }
 
@@ -336,7 +226,7 @@ void TutorialUpToGo(CScreenDriver &driver)
 // and "PAUSE".
 void FirstLevelScreens(CScreenDriver &driver)
 {
-    if (!StartLevel(driver, 1, true))
+    if (!script::StartLevel(driver, 1, true))
         return;
     OpeningView(driver, 1, kFirstMessage);
     driver.Tap(SDL_SCANCODE_M);
@@ -365,7 +255,7 @@ void FirstLevelScreens(CScreenDriver &driver)
 // A tutorial level's opening view.
 void TutorialLevelScreens(CScreenDriver &driver, int level)
 {
-    if (!StartLevel(driver, level))
+    if (!script::StartLevel(driver, level))
         return;
     OpeningView(driver, level);
     ExitLevel(driver);
@@ -376,7 +266,7 @@ void TutorialLevelScreens(CScreenDriver &driver, int level)
 // selection screen shows.
 void WonLevelsScreens(CScreenDriver &driver)
 {
-    if (!StartLevel(driver, kFirstWon))
+    if (!script::StartLevel(driver, kFirstWon))
         return;
     for (int level = kFirstWon; level <= kLevels; ++level) {
         OpeningView(driver, level,
@@ -401,14 +291,14 @@ void SwitchedView(CScreenDriver &driver, int level)
 {
     float middle[3], pixel[2];
     CBaseTrack *point = PointNearestTrains(middle);
-    if (!point || !OnScreen(middle, pixel))
+    if (!point || !script::OnScreen(middle, pixel))
         return driver.Fail("no point shows in level " + std::to_string(level));
     for (int click = 0; click < point->GetNumRoutes(); ++click) {
         const int route = point->GetRoute();
         driver.Click(pixel[0], pixel[1]);
         // Back where the opening view had it; the clicks apart enough not to make a
         // double click.
-        driver.MoveTo(kRestingPointer[0], kRestingPointer[1]);
+        driver.MoveTo(script::kRestingPointer[0], script::kRestingPointer[1]);
         driver.Frames(kClickGap);
         if (point->GetRoute() == route)
             return driver.Fail("a click on level " + std::to_string(level) + "'s point did not switch it");
@@ -424,7 +314,7 @@ void SwitchedView(CScreenDriver &driver, int level)
 void LostLevelScreens(CScreenDriver &driver)
 {
     constexpr int level = 7;
-    if (!StartLevel(driver, level))
+    if (!script::StartLevel(driver, level))
         return;
     driver.Frames(kTourFlightFrames);
     CIntroTour *tour = g_LevelCampaign ? g_LevelCampaign->GetIntroTour() : nullptr;
@@ -468,7 +358,7 @@ void PlayGame(CScreenDriver &driver)
     Splash(driver);
     SelectionScreens(driver);
     FirstLevelScreens(driver);
-    for (int level = 2; level <= kLevelsPerChapter; ++level)
+    for (int level = 2; level <= script::kLevelsPerChapter; ++level)
         TutorialLevelScreens(driver, level);
     WonLevelsScreens(driver);
     LostLevelScreens(driver);
@@ -495,7 +385,7 @@ void PlayGoldenGame(CScreenDriver &driver)
         return;
     driver.Frames(kSecond);
     driver.Shot("selection", "Selection screen, chapter 1");
-    if (!StartLevel(driver, 7))
+    if (!script::StartLevel(driver, 7))
         return;
     OpeningView(driver, 7);
     driver.Tap(SDL_SCANCODE_ESCAPE);
@@ -505,7 +395,7 @@ void PlayGoldenGame(CScreenDriver &driver)
     driver.Shot("pause", "\"PAUSE\" over level 7");
     // Level 1 last, so that the pictures before it stay as they were taken.
     script::ChooseModalItem(driver, "PAUSE", "Exit from the level");
-    if (!script::WaitForSelectionScreen(driver) || !StartLevel(driver, 1))
+    if (!script::WaitForSelectionScreen(driver) || !script::StartLevel(driver, 1))
         return;
     OpeningView(driver, 1, kFirstMessage);
 }

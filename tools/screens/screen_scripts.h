@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class CTrain;
 class CUIBase;
 
 // A second of play, in the frames the scripts count.
@@ -38,6 +39,9 @@ std::vector<t_session> QuestionSessions();
 // "help-<case>": the chooser, a list or a level opened with the hotkey help up, which
 // must show as it shows alone and take the input that follows where it is seen.
 std::vector<t_session> HelpSessions();
+// "point-click-<case>": clicks on a point's fork where players clicked, in the tutorial
+// levels, level 7 and the editor's simulation, which must switch the point.
+std::vector<t_session> PointClickSessions();
 
 // Every session, and the one of the name (null for none).
 const std::vector<t_session> &Sessions();
@@ -76,5 +80,27 @@ bool PictureModal(CScreenDriver &driver, const char *title, const std::string &n
                   const char *answer);
 // The child of the current widget tree with the id; null when it has none.
 CUIBase *CurrentWidget(int id);
+
+// The selection screen's levels come six to a chapter.
+constexpr int kLevelsPerChapter = 6;
+// Where the click that ends an intro tour leaves the pointer: over open ground in the
+// opening views, where it shows nothing.
+constexpr float kRestingPointer[2] = {CScreenDriver::kScreenWidth / 2.0f, CScreenDriver::kScreenHeight * 0.6f};
+
+// The selection screen's arrow towards the chapter (0 or 1).
+void ShowChapter(CScreenDriver &driver, int chapter);
+// From the selection screen into the level, its intro tour running; its loading screen
+// pictured on the way when asked.
+bool StartLevel(CScreenDriver &driver, int level, bool pictureLoading = false);
+// The left click that ends the intro tour, at kRestingPointer.
+void EndTour(CScreenDriver &driver);
+// Where the world point shows on the screen; false when it is off the screen.
+bool OnScreen(const float point[3], float pixel[2]);
+// The position of the train's first vehicle; false for a train without vehicles.
+bool TrainFront(CTrain *train, float point[3]);
+// The level toolbar's "Go !", which starts the trains, clicked.
+void PressGo(CScreenDriver &driver);
+// Until the camera has come to rest: a tutorial's step may fly it to what it shows.
+void WaitForStillCamera(CScreenDriver &driver);
 
 }  // namespace script

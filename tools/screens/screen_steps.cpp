@@ -5,12 +5,20 @@
 #include "GAME/L_CAMPAIGN/intro_tour.h"
 #include "GAME/L_CAMPAIGN/level_campaign.h"
 #include "GAME/main_campaign_local.h"
+#include "GAME/L_CAMPAIGN/level_toolbar.h"
 #include "MAIN/application.h"
+#include "MAIN/camera_control.h"
+#include "MAIN/loading_screen.h"
 #include "MAIN/text_menu.h"
+
+#include "DEVICE/rend_device.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
+#include "SCENE/RAILWAYGRAPH/train.h"
+#include "SCENE/RAILWAYGRAPH/vehicle.h"
 #include "UI/ui_base.h"
 #include "UI/ui_toolbar.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -40,6 +48,8 @@ const std::vector<t_session> &Sessions()
             all.push_back(question);
         for (t_session &help : HelpSessions())
             all.push_back(help);
+        for (t_session &clicks : PointClickSessions())
+            all.push_back(clicks);
         return all;
     }();
     return sessions;
@@ -190,6 +200,117 @@ CUIBase *CurrentWidget(int id)
     while (current->GetParent())
         current = current->GetParent();
     return current->GetId() == id ? current : current->FindChild(id);
+}
+
+namespace {
+
+constexpr int kGoFunction = 6;
+// A level's intro tour ends within this.
+constexpr int kTourEndFrames = 10 * kSecond;
+// A camera at rest moves less than this in a frame, for this many frames in a row; a
+// tutorial's first flight brings it to rest within the limit.
+constexpr float kStillDistance = 0.01f;
+constexpr int kStillFrames = 3;
+constexpr int kFlightEndFrames = 20 * kSecond;
+
+}  // namespace
+
+void ShowChapter(CScreenDriver &driver, int chapter)
+{
+    driver.ClickWidget(CurrentWidget(chapter == 1 ? BUTTON_NEXT_CHAPTER : BUTTON_PREVIOUS_CHAPTER));
+    driver.Frames(kSecond / 2);
+}
+
+// From the selection screen into the level, its intro tour running; its loading screen
+// pictured on the way when asked.
+bool StartLevel(CScreenDriver &driver, int level, bool pictureLoading)
+{
+    if (!OnSelectionScreen()) {
+        driver.Fail("level " + std::to_string(level) + " cannot start: the selection screen is not showing");
+        return false;
+    }
+    // The arrow towards the level's chapter; on that chapter already it does nothing.
+    ShowChapter(driver, (level - 1) / kLevelsPerChapter);
+    // The level's loading draws its screen in the frames of the click itself.
+    if (pictureLoading)
+        driver.ShotWhen([] { return g_LevelCampaign && g_App->Loading().IsUp(); }, "loading",
+                        "The loading screen of level " + std::to_string(level));
+    driver.ClickWidget(CurrentWidget(BUTTON_LEVEL_1 + (level - 1) % kLevelsPerChapter));
+    const bool loaded = WaitForLevelLoad(driver, level, "");
+    if (pictureLoading && !driver.ShotWhenTaken())
+        driver.Fail("the loading screen of level " + std::to_string(level) + " did not show");
+    return loaded;
+}
+
+// The left click that ends the intro tour, at the screen's middle.
+void EndTour(CScreenDriver &driver)
+{
+    CIntroTour *tour = g_LevelCampaign ? g_LevelCampaign->GetIntroTour() : nullptr;
+    if (!tour || !tour->IsRunning())
+        return;
+    driver.Click(kRestingPointer[0], kRestingPointer[1]);
+    if (!driver.Until([tour] { return !tour->IsRunning(); }, kTourEndFrames))
+        driver.Fail("the intro tour did not end");
+}
+
+// Where the point shows on the screen; false when it is off the screen.
+bool OnScreen(const float point[3], float pixel[2])
+{
+    float out[4];
+    if (!g_App->GetDevice()->ProjectPoints(point, sizeof(float[3]), out, sizeof out, 1))
+        return false;
+    if (out[2] <= 0.0f || out[2] >= 1.0f || out[0] < 0.0f || out[0] >= CScreenDriver::kScreenWidth ||
+        out[1] < 0.0f || out[1] >= CScreenDriver::kScreenHeight)
+        return false;
+    pixel[0] = out[0];
+    pixel[1] = out[1];
+    return true;
+}
+
+// The position of the train's first vehicle; false for a train without vehicles.
+bool TrainFront(CTrain *train, float point[3])
+{
+    t_list_node<CRailwayVehicle *> *vehicle = FirstNode(train->GetVehicles());
+    if (!vehicle)
+        return false;
+    const float(*world)[4] = vehicle->item->GetWorldMatrix();
+    for (int k = 0; k < 3; ++k)
+        point[k] = world[k][3];
+    return true;
+}
+
+// The level toolbar's "Go !" (its function 6), which starts the trains: its button
+// stands 24 left of the toolbar's position for it and 5 from the top.
+void PressGo(CScreenDriver &driver)
+{
+    CLevelToolbar *toolbar = g_LevelCampaign ? g_LevelCampaign->GetToolbar() : nullptr;
+    const float x = toolbar ? toolbar->GetButtonX(kGoFunction) : -1.0f;
+    if (x < 0.0f)
+        return driver.Fail("no \"Go !\" on the level's toolbar");
+    driver.Click(x - 24.0f + CLevelToolbar::kIconSize / 2.0f, 5.0f + CLevelToolbar::kIconSize / 2.0f);
+    // The pointer leaves the toolbar, where its help would cover the view.
+    driver.MoveTo(CScreenDriver::kScreenWidth / 2.0f, CScreenDriver::kScreenHeight / 2.0f);
+}
+
+// Until the camera has come to rest: a tutorial's first step may fly it to what the
+// step shows.
+void WaitForStillCamera(CScreenDriver &driver)
+{
+    float last[3] = {};
+    int stillFrames = 0;
+    const bool still = driver.Until(
+        [&last, &stillFrames] {
+            float now[3];
+            g_App->Camera().GetCamera().GetPosition(now);
+            const float moved = std::fabs(now[0] - last[0]) + std::fabs(now[1] - last[1]) + std::fabs(now[2] - last[2]);
+            stillFrames = moved < kStillDistance ? stillFrames + 1 : 0;
+            for (int k = 0; k < 3; ++k)
+                last[k] = now[k];
+            return stillFrames >= kStillFrames;
+        },
+        kFlightEndFrames);
+    if (!still)
+        driver.Fail("the camera did not come to rest");
 }
 
 }  // namespace script
