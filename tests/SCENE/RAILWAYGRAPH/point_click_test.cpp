@@ -13,18 +13,6 @@ namespace {
 
 class PointClickTest : public GraphTest {
 protected:
-    // The pieces laid one after another beyond the end, joined to it.
-    std::vector<CBaseTrack *> LayBeyond(const t_track_end *end, const std::vector<CCatalogTrack *> &entries)
-    {
-        std::vector<CBaseTrack *> pieces;
-        for (CCatalogTrack *entry : entries) {
-            pieces.push_back(Lay(entry, end->position[0], end->position[2],
-                                 std::atan2(-end->direction[2], -end->direction[0]), kTrackLevel, -1, 1));
-            end = pieces.back()->GetEnd(1);
-        }
-        return pieces;
-    }
-
     // A click straight down on the middle of the piece's first route, at the level.
     CBaseTrack *ClickOn(CBaseTrack *piece, float level = kTrackLevel)
     {

@@ -1,7 +1,8 @@
 // How far a point's setting lights the plain track beyond it: from the point up to
 // where its branches' beds part (86.1 apart), never past a junction or signal, nor
-// starting a piece 300 or more beyond the point. The point (100 straight, 30 degrees
-// of radius 300) puts its branch ends at (100, 0) and (150, 40.2) from its end 0.
+// starting a piece 300 or more beyond the point; where two points' roads meet, each
+// piece shows the nearer point's setting. The point (100 straight, 30 degrees of
+// radius 300) puts its branch ends at (100, 0) and (150, 40.2) from its end 0.
 
 #include "SCENE/RAILWAYGRAPH/graph_test_fixture.h"
 #include "SCENE/RAILWAYGRAPH/list_nodes.h"
@@ -12,18 +13,6 @@ namespace {
 
 class SetRoadTest : public GraphTest {
 protected:
-    // The pieces laid one after another beyond the end, joined to it.
-    std::vector<CBaseTrack *> Beyond(const t_track_end *end, const std::vector<CCatalogTrack *> &entries)
-    {
-        std::vector<CBaseTrack *> pieces;
-        for (CCatalogTrack *entry : entries) {
-            pieces.push_back(Lay(entry, end->position[0], end->position[2],
-                                 std::atan2(-end->direction[2], -end->direction[0]), kTrackLevel, -1, 1));
-            end = pieces.back()->GetEnd(1);
-        }
-        return pieces;
-    }
-
     int Reach(CBaseTrack *point, int end)
     {
         const t_point_end across = PointAcross(point->GetEnd(end)->linkedEnd);
@@ -75,8 +64,8 @@ protected:
 
 TEST_F(SetRoadTest, TheLitRoadEndsWithThePieceWhereTheBranchesPart)
 {
-    Beyond(m_junction->GetEnd(1), {m_straight.get(), m_straight.get(), m_straight.get(), m_straight.get()});
-    Beyond(m_junction->GetEnd(2), {m_straight.get(), m_straight.get(), m_straight.get()});
+    LayBeyond(m_junction->GetEnd(1), {m_straight.get(), m_straight.get(), m_straight.get(), m_straight.get()});
+    LayBeyond(m_junction->GetEnd(2), {m_straight.get(), m_straight.get(), m_straight.get()});
     // The straight branch: its pieces start 64.2, 59.8 and 109.8 from the other branch.
     EXPECT_EQ(Reach(m_junction, 1), 2);
     // The curved branch: 40.2, then 90.2 from the straight one.
@@ -85,10 +74,10 @@ TEST_F(SetRoadTest, TheLitRoadEndsWithThePieceWhereTheBranchesPart)
 
 TEST_F(SetRoadTest, BranchesSideBySideLightNoPieceStartingThreeHundredBeyond)
 {
-    Beyond(m_junction->GetEnd(1), {m_straight.get(), m_straight.get(), m_straight.get(), m_straight.get()});
+    LayBeyond(m_junction->GetEnd(1), {m_straight.get(), m_straight.get(), m_straight.get(), m_straight.get()});
     // Turned back level with the straight branch, 80.4 beside it for good.
     const std::vector<CBaseTrack *> beside =
-        Beyond(m_junction->GetEnd(2), {s_curveBack.get(), m_straight.get(), m_straight.get(), m_straight.get()});
+        LayBeyond(m_junction->GetEnd(2), {s_curveBack.get(), m_straight.get(), m_straight.get(), m_straight.get()});
     ASSERT_NEAR(beside[1]->GetEnd(0)->position[2] - m_junction->GetEnd(1)->position[2], 80.4f, 0.5f);
     EXPECT_EQ(Reach(m_junction, 1), 3);
 }
@@ -98,7 +87,7 @@ TEST_F(SetRoadTest, BranchesSideBySideLightNoPieceStartingThreeHundredBeyond)
 // stretch and lit up to the 300 cap.
 TEST_F(SetRoadTest, ALongPieceOfTheOtherBranchIsMeasuredFromItsNearEnd)
 {
-    Beyond(m_junction->GetEnd(2), {s_curveBack.get(), m_straight.get(), m_straight.get(), m_straight.get()});
+    LayBeyond(m_junction->GetEnd(2), {s_curveBack.get(), m_straight.get(), m_straight.get(), m_straight.get()});
     const t_track_end *branch = m_junction->GetEnd(1);
     const float length = 2000.0f;
     const CBaseTrack *bridge = Lay(m_bridge.get(), branch->position[0] - length * branch->direction[0],
@@ -110,17 +99,17 @@ TEST_F(SetRoadTest, ALongPieceOfTheOtherBranchIsMeasuredFromItsNearEnd)
 
 TEST_F(SetRoadTest, ASignalOrJunctionEndsTheLitRoad)
 {
-    Beyond(m_junction->GetEnd(1), {m_straight.get(), m_semaphore.get(), m_straight.get()});
+    LayBeyond(m_junction->GetEnd(1), {m_straight.get(), m_semaphore.get(), m_straight.get()});
     EXPECT_EQ(Reach(m_junction, 1), 1);
-    Beyond(m_junction->GetEnd(2), {m_crossing.get(), m_straight.get()});
+    LayBeyond(m_junction->GetEnd(2), {m_crossing.get(), m_straight.get()});
     EXPECT_EQ(Reach(m_junction, 2), 0);
 }
 
 TEST_F(SetRoadTest, OnlyAPointsChoosingEndsSetARoad)
 {
-    const std::vector<CBaseTrack *> before = Beyond(m_junction->GetEnd(0), {m_straight.get()});
+    const std::vector<CBaseTrack *> before = LayBeyond(m_junction->GetEnd(0), {m_straight.get()});
     EXPECT_EQ(PointAcross(m_junction->GetEnd(0)->linkedEnd).point, nullptr) << "every route leads through end 0";
-    const std::vector<CBaseTrack *> crossing = Beyond(before[0]->GetEnd(1), {m_crossing.get(), m_straight.get()});
+    const std::vector<CBaseTrack *> crossing = LayBeyond(before[0]->GetEnd(1), {m_crossing.get(), m_straight.get()});
     EXPECT_EQ(PointAcross(crossing[0]->GetEnd(1)->linkedEnd).point, nullptr) << "a crossing is never set";
     EXPECT_EQ(PointAcross(m_junction->GetEnd(1)).point, nullptr) << "a free end meets nothing";
 
@@ -164,7 +153,7 @@ TEST_F(SetRoadTest, TwoPointsFacingEachOtherEachLightOnlyTheirOwnSetting)
         SCOPED_TRACE(testing::Message() << between << " between, set " << c.firstStraight << c.secondStraight);
         CBaseTrack *first = Lay(m_point.get(), 0, z);
         const std::vector<CBaseTrack *> pieces =
-            Beyond(first->GetEnd(1), std::vector<CCatalogTrack *>(between, m_straight.get()));
+            LayBeyond(first->GetEnd(1), std::vector<CCatalogTrack *>(between, m_straight.get()));
         CBaseTrack *second = Facing(pieces.back());
         z += 1000.0f;
         const int reach = std::min(static_cast<int>(between), 2);
@@ -182,9 +171,9 @@ TEST_F(SetRoadTest, TwoPointsFacingEachOtherEachLightOnlyTheirOwnSetting)
 // runs a frame holds many points' roads.
 TEST_F(SetRoadTest, ASetRoadsPiecesShareOneRun)
 {
-    const std::vector<CBaseTrack *> road = Beyond(
+    const std::vector<CBaseTrack *> road = LayBeyond(
         m_junction->GetEnd(1), {m_straight.get(), m_straight.get(), m_straight.get(), m_straight.get()});
-    Beyond(m_junction->GetEnd(2), {s_curveBack.get(), m_straight.get(), m_straight.get(), m_straight.get()});
+    LayBeyond(m_junction->GetEnd(2), {s_curveBack.get(), m_straight.get(), m_straight.get(), m_straight.get()});
     ASSERT_EQ(Reach(m_junction, 1), 3);
     EXPECT_EQ(Runs(road[0]->GetSection()).size(), 3u);
     const t_track_run lit = RunOf(road[1]);
