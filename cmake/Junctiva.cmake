@@ -80,9 +80,10 @@ endfunction()
 # LP_NUM_THREADS=0: llvmpipe rasterises on the calling thread. Its worker threads, alive
 # at exit, can leave LeakSanitizer's exit-time scan reading a bad thread-local block and
 # crashing after every test has passed. JUNCTIVA_LEAK_SCAN_OPTIONS (CMakeLists.txt): what
-# keeps the scan itself from crashing, as in the programs. MESA_SHADER_CACHE_DIR: the rasteriser's compiled shaders are kept in the
-# build folder for every later test process (compiling them again cost a quarter of a
-# level-playing test's CPU time), never in the user's cache.
+# keeps the scan itself from crashing, as in the programs. MESA_SHADER_CACHE_DIR: the
+# rasteriser's compiled shaders are kept in the build folder for every later test
+# process (compiling them again cost a quarter of a level-playing test's CPU time),
+# never in the user's cache.
 set(JUNCTIVA_TEST_ENVIRONMENT
   "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LC_ALL=C;LP_NUM_THREADS=0;MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/test-shader-cache;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:${JUNCTIVA_LEAK_SCAN_OPTIONS};UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 

@@ -90,7 +90,8 @@ bool TrainOnScreen(bool moving, float pixel[2])
         return false;
     for (t_list_node<CTrain *> *node = FirstNode(railway->GetTrains()); node; node = node->next) {
         float point[3];
-        if ((!moving || node->item->IsRunning()) && script::TrainFront(node->item, point) && script::OnScreen(point, pixel))
+        if ((!moving || node->item->IsRunning()) && script::TrainFront(node->item, point) &&
+            script::OnScreen(point, pixel))
             return true;
     }
     return false;

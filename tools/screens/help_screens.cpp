@@ -219,8 +219,10 @@ void PlayLevel(CScreenDriver &driver)
 std::vector<t_session> HelpSessions()
 {
     return {
-        {"help-load", "editor nosound", [](CScreenDriver &driver) { PlayChooser(driver, kLoadAt, "load", "the Load chooser"); }},
-        {"help-save", "editor nosound", [](CScreenDriver &driver) { PlayChooser(driver, kSaveAt, "save", "the Save chooser"); }},
+        {"help-load", "editor nosound",
+         [](CScreenDriver &driver) { PlayChooser(driver, kLoadAt, "load", "the Load chooser"); }},
+        {"help-save", "editor nosound",
+         [](CScreenDriver &driver) { PlayChooser(driver, kSaveAt, "save", "the Save chooser"); }},
         {"help-list", "editor nosound", PlayList},
         {"help-level", "nosound", PlayLevel},
     };

@@ -288,7 +288,8 @@ void PlayPointClicks(CScreenDriver &driver, const t_point_click_case &test)
     CBaseTrack *point = test.reach(driver);
     if (!point || !point->IsPoint())
         return driver.Fail(std::string(test.name) + ": no point to click at");
-    driver.Shot(std::string("point-click-") + test.name, std::string("Where the player clicks on the fork: ") + test.name);
+    driver.Shot(std::string("point-click-") + test.name,
+                std::string("Where the player clicks on the fork: ") + test.name);
     CPointClicks clicks(driver, test, point);
     for (const t_place &place : test.playerPlaces)
         clicks.ExpectSwitch(place, "the point's fork where a player clicked");
